@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace platform {
+
+class GameObject;
+
+// Base of everything attached to a scene object. The engine calls the hooks:
+// Awake once the object that holds it is built, Start before its first Update,
+// Update every frame while active, OnPointerDown/Up for presses on the object.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    virtual void OnDestroy() {}
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Active and enabled: the object and all its parents are active.
+    bool IsActiveAndEnabled() const;
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void Invoke(std::function<void()> action, double delay);
+    void InvokeRepeating(std::function<void()> action, double delay, double interval);
+
+    bool enabled = true;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/Tween.h"
+
+namespace platform {
+
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine() : tweens_(std::make_unique<TweenRunner>()) { current = this; }
+
+Engine::~Engine() {
+    scheduler.StopAll();
+    scheduler.Collect();
+    for (auto& root : roots_) CallOnDestroy(*root);
+    roots_.clear();
+    if (current == this) current = nullptr;
+}
+
+Engine& Engine::Current() { return *current; }
+bool Engine::HasCurrent() { return current != nullptr; }
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = object.get();
+    raw->parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(object));
+    } else {
+        roots_.push_back(std::move(object));
+    }
+    return raw;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* root) {
+    if (root->Parent()) {
+        Debug::LogError("DontDestroyOnLoad only works for root objects");
+        return;
+    }
+    root->persistent_ = true;
+}
+
+std::unique_ptr<GameObject> Engine::Detach(GameObject* object) {
+    auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == object; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    siblings.erase(it);
+    object->parent_ = nullptr;
+    return owned;
+}
+
+void Engine::RegisterComponent(Component* component, bool awakeNow) {
+    components_.emplace_back(component);
+    pendingAwake_.emplace_back(component);
+    if (awakeNow && buildDepth_ == 0) AwakePending();
+}
+
+void Engine::AwakePending() {
+    bool progress = true;
+    while (progress && !pendingAwake_.empty()) {
+        progress = false;
+        auto pending = std::move(pendingAwake_);
+        pendingAwake_.clear();
+        for (auto& ref : pending) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            if (!c->owner_->ActiveInHierarchy()) {
+                pendingAwake_.push_back(ref);  // wakes when its object is first activated
+                continue;
+            }
+            progress = true;
+            c->awoken_ = true;
+            c->Awake();
+            if (c->IsActiveAndEnabled()) c->OnEnable();
+        }
+    }
+}
+
+void Engine::NotifyActivation(GameObject& object, bool active) {
+    if (!object.active_) return;  // an inactive child stays as it was
+    for (auto& c : object.components_)
+        if (c->awoken_ && c->enabled) active ? c->OnEnable() : c->OnDisable();
+    for (auto& child : object.children_) NotifyActivation(*child, active);
+    if (active && buildDepth_ == 0) AwakePending();
+}
+
+void Engine::QueueDestroy(GameObject* object) { destroyQueue_.emplace_back(object); }
+
+void Engine::StartPending() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].Get();
+        if (c && c->awoken_ && !c->started_ && c->IsActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::UpdateAll() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i].Get();
+        if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+    }
+}
+
+void Engine::CallOnDestroy(GameObject& object) {
+    object.destroying_ = true;
+    for (auto& child : object.children_) CallOnDestroy(*child);
+    for (auto& c : object.components_) {
+        if (!c->awoken_) continue;
+        if (c->IsActiveAndEnabled()) c->OnDisable();
+        c->OnDestroy();
+    }
+}
+
+void Engine::DestroyTree(std::unique_ptr<GameObject> object) {
+    CallOnDestroy(*object);
+    object.reset();
+}
+
+void Engine::DestroyQueued() {
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& ref : queue)
+            if (GameObject* object = ref.Get()) DestroyTree(Detach(object));
+    }
+    scheduler.Collect();
+    std::erase_if(components_, [](const Ref<Component>& c) { return !c; });
+}
+
+void Engine::RegisterScene(std::string name, std::function<void(Engine&)> build) {
+    scenes_.push_back({std::move(name), std::move(build)});
+}
+
+bool Engine::HasScene(std::string_view name) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneEntry& s) { return s.name == name; });
+}
+
+void Engine::LoadScene(std::string_view name) {
+    for (std::size_t i = 0; i < scenes_.size(); ++i) {
+        if (scenes_[i].name == name) {
+            pendingScene_ = static_cast<int>(i);
+            return;
+        }
+    }
+    Debug::LogError(fmt::format("Scene '{}' couldn't be loaded because it is not registered", name));
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
+        Debug::LogError(fmt::format("Scene with build index {} couldn't be loaded", buildIndex));
+        return;
+    }
+    pendingScene_ = buildIndex;
+}
+
+int Engine::ActiveSceneIndex() const {
+    for (std::size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].name == activeScene_) return static_cast<int>(i);
+    return -1;
+}
+
+void Engine::LoadPendingScene() {
+    if (pendingScene_ < 0) return;
+    const auto& scene = scenes_[static_cast<std::size_t>(pendingScene_)];
+    pendingScene_ = -1;
+    std::vector<std::unique_ptr<GameObject>> leaving;
+    for (auto& root : roots_) {
+        if (!root->persistent_) leaving.push_back(std::move(root));
+    }
+    std::erase(roots_, nullptr);
+    for (auto& root : leaving) DestroyTree(std::move(root));
+    destroyQueue_.clear();
+    scheduler.Collect();
+    std::erase_if(components_, [](const Ref<Component>& c) { return !c; });
+    activeScene_ = scene.name;
+    BuildScope scope(*this);
+    scene.build(*this);
+}
+
+void Engine::Step(double unscaledStep) {
+    clock.Advance(unscaledStep);
+    input.Dispatch(*this);
+    StartPending();
+    UpdateAll();
+    scheduler.Tick();
+    tweens_->Tick(clock);
+    DestroyQueued();
+    LoadPendingScene();
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace platform {
+
+class Engine;
+
+// A scene object: name, activation, transform, children and owned components.
+// Parents own their children; the engine owns the roots.
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+
+    std::string name;
+
+    // Transform. Local values are relative to the parent; world values are derived.
+    Vec3 localPosition;
+    Vec3 localScale{1, 1, 1};
+    Vec3 localEulerAngles;
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Vec3 LossyScale() const;
+    float WorldRotationZ() const;
+
+    GameObject* Parent() const { return parent_; }
+    // Moves this object under `parent` (nullptr: to the scene root). With `keepWorldPosition`
+    // the world position stays, otherwise the local one does.
+    void SetParent(GameObject* parent, bool keepWorldPosition = true);
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
+    GameObject* Find(std::string_view childName) const;  // direct child by name
+
+    bool activeSelf() const { return active_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* found = dynamic_cast<T*>(c.get())) return found;
+        return nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : components_)
+            if (auto* f = dynamic_cast<T*>(c.get())) found.push_back(f);
+        return found;
+    }
+
+    // This object first, then its children depth first.
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* found = GetComponent<T>()) return found;
+        for (const auto& child : children_)
+            if (auto* found = child->GetComponentInChildren<T>()) return found;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Takes effect at the end of the frame, for this object and all its children.
+    void Destroy();
+    bool IsDestroying() const { return destroying_; }
+
+    Engine& engine() const { return *engine_; }
+
+private:
+    friend class Engine;
+    void Attach(std::unique_ptr<Component> component);
+    void PropagateActivation(bool wasActive);
+
+    Engine* engine_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool destroying_ = false;
+    bool persistent_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "platform/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+
+namespace platform {
+
+namespace {
+bool InBox(Vec2 point, Vec3 centre, Vec2 size, Vec3 scale) {
+    const float halfW = std::abs(size.x * scale.x) / 2, halfH = std::abs(size.y * scale.y) / 2;
+    return std::abs(point.x - centre.x) <= halfW && std::abs(point.y - centre.y) <= halfH;
+}
+}  // namespace
+
+bool PressArea::Contains(Vec2 world) const {
+    return InBox(world, gameObject().Position(), size, gameObject().LossyScale());
+}
+
+bool ScreenControl::Contains(Vec2 screen) const {
+    return InBox(screen, gameObject().Position(), size, gameObject().LossyScale());
+}
+
+int ScreenControl::SortingOrder() const {
+    const GameObject* root = &gameObject();
+    while (root->Parent()) root = root->Parent();
+    const auto* canvas = root->GetComponent<Canvas>();
+    return canvas ? canvas->sortingOrder : 0;
+}
+
+bool Input::GetKeyDown(Key key) const {
+    return std::find(keysThisFrame_.begin(), keysThisFrame_.end(), key) != keysThisFrame_.end();
+}
+
+ScreenControl* Input::ControlAt(Vec2 screen) const {
+    if (!engine_) return nullptr;
+    ScreenControl* top = nullptr;
+    for (auto* control : engine_->FindObjectsOfType<ScreenControl>()) {
+        if (!control->Contains(screen)) continue;
+        // Later controls draw over earlier ones on the same canvas order.
+        if (!top || control->SortingOrder() >= top->SortingOrder()) top = control;
+    }
+    return top;
+}
+
+GameObject* Input::PressAreaAt(Vec2 screen) const {
+    const Camera* camera = Camera::Main();
+    const Vec2 world = camera ? camera->ScreenToWorld(screen).XY() : screen;
+    GameObject* top = nullptr;
+    for (auto* area : engine_->FindObjectsOfType<PressArea>())
+        if (area->Contains(world)) top = &area->gameObject();
+    return top;
+}
+
+bool Input::IsPointerOverScreenControl() const { return ControlAt(pointer_) != nullptr; }
+
+void Input::Dispatch(Engine& engine) {
+    engine_ = &engine;
+    keysThisFrame_ = std::move(queuedKeys_);
+    queuedKeys_.clear();
+    auto events = std::move(queued_);
+    queued_.clear();
+    for (const auto& event : events) {
+        pointer_ = event.position;
+        switch (event.kind) {
+            case PointerEvent::Kind::Move: break;
+            case PointerEvent::Kind::Down: {
+                held_ = true;
+                if (auto* control = ControlAt(pointer_)) {
+                    pressedControl_ = control;
+                    if (control->interactable) control->OnPointerDown();
+                } else if (auto* object = PressAreaAt(pointer_)) {
+                    pressedObject_ = object;
+                    for (const auto& c : object->Components())
+                        if (c->IsActiveAndEnabled()) c->OnPointerDown();
+                }
+                break;
+            }
+            case PointerEvent::Kind::Up: {
+                held_ = false;
+                if (auto* control = pressedControl_.Get()) {
+                    pressedControl_ = nullptr;
+                    if (control->interactable) {
+                        control->OnPointerUp();
+                        if (control->IsActiveAndEnabled() && control->Contains(pointer_)) control->OnPointerClick();
+                    }
+                }
+                if (auto* object = pressedObject_.Get()) {
+                    pressedObject_ = nullptr;
+                    for (const auto& c : object->Components())
+                        if (c->IsActiveAndEnabled()) c->OnPointerUp();
+                }
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/Routine.h"
+
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+// Guards float sums like 0.1 + 0.6 against landing a frame late.
+constexpr double TimeEpsilon = 1e-9;
+}  // namespace
+
+bool Routine::promise_type::OtherAwaiter::await_ready() noexcept {
+    auto state = other.lock();
+    return !state || state->Ended();
+}
+
+Routine::promise_type::OtherAwaiter Routine::promise_type::await_transform(const RoutineHandle& handle) {
+    return {*this, handle.State()};
+}
+
+Scheduler::~Scheduler() {
+    // Destroy frames in reverse start order so later routines never outlive what they awaited.
+    while (!routines_.empty()) routines_.pop_back();
+}
+
+RoutineHandle Scheduler::Start(Routine routine, const Object* owner) {
+    auto state = std::make_shared<RoutineState>();
+    state->routine = std::move(routine);
+    if (owner) state->owner = owner->GetAnchor();
+    RoutineHandle handle(state);
+    if (state->routine.Done()) {
+        if (state->routine.handle_) Report(state->routine.handle_.promise().exception);
+        return handle;
+    }
+    Arm(Leaf(state->routine.handle_.promise()));
+    routines_.push_back(std::move(state));
+    return handle;
+}
+
+void Scheduler::Stop(const RoutineHandle& handle) {
+    if (auto state = handle.State().lock()) state->stopped = true;
+}
+
+void Scheduler::StopAll() {
+    for (auto& state : routines_) state->stopped = true;
+}
+
+Routine::promise_type& Scheduler::Leaf(Routine::promise_type& root) {
+    auto* leaf = &root;
+    while (leaf->child) leaf = leaf->child;
+    return *leaf;
+}
+
+void Scheduler::Arm(Routine::promise_type& leaf) const {
+    if (leaf.armed) return;
+    leaf.armed = true;
+    leaf.armedFrame = clock_.Frame();
+    if (leaf.wait == Routine::Wait::Scaled) leaf.until = clock_.Time() + leaf.seconds;
+    if (leaf.wait == Routine::Wait::Unscaled) leaf.until = clock_.UnscaledTime() + leaf.seconds;
+}
+
+bool Scheduler::Due(const Routine::promise_type& leaf) const {
+    if (clock_.Frame() <= leaf.armedFrame) return false;
+    switch (leaf.wait) {
+        case Routine::Wait::Scaled: return clock_.Time() + TimeEpsilon >= leaf.until;
+        case Routine::Wait::Unscaled: return clock_.UnscaledTime() + TimeEpsilon >= leaf.until;
+        case Routine::Wait::Other: {
+            auto other = leaf.other.lock();
+            return !other || other->Ended();
+        }
+        default: return true;
+    }
+}
+
+void Scheduler::Tick() {
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto state = routines_[i];
+        if (state->Ended()) continue;
+        auto& root = state->routine.handle_.promise();
+        auto& leaf = Leaf(root);
+        if (!Due(leaf)) continue;
+        leaf.wait = Routine::Wait::None;
+        Routine::Handle::from_promise(leaf).resume();
+        if (state->routine.Done()) {
+            Report(root.exception);
+        } else {
+            Arm(Leaf(root));
+        }
+    }
+    Collect();
+}
+
+void Scheduler::Collect() {
+    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& state) { return state->Ended(); });
+}
+
+std::size_t Scheduler::RunningCount() const {
+    std::size_t running = 0;
+    for (const auto& state : routines_)
+        if (!state->Ended()) ++running;
+    return running;
+}
+
+void Scheduler::Report(const std::exception_ptr& error) {
+    if (!error) return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogException(std::string_view("unknown exception in a routine"));
+    }
+}
+
+Routine DelayedCall(std::function<void()> action, double delay) {
+    co_await WaitSeconds{delay};
+    action();
+}
+
+Routine RepeatedCall(std::function<void()> action, double delay, double interval) {
+    co_await WaitSeconds{delay};
+    for (;;) {
+        action();
+        co_await WaitSeconds{interval};
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Ref.h"
+
+namespace platform {
+
+// What a routine can wait for. Every wait lasts at least until the next frame.
+struct WaitSeconds {
+    double seconds;
+};
+struct WaitUnscaledSeconds {
+    double seconds;
+};
+struct NextFrame {};
+
+class RoutineHandle;
+struct RoutineState;
+
+// A resumable step-wise procedure on C++20 coroutines. It starts eagerly: the body runs until
+// its first wait inside the call that creates it. `co_await` another Routine to run it nested
+// and wait for it; `co_await` a RoutineHandle to wait for a routine started elsewhere.
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    enum class Wait { None, Scaled, Unscaled, Frame, Other };
+
+    struct promise_type {
+        Wait wait = Wait::None;
+        double seconds = 0;
+        bool armed = false;
+        double until = 0;
+        std::uint64_t armedFrame = 0;
+        promise_type* child = nullptr;  // the nested routine this one waits for
+        std::weak_ptr<RoutineState> other;
+        std::coroutine_handle<> continuation;
+        std::exception_ptr exception;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(Handle self) noexcept {
+                auto next = self.promise().continuation;
+                return next ? next : std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { exception = std::current_exception(); }
+
+        struct WaitAwaiter {
+            promise_type& self;
+            Wait kind;
+            double seconds;
+            bool await_ready() noexcept { return false; }
+            void await_suspend(std::coroutine_handle<>) noexcept {
+                self.wait = kind;
+                self.seconds = seconds;
+                self.armed = false;
+            }
+            void await_resume() noexcept {}
+        };
+        WaitAwaiter await_transform(WaitSeconds w) { return {*this, Wait::Scaled, w.seconds}; }
+        WaitAwaiter await_transform(WaitUnscaledSeconds w) { return {*this, Wait::Unscaled, w.seconds}; }
+        WaitAwaiter await_transform(NextFrame) { return {*this, Wait::Frame, 0}; }
+
+        struct ChildAwaiter;
+        ChildAwaiter await_transform(Routine&& child);
+
+        struct OtherAwaiter {
+            promise_type& self;
+            std::weak_ptr<RoutineState> other;
+            bool await_ready() noexcept;
+            void await_suspend(std::coroutine_handle<>) noexcept {
+                self.wait = Wait::Other;
+                self.other = other;
+            }
+            void await_resume() noexcept { self.other.reset(); }
+        };
+        OtherAwaiter await_transform(const RoutineHandle& handle);
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    bool Done() const { return !handle_ || handle_.done(); }
+
+private:
+    friend class Scheduler;
+    explicit Routine(Handle handle) : handle_(handle) {}
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+struct Routine::promise_type::ChildAwaiter {
+    promise_type& self;
+    Routine child;
+    bool await_ready() noexcept { return child.Done(); }
+    void await_suspend(Handle parent) noexcept {
+        self.child = &child.handle_.promise();
+        child.handle_.promise().continuation = parent;
+    }
+    void await_resume() {
+        self.child = nullptr;
+        if (child.handle_ && child.handle_.promise().exception)
+            std::rethrow_exception(child.handle_.promise().exception);
+    }
+};
+
+inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
+    return ChildAwaiter{*this, std::move(child)};
+}
+
+// One started routine, shared by the scheduler and the handles that name it.
+struct RoutineState {
+    Routine routine;
+    std::shared_ptr<Anchor> owner;  // empty when the routine belongs to nobody
+    bool stopped = false;
+
+    bool OwnerGone() const { return owner && owner->object == nullptr; }
+    bool Ended() const { return stopped || routine.Done() || OwnerGone(); }
+};
+
+// Names a started routine without keeping it alive.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> state) : state_(std::move(state)) {}
+    bool IsRunning() const {
+        auto state = state_.lock();
+        return state && !state->Ended();
+    }
+    const std::weak_ptr<RoutineState>& State() const { return state_; }
+
+private:
+    std::weak_ptr<RoutineState> state_;
+};
+
+// Resumes routines in the order they were started when what they wait for has come.
+class Scheduler {
+public:
+    explicit Scheduler(const Clock& clock) : clock_(clock) {}
+    ~Scheduler();
+
+    RoutineHandle Start(Routine routine, const Object* owner = nullptr);
+    void Stop(const RoutineHandle& handle);
+    void StopAll();
+    // Resumes every routine whose wait is over, once, then drops those that ended.
+    void Tick();
+    // Drops routines that ended, were stopped, or whose owner is gone.
+    void Collect();
+    std::size_t RunningCount() const;
+
+private:
+    void Arm(Routine::promise_type& leaf) const;
+    bool Due(const Routine::promise_type& leaf) const;
+    static Routine::promise_type& Leaf(Routine::promise_type& root);
+    static void Report(const std::exception_ptr& error);
+
+    const Clock& clock_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+};
+
+// A routine that calls `action` after `delay` scaled seconds.
+Routine DelayedCall(std::function<void()> action, double delay);
+// A routine that calls `action` after `delay` and then every `interval` scaled seconds.
+Routine RepeatedCall(std::function<void()> action, double delay, double interval);
+
+}  // namespace platform

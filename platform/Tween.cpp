@@ -1,0 +1,8 @@
+#include "platform/Tween.h"
+
+namespace platform {
+
+void TweenRunner::Tick(const Clock&) {}
+void TweenRunner::Clear() {}
+
+}  // namespace platform
