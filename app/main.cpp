@@ -1,11 +1,32 @@
-#include <CLI/CLI.hpp>
+#include <filesystem>
 
-#include <string>
+#include "app/Command.h"
+
+std::vector<CommandSetup>& RegisteredCommands() {
+    static std::vector<CommandSetup> commands;
+    return commands;
+}
+
+namespace {
+// Installed games keep their content beside the binary; a build tree uses the source folder.
+std::string DefaultContentFolder(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::canonical(fs::path(argv0), ec);
+    if (!ec) {
+        for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path() / "../share/tavrinel/content"})
+            if (fs::is_directory(candidate, ec)) return candidate.string();
+    }
+    return TAVRINEL_CONTENT_DIR;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Tavrinel, an auto-battler in a fantasy tavern"};
-    std::string content = TAVRINEL_CONTENT_DIR;
-    app.add_option("--content", content, "folder of the game's content");
+    AppOptions options;
+    options.content = DefaultContentFolder(argv[0]);
+    app.add_option("--content", options.content, "folder of the game's content")->check(CLI::ExistingDirectory);
+    for (auto& setup : RegisteredCommands()) setup(app, options);
     CLI11_PARSE(app, argc, argv);
-    return 0;
+    return options.exitCode;
 }
