@@ -1,0 +1,163 @@
+#include "platform/Catalogue.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct AssetFile {
+    std::string relative;  // below the root, '/' separated
+    fs::path path;
+};
+
+std::vector<AssetFile> FindAssetFiles(const fs::path& root) {
+    std::error_code error;
+    if (!fs::is_directory(root, error)) throw ContentError(fmt::format("{}: content folder not found", root.generic_string()));
+    std::vector<AssetFile> files;
+    try {
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            // A broken link still counts, so that it is reported rather than skipped.
+            if (entry.path().extension() != ".json" || entry.is_directory(error)) continue;
+            files.push_back({entry.path().lexically_relative(root).generic_string(), entry.path()});
+        }
+    } catch (const fs::filesystem_error& e) {
+        throw ContentError(fmt::format("{}: cannot list content: {}", root.generic_string(), e.what()));
+    }
+    std::sort(files.begin(), files.end(), [](const AssetFile& a, const AssetFile& b) { return a.relative < b.relative; });
+    return files;
+}
+
+nlohmann::json ReadDocument(const fs::path& path, const std::string& shown) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) throw ContentError(fmt::format("{}: cannot read the file", shown));
+    try {
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(fmt::format("{}: invalid JSON: {}", shown, e.what()));
+    }
+}
+
+bool InFolder(std::string_view folder, std::string_view wanted) {
+    while (!wanted.empty() && wanted.back() == '/') wanted.remove_suffix(1);
+    if (wanted.empty() || folder == wanted) return true;
+    return folder.size() > wanted.size() && folder.starts_with(wanted) && folder[wanted.size()] == '/';
+}
+}  // namespace
+
+void Catalogue::AddKind(std::string name, Kind kind) {
+    if (kinds_.contains(name)) throw std::logic_error(fmt::format("asset kind \"{}\" is registered twice", name));
+    kinds_.emplace(std::move(name), std::move(kind));
+}
+
+void Catalogue::Load(const fs::path& root) {
+    Clear();
+    try {
+        LoadFrom(root);
+    } catch (...) {
+        Clear();  // half-read content is never served
+        throw;
+    }
+}
+
+void Catalogue::Clear() {
+    byRecord_.clear();
+    byId_.clear();
+    assets_.clear();
+}
+
+void Catalogue::LoadFrom(const fs::path& root) {
+    const std::vector<AssetFile> files = FindAssetFiles(root);
+
+    // Phase 1: every record exists before any is parsed, so references can point anywhere.
+    std::vector<nlohmann::json> documents;
+    for (const AssetFile& file : files) {
+        const std::string shown = file.path.generic_string();
+        documents.push_back(ReadDocument(file.path, shown));
+        const JsonReader reader(documents.back(), shown);
+        const std::string kindName = reader.String("asset");
+        const auto kind = kinds_.find(kindName);
+        if (kind == kinds_.end()) {
+            std::vector<std::string_view> known;
+            for (const auto& [name, unused] : kinds_) known.push_back(name);
+            reader.Fail("asset", fmt::format("unknown asset kind \"{}\" (known kinds: {})", kindName, fmt::join(known, ", ")));
+        }
+        const fs::path relative(file.relative);
+        std::string id = relative.stem().string();
+        if (const Asset* other = FindAsset(id)) {
+            throw ContentError(fmt::format("{}: duplicate asset id \"{}\", also used by {}", shown, id, other->file));
+        }
+        byId_.emplace(id, assets_.size());
+        assets_.push_back(Asset{std::move(id), relative.parent_path().generic_string(), shown, kindName,
+                                kind->second.type, kind->second.create()});
+        byRecord_.emplace(assets_.back().record.get(), assets_.size() - 1);
+    }
+
+    // Phase 2: fill the records.
+    for (std::size_t i = 0; i < assets_.size(); ++i) {
+        Asset& asset = assets_[i];
+        JsonReader reader(documents[i], asset.file, this);
+        try {
+            kinds_.at(asset.kind).parse(asset.record.get(), reader);
+        } catch (const ContentError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ContentError(fmt::format("{}: {}", asset.file, e.what()));
+        }
+    }
+}
+
+std::vector<void*> Catalogue::RecordsOf(std::type_index type, std::string_view folderPath) const {
+    std::vector<void*> records;
+    for (const Asset& asset : assets_) {
+        if (asset.type == type && InFolder(asset.folder, folderPath)) records.push_back(asset.record.get());
+    }
+    return records;
+}
+
+const Catalogue::Asset* Catalogue::FindAsset(std::string_view id) const {
+    const auto found = byId_.find(id);
+    return found == byId_.end() ? nullptr : &assets_[found->second];
+}
+
+const Catalogue::Asset* Catalogue::FindAsset(const void* record) const {
+    const auto found = byRecord_.find(record);
+    return found == byRecord_.end() ? nullptr : &assets_[found->second];
+}
+
+std::string Catalogue::IdOf(const void* record) const {
+    const Asset* asset = FindAsset(record);
+    return asset ? asset->id : std::string();
+}
+
+std::string Catalogue::FolderOf(const void* record) const {
+    const Asset* asset = FindAsset(record);
+    return asset ? asset->folder : std::string();
+}
+
+void* Catalogue::ResolveReference(const JsonReader& reference, const std::string& id, std::type_index type) const {
+    const Asset* asset = FindAsset(id);
+    if (!asset) reference.Fail(fmt::format("no asset with id \"{}\"", id));
+    if (asset->type != type) {
+        reference.Fail(fmt::format("\"{}\" is a {} ({}), expected {}", id, asset->kind, asset->file, KindsOf(type)));
+    }
+    return asset->record.get();
+}
+
+std::string Catalogue::KindsOf(std::type_index type) const {
+    std::vector<std::string_view> names;
+    for (const auto& [name, kind] : kinds_) {
+        if (kind.type == type) names.push_back(name);
+    }
+    return names.empty() ? std::string("an asset of an unregistered type") : fmt::format("{}", fmt::join(names, " or "));
+}
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+namespace platform {
+
+// Broken content: the message names the file, the field path and what is wrong.
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One allowed name of an enumeration as content writes it.
+template <class E>
+struct EnumName {
+    std::string_view name;
+    E value;
+};
+
+class Catalogue;
+
+// Typed reads of the fields of one JSON value. Every failure throws ContentError with the file and a
+// field path such as "skills[1].trigger". Fields that nobody reads are ignored, so authors may keep notes.
+// A reader points into its document and is valid only while that document lives.
+class JsonReader {
+public:
+    // catalogue resolves asset references; without one, Ref and OptionalRef fail.
+    JsonReader(const nlohmann::json& value, std::string file, const Catalogue* catalogue = nullptr);
+
+    // Present and not null.
+    bool Has(std::string_view name) const;
+
+    int Int(std::string_view name) const;
+    int Int(std::string_view name, int fallback) const;
+    float Float(std::string_view name) const;
+    float Float(std::string_view name, float fallback) const;
+    bool Bool(std::string_view name) const;
+    bool Bool(std::string_view name, bool fallback) const;
+    std::string String(std::string_view name) const;
+    std::string String(std::string_view name, std::string fallback) const;
+
+    // names: any range of EnumName<E>, e.g. a constexpr std::array.
+    template <class Names>
+    auto Enum(std::string_view name, const Names& names) const {
+        return Required(name).AsEnum(names);
+    }
+    template <class Names, class E>
+    E Enum(std::string_view name, const Names& names, E fallback) const {
+        return Has(name) ? Required(name).AsEnum(names) : fallback;
+    }
+
+    JsonReader Object(std::string_view name) const;
+    std::vector<JsonReader> Array(std::string_view name) const;
+
+    // The one shared record of the asset whose id the field holds. Unknown ids, assets of another
+    // type and null are errors.
+    template <class T>
+    T* Ref(std::string_view name) const {
+        return static_cast<T*>(Resolve(name, typeid(T), false));
+    }
+    // As Ref, but a missing field or null gives nullptr.
+    template <class T>
+    T* OptionalRef(std::string_view name) const {
+        return static_cast<T*>(Resolve(name, typeid(T), true));
+    }
+
+    // The value itself, for array elements that are not objects.
+    int AsInt() const;
+    float AsFloat() const;
+    bool AsBool() const;
+    std::string AsString() const;
+    template <class Names>
+    auto AsEnum(const Names& names) const {
+        std::vector<std::string_view> allowed;
+        for (const auto& entry : names) allowed.push_back(entry.name);
+        return std::next(std::begin(names), static_cast<std::ptrdiff_t>(PickName(allowed)))->value;
+    }
+
+    // For checks of the parse functions' own: throws ContentError at this value or at one of its fields.
+    [[noreturn]] void Fail(std::string_view problem) const;
+    [[noreturn]] void Fail(std::string_view name, std::string_view problem) const;
+
+    const std::string& File() const { return file_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    JsonReader(const nlohmann::json& value, std::string file, std::string path, const Catalogue* catalogue);
+
+    // The field's value, or nullptr when it is absent. Fails when this value is not an object.
+    const nlohmann::json* Find(std::string_view name) const;
+    JsonReader Required(std::string_view name) const;
+    JsonReader Child(const nlohmann::json& value, std::string path) const;
+    std::string FieldPath(std::string_view name) const;
+    std::size_t PickName(const std::vector<std::string_view>& allowed) const;
+    [[noreturn]] void Expected(std::string_view what) const;
+    void* Resolve(std::string_view name, std::type_index type, bool optional) const;
+
+    const nlohmann::json* value_;
+    std::string file_;
+    std::string path_;
+    const Catalogue* catalogue_;
+};
+
+}  // namespace platform

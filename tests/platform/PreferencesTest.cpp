@@ -1,0 +1,233 @@
+#include "platform/Preferences.h"
+
+#include "platform/Log.h"
+#include "tests/platform/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempDirectory;
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Debug::AddSink(log); }
+    void TearDown() override { Debug::RemoveSink(log); }
+
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        for (const auto& entry : log->entries) {
+            if (entry.level == LogLevel::Error) errors.push_back(entry.text);
+        }
+        return errors;
+    }
+    bool ErrorMentions(std::string_view a, std::string_view b = {}) const {
+        const auto errors = Errors();
+        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.find(a) != std::string::npos && e.find(b) != std::string::npos;
+        });
+    }
+
+    std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
+    TempDirectory temp;
+};
+
+TEST_F(PreferencesTest, MemoryStoreReadsMissingKeysAsZero) {
+    MemoryPreferences preferences;
+    EXPECT_EQ(preferences.GetInt("levelCount"), 0);
+    EXPECT_FALSE(preferences.HasKey("levelCount"));
+    preferences.SetInt("levelCount", -3);
+    EXPECT_EQ(preferences.GetInt("levelCount"), -3);
+    EXPECT_TRUE(preferences.HasKey("levelCount"));
+}
+
+TEST_F(PreferencesTest, FileStoreRoundTripsThroughAFolderItCreates) {
+    const fs::path file = temp.Path() / "config" / "tavrinel" / "preferences.json";
+    {
+        FilePreferences preferences(file);
+        EXPECT_EQ(preferences.GetInt("RatePressed"), 0);
+        preferences.SetInt("RatePressed", 1);
+        preferences.SetInt("big", 2147483647);
+        preferences.SetInt("small", -2147483647 - 1);
+        preferences.Save();
+    }
+    FilePreferences reloaded(file);
+    EXPECT_EQ(reloaded.GetInt("RatePressed"), 1);
+    EXPECT_EQ(reloaded.GetInt("big"), 2147483647);
+    EXPECT_EQ(reloaded.GetInt("small"), -2147483647 - 1);
+    EXPECT_EQ(reloaded.GetInt("missing"), 0);
+    EXPECT_FALSE(reloaded.HasKey("missing"));
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(PreferencesTest, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
+    const fs::path file = temp.Write("preferences.json", R"({"old": 5})");
+    FilePreferences preferences(file);
+    preferences.SetInt("new", 6);
+    preferences.Save();
+
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 1);
+    FilePreferences reloaded(file);
+    EXPECT_EQ(reloaded.GetInt("old"), 5);
+    EXPECT_EQ(reloaded.GetInt("new"), 6);
+}
+
+TEST_F(PreferencesTest, EmptyStoreSavesAnEmptyObject) {
+    const fs::path file = temp.Path() / "preferences.json";
+    FilePreferences(file).Save();
+    FilePreferences reloaded(file);
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_FALSE(reloaded.HasKey(""));
+}
+
+// Permissions do not stop root, so the failures are made with directories in the way.
+TEST_F(PreferencesTest, SaveOverADirectoryIsLoggedAndLeavesItAlone) {
+    const fs::path target = temp.Path() / "preferences.json";
+    temp.Write("preferences.json/keep.txt", "keep");
+    FilePreferences preferences(target);
+    preferences.SetInt("a", 1);
+    log->entries.clear();
+
+    EXPECT_NO_THROW(preferences.Save());
+
+    EXPECT_TRUE(ErrorMentions("could not be saved", target.string()));
+    EXPECT_EQ(ReadFile(target / "keep.txt"), "keep");
+    EXPECT_FALSE(fs::exists(temp.Path() / "preferences.json.tmp"));
+    EXPECT_EQ(preferences.GetInt("a"), 1);
+}
+
+TEST_F(PreferencesTest, FailedTemporaryWriteKeepsTheOldFile) {
+    const std::string old = R"({"a": 1})";
+    const fs::path file = temp.Write("preferences.json", old);
+    fs::create_directory(temp.Path() / "preferences.json.tmp");
+    FilePreferences preferences(file);
+    preferences.SetInt("a", 2);
+
+    EXPECT_NO_THROW(preferences.Save());
+
+    EXPECT_TRUE(ErrorMentions(file.string()));
+    EXPECT_EQ(ReadFile(file), old);
+}
+
+TEST_F(PreferencesTest, SaveBelowAFileInsteadOfAFolderIsLogged) {
+    temp.Write("blocker", "not a folder");
+    FilePreferences preferences(temp.Path() / "blocker" / "preferences.json");
+    EXPECT_NO_THROW(preferences.Save());
+    EXPECT_EQ(Errors().size(), 1u);
+}
+
+TEST_F(PreferencesTest, CorruptFileIsKeptAsideAndDefaultsAreUsed) {
+    struct Case {
+        const char* content;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"{\"a\": ", "not valid JSON"},
+        {"", "not valid JSON"},
+        {"[1, 2]", "not a JSON object"},
+        {"7", "not a JSON object"},
+        {R"({"a": 1, "b": 1.5})", "\"b\""},
+        {R"({"a": "one"})", "\"a\""},
+        {R"({"a": true})", "\"a\""},
+        {R"({"a": null})", "\"a\""},
+        {R"({"a": 2147483648})", "\"a\""},
+        {R"({"a": -2147483649})", "\"a\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        TempDirectory folder;
+        const fs::path file = folder.Write("preferences.json", c.content);
+        log->entries.clear();
+
+        FilePreferences preferences(file);
+
+        EXPECT_FALSE(preferences.HasKey("a"));
+        EXPECT_EQ(preferences.GetInt("a"), 0);
+        EXPECT_TRUE(ErrorMentions(file.string(), c.problem)) << (Errors().empty() ? "" : Errors()[0]);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(ReadFile(folder.Path() / "preferences.json.corrupt"), c.content);
+    }
+}
+
+TEST_F(PreferencesTest, EarlierKeptAsideCopiesAreNotOverwritten) {
+    const fs::path file = temp.Path() / "preferences.json";
+    for (const char* content : {"first", "second", "third"}) {
+        temp.Write("preferences.json", content);
+        FilePreferences preferences(file);
+        preferences.SetInt("fine", 1);
+        preferences.Save();  // a good file in its place again
+        EXPECT_EQ(FilePreferences(file).GetInt("fine"), 1);
+    }
+    EXPECT_EQ(ReadFile(temp.Path() / "preferences.json.corrupt"), "first");
+    EXPECT_EQ(ReadFile(temp.Path() / "preferences.json.corrupt.2"), "second");
+    EXPECT_EQ(ReadFile(temp.Path() / "preferences.json.corrupt.3"), "third");
+}
+
+TEST_F(PreferencesTest, UnknownKeysInTheFileAreKept) {
+    const fs::path file = temp.Write("preferences.json", R"({"fromAnotherVersion": 9})");
+    FilePreferences preferences(file);
+    preferences.SetInt("mine", 1);
+    preferences.Save();
+    EXPECT_EQ(FilePreferences(file).GetInt("fromAnotherVersion"), 9);
+}
+
+TEST_F(PreferencesTest, CurrentStoreDefaultsToMemoryAndCanBeReplaced) {
+    Preferences::SetCurrent(nullptr);
+    Preferences::Current().SetInt("x", 3);
+    EXPECT_EQ(Preferences::Current().GetInt("x"), 3);
+
+    auto mine = std::make_shared<MemoryPreferences>();
+    Preferences::SetCurrent(mine);
+    EXPECT_EQ(&Preferences::Current(), mine.get());
+    EXPECT_EQ(Preferences::Current().GetInt("x"), 0);
+
+    Preferences::SetCurrent(nullptr);
+    EXPECT_NE(&Preferences::Current(), mine.get());
+    EXPECT_FALSE(Preferences::Current().HasKey("x"));
+}
+
+// Restores one environment variable at the end of the scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(PreferencesTest, DefaultPathFollowsXdgConfigHomeThenHome) {
+    ScopedEnvironment home("HOME", "/home/player");
+    {
+        ScopedEnvironment config("XDG_CONFIG_HOME", "/custom/config");
+        EXPECT_EQ(FilePreferences::DefaultPreferencesPath(), fs::path("/custom/config/tavrinel/preferences.json"));
+    }
+    for (const char* unusable : {static_cast<const char*>(nullptr), "", "relative/config"}) {
+        ScopedEnvironment config("XDG_CONFIG_HOME", unusable);
+        EXPECT_EQ(FilePreferences::DefaultPreferencesPath(), fs::path("/home/player/.config/tavrinel/preferences.json"));
+    }
+}
+
+}  // namespace
+}  // namespace platform
