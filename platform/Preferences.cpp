@@ -67,6 +67,12 @@ bool MemoryPreferences::HasKey(const std::string& key) const { return values_.co
 
 FilePreferences::FilePreferences(fs::path file) : file_(std::move(file)) { Load(); }
 
+void FilePreferences::SetInt(const std::string& key, int value) {
+    if (HasKey(key) && GetInt(key) == value) return;
+    MemoryPreferences::SetInt(key, value);
+    Save();
+}
+
 void FilePreferences::Load() {
     std::error_code error;
     if (!fs::exists(file_, error)) return;  // first run

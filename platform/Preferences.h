@@ -37,11 +37,13 @@ protected:
 };
 
 // A JSON object of key -> integer in one file, read on construction and replaced atomically on Save.
+// Every change is saved at once, so a setting survives a crash or a killed process.
 // A corrupt file is logged, kept aside under a new name, and the store starts empty.
 class FilePreferences : public MemoryPreferences {
 public:
     explicit FilePreferences(std::filesystem::path file);
 
+    void SetInt(const std::string& key, int value) override;
     void Save() override;
     const std::filesystem::path& File() const { return file_; }
 

@@ -79,6 +79,12 @@ TEST_F(PreferencesTest, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
     EXPECT_EQ(reloaded.GetInt("new"), 6);
 }
 
+TEST_F(PreferencesTest, EveryChangeReachesTheFileWithoutAnExplicitSave) {
+    const fs::path file = temp.Path() / "preferences.json";
+    FilePreferences(file).SetInt("Tavrinel_BattleButton_Speed", 1);
+    EXPECT_EQ(FilePreferences(file).GetInt("Tavrinel_BattleButton_Speed"), 1);
+}
+
 TEST_F(PreferencesTest, EmptyStoreSavesAnEmptyObject) {
     const fs::path file = temp.Path() / "preferences.json";
     FilePreferences(file).Save();
