@@ -1,0 +1,5 @@
+#include "frontend/ShiningAnimation.h"
+
+void ShiningAnimation::StartAnimation() { animationStarted = true; }
+
+void ShiningAnimation::StopAnimation() { animationStarted = false; }
