@@ -1,0 +1,144 @@
+#include "model/Content.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cstddef>
+
+#include "platform/JsonReader.h"
+
+namespace {
+
+template <class E, std::size_t N>
+constexpr std::array<platform::EnumName<E>, N> ReaderNames(const std::array<EnumEntry<E>, N>& table) {
+    std::array<platform::EnumName<E>, N> names{};
+    for (std::size_t i = 0; i < N; ++i) names[i] = {table[i].name, table[i].value};
+    return names;
+}
+
+constexpr auto TypeNames = ReaderNames(SkillTypeNames);
+constexpr auto TriggerNames = ReaderNames(SkillTriggerNames);
+constexpr auto SideNames = ReaderNames(SkillSideNames);
+constexpr auto TargetNames = ReaderNames(SkillTargetNames);
+constexpr auto BoosterNames = ReaderNames(BoosterTypeNames);
+
+// A skill object; omitted fields keep the initial values of a fresh Skill.
+Skill ReadSkill(const platform::JsonReader& in) {
+    Skill skill;
+    // References first: unlike the optional reads below, they fail on an element that is not an object.
+    skill.spawnedUnit = in.OptionalRef<UnitTemplate>("spawnedUnit");
+    skill.booster = in.OptionalRef<BoosterTemplate>("booster");
+    skill.type = in.Enum("type", TypeNames, skill.type);
+    skill.side = in.Enum("side", SideNames, skill.side);
+    skill.trigger = in.Enum("trigger", TriggerNames, skill.trigger);
+    skill.target = in.Enum("target", TargetNames, skill.target);
+    skill.duration = in.Float("duration", skill.duration);
+    skill.count = in.Int("count", skill.count);
+    skill.isPerma = in.Bool("isPerma", skill.isPerma);
+    skill.factor = in.Float("factor", skill.factor);
+    skill.goldValue = in.Int("goldValue", skill.goldValue);
+    skill.necessaryGold = in.Int("necessaryGold", skill.necessaryGold);
+    skill.shopFuture = in.Bool("shopFuture", skill.shopFuture);
+    skill.lostBattle = in.Bool("lostBattle", skill.lostBattle);
+    skill.healthChange = in.Float("healthChange", skill.healthChange);
+    skill.damageChange = in.Float("damageChange", skill.damageChange);
+    skill.spawnedHealth = in.Int("spawnedHealth", skill.spawnedHealth);
+    skill.spawnedDamage = in.Int("spawnedDamage", skill.spawnedDamage);
+    skill.spawnedHealthSelf = in.Bool("spawnedHealthSelf", skill.spawnedHealthSelf);
+    skill.spawnedDamageSelf = in.Bool("spawnedDamageSelf", skill.spawnedDamageSelf);
+    skill.spawnedTier = in.Int("spawnedTier", skill.spawnedTier);
+    skill.spawnedLevel = in.Int("spawnedLevel", skill.spawnedLevel);
+    skill.expValue = in.Int("expValue", skill.expValue);
+    skill.description = in.String("description", skill.description);
+
+    // A summon without a unit and a gift without a booster would act on nothing at every cast.
+    if (skill.type == Skill::Type::SpawnData && !skill.spawnedUnit)
+        in.Fail("spawnedUnit", "a SpawnData skill needs the unit it summons");
+    if (skill.type == Skill::Type::GiveBooster && !skill.booster)
+        in.Fail("booster", "a GiveBooster skill needs the booster it gives");
+    return skill;
+}
+
+void ReadUnitTemplate(UnitTemplate& unit, platform::JsonReader& in) {
+    unit.name = in.String("name");
+    unit.sprite = in.String("sprite");
+    unit.description = in.String("description", "");
+    unit.tier = in.Int("tier");
+    unit.desiredOrder = in.Int("desiredOrder", 0);
+    unit.health = in.Int("health");
+    unit.damage = in.Int("damage");
+    unit.skills.clear();
+    if (in.Has("skills"))
+        for (const platform::JsonReader& skill : in.Array("skills")) unit.skills.push_back(ReadSkill(skill));
+}
+
+void ReadBoosterTemplate(BoosterTemplate& booster, platform::JsonReader& in) {
+    booster.name = in.String("name");
+    booster.sprite = in.String("sprite");
+    booster.tier = in.Int("tier");
+    booster.type = in.Enum("type", BoosterNames);
+    booster.value = in.Int("value", 0);
+    booster.disposable = in.Bool("disposable", false);
+    booster.description = in.String("description", "");
+    booster.skill = ReadSkill(in.Object("skill"));
+}
+
+}  // namespace
+
+void Content::RegisterKinds(platform::Catalogue& catalogue) {
+    catalogue.Register<UnitTemplate>(UnitTemplateKind, ReadUnitTemplate);
+    catalogue.Register<BoosterTemplate>(BoosterTemplateKind, ReadBoosterTemplate);
+}
+
+platform::Catalogue& Content::Catalogue() {
+    static platform::Catalogue catalogue;
+    static const bool registered = (RegisterKinds(catalogue), true);
+    (void)registered;
+    return catalogue;
+}
+
+void Content::Load(const std::filesystem::path& root) {
+    platform::Catalogue& catalogue = Catalogue();
+    catalogue.Load(root);
+    try {
+        Validate(catalogue, root);
+    } catch (...) {
+        catalogue.Clear();  // refuse half-valid content as the catalogue refuses half-read content
+        throw;
+    }
+}
+
+void Content::Reset() { Catalogue().Clear(); }
+
+void Content::Validate(const platform::Catalogue& catalogue, const std::filesystem::path& root) {
+    const auto fileOf = [&](const void* record) {
+        const std::string folder = catalogue.FolderOf(record);
+        const std::filesystem::path file = (folder.empty() ? root : root / folder) / (catalogue.IdOf(record) + ".json");
+        return file.generic_string();
+    };
+    const auto checkSpawnTier = [&](const Skill& skill, const void* record, const std::string& field) {
+        if (skill.type != Skill::Type::SpawnTier) return;
+        if (catalogue.LoadAll<UnitTemplate>(TierFolder(skill.spawnedTier)).empty()) {
+            throw platform::ContentError(fmt::format("{}: {}.spawnedTier: no unit templates in folder \"{}\"",
+                                                     fileOf(record), field, TierFolder(skill.spawnedTier)));
+        }
+    };
+    for (const UnitTemplate* unit : catalogue.LoadAll<UnitTemplate>("")) {
+        for (std::size_t i = 0; i < unit->skills.size(); ++i)
+            checkSpawnTier(unit->skills[i], unit, fmt::format("skills[{}]", i));
+    }
+    for (const BoosterTemplate* booster : catalogue.LoadAll<BoosterTemplate>(""))
+        checkSpawnTier(booster->skill, booster, "skill");
+}
+
+std::vector<UnitTemplate*> Content::UnitTemplates() { return Catalogue().LoadAll<UnitTemplate>(""); }
+
+std::vector<BoosterTemplate*> Content::BoosterTemplates() { return Catalogue().LoadAll<BoosterTemplate>(""); }
+
+std::vector<UnitTemplate*> Content::UnitTemplatesOfTier(std::int32_t tier) {
+    return Catalogue().LoadAll<UnitTemplate>(TierFolder(tier));
+}
+
+std::string Content::TierFolder(std::int32_t tier) { return "Tier " + std::to_string(tier); }
+
+std::string Content::IdOf(const void* record) { return Catalogue().IdOf(record); }

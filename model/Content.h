@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/BoosterTemplate.h"
+#include "model/UnitTemplate.h"
+#include "platform/Catalogue.h"
+
+// The game's authored content: the one process-wide catalogue with the unit and booster template
+// kinds registered, and the look-ups the rules use. Lists keep the catalogue's order.
+class Content {
+public:
+    // The asset kinds as content files name them in "asset".
+    static constexpr const char* UnitTemplateKind = "UnitTemplate";
+    static constexpr const char* BoosterTemplateKind = "BoosterTemplate";
+
+    static platform::Catalogue& Catalogue();
+    // Replaces the content with the files under root. Throws platform::ContentError naming the file and
+    // field at fault; the catalogue is then empty.
+    static void Load(const std::filesystem::path& root);
+    // Empties the catalogue (the kinds stay registered).
+    static void Reset();
+
+    // Adds the template kinds to a catalogue of one's own.
+    static void RegisterKinds(platform::Catalogue& catalogue);
+    // Checks that need every record parsed: every tier a SpawnTier skill names has unit templates.
+    static void Validate(const platform::Catalogue& catalogue, const std::filesystem::path& root);
+
+    static std::vector<UnitTemplate*> UnitTemplates();
+    static std::vector<BoosterTemplate*> BoosterTemplates();
+    // The unit templates of folder "Tier N" (and its subfolders).
+    static std::vector<UnitTemplate*> UnitTemplatesOfTier(std::int32_t tier);
+    static std::string TierFolder(std::int32_t tier);
+
+    // The asset id of a template ("" for one not from the catalogue), for logs.
+    static std::string IdOf(const void* record);
+};

@@ -1,0 +1,21 @@
+#include "model/TemporaryStorage.h"
+
+namespace Storage {
+
+std::optional<std::vector<std::shared_ptr<UnitCreationInfo>>> TemporaryStorage::creationInfos;
+std::optional<std::vector<ShopOfferSnapshot>> TemporaryStorage::unitShop;
+std::optional<std::vector<ShopOfferSnapshot>> TemporaryStorage::boosterShop;
+
+void TemporaryStorage::ResetValues() {
+    creationInfos.emplace();
+    unitShop.emplace();
+    boosterShop.emplace();
+}
+
+void TemporaryStorage::RestoreInitialValues() {
+    creationInfos.reset();
+    unitShop.reset();
+    boosterShop.reset();
+}
+
+}  // namespace Storage
