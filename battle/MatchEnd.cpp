@@ -1,21 +1,158 @@
 #include "battle/MatchEnd.h"
 
+#include <string_view>
+
+#include "frontend/AdvertisementManager.h"
+#include "frontend/AnalyticsManager.h"
+#include "frontend/InterstitialsManager.h"
+#include "frontend/ShiningAnimation.h"
+#include "model/PlayerInfo.h"
+#include "platform/Engine.h"
+#include "platform/Preferences.h"
+#include "platform/Tween.h"
+#include "platform/ui/TextLabel.h"
+
 namespace Battle::UI {
 
-void MatchEnd::ShowPopup(Result) {}
+namespace {
+using Storage::PlayerInfo;
 
-platform::Routine MatchEnd::ShowPopupRoutine(Result) { co_return; }
+constexpr float MaxHearts = 5;
+constexpr float FullTrophies = 10;
+// The trophy bar is ten cells 120 wide; the heart cells are 148 apart, the first at 103.
+constexpr float TrophyCell = 120;
+constexpr float HeartCell = 148;
+constexpr float FirstHeart = 103;
 
-void MatchEnd::EndBattleScene() {}
+void SetFill(const platform::Ref<platform::Image>& image, double fill) {
+    if (auto* bar = image.Get()) bar->SetFillAmount(static_cast<float>(fill));
+}
 
-void MatchEnd::WatchRewardedToGetLife() {}
+void SetPicture(const platform::Ref<platform::Image>& image, const std::string& picture) {
+    if (auto* target = image.Get()) target->picture = picture;
+}
 
-void MatchEnd::AddLife() {}
+void Burst(const platform::Ref<platform::ParticleEffect>& particle, float x) {
+    auto* effect = particle.Get();
+    if (!effect) return;
+    auto& object = effect->gameObject();
+    object.localPosition = {x, 0, object.localPosition.z};
+    object.SetActive(true);
+    effect->Play();
+}
 
-void MatchEnd::ShowContinueBtn() {}
+void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
+    if (auto* target = object.Get()) target->SetActive(active);
+}
+}  // namespace
 
-void MatchEnd::ShowAddLifeBtn() {}
+void MatchEnd::ShowPopup(Result matchResult) {
+    gameObject().engine().clock.timeScale = 1;
+    for (auto& object : toHide) SetActive(object, false);
+    platform::Preferences::Current().SetInt("Tavrinel_Rate_FirstGame", 0);
+    SetActive(general, true);
+    StartRoutine(ShowPopupRoutine(matchResult));
+}
 
-void MatchEnd::HideHpText() {}
+platform::Routine MatchEnd::ShowPopupRoutine(Result matchResult) {
+    // The counters already hold this battle's result: the bars start from the state before it.
+    const double wins = PlayerInfo::winCount, hearts = PlayerInfo::heartsCount;
+    switch (matchResult) {
+        case Result::Win:
+            SetFill(trophies, (wins - 1) / FullTrophies);
+            SetFill(lives, hearts / MaxHearts);
+            SetPicture(banner, victory.banner);
+            SetPicture(emotion, victory.emotion);
+            PlayerInfo::lostBattle = false;
+            break;
+        case Result::Defeat:
+            SetFill(trophies, wins / FullTrophies);
+            SetFill(lives, (hearts + 1) / MaxHearts);
+            SetPicture(banner, defeat.banner);
+            SetPicture(emotion, defeat.emotion);
+            PlayerInfo::lostBattle = true;
+            break;
+        case Result::Draw:
+            SetFill(trophies, wins / FullTrophies);
+            SetFill(lives, hearts / MaxHearts);
+            SetPicture(banner, draw.banner);
+            SetPicture(emotion, draw.emotion);
+            PlayerInfo::lostBattle = false;
+            break;
+    }
+    HideHpText();
+    co_await platform::WaitSeconds{1};
+
+    std::string_view eventName = "Draw";
+    switch (matchResult) {
+        case Result::Win:
+            Burst(trophiesParticle, PlayerInfo::winCount * TrophyCell - TrophyCell / 2);
+            SetFill(trophies, PlayerInfo::winCount / FullTrophies);
+            eventName = "Win";
+            break;
+        case Result::Defeat:
+            Burst(livesParticle, PlayerInfo::heartsCount * HeartCell + FirstHeart);
+            SetFill(lives, PlayerInfo::heartsCount / MaxHearts);
+            eventName = "Defeat";
+            break;
+        case Result::Draw: break;
+    }
+    if (auto* analytics = AnalyticsManager::Instance()) analytics->SendEvent(eventName);
+
+    if (PlayerInfo::heartsCount < MaxHearts) {
+        co_await platform::WaitSeconds{0.5};
+        ShowContinueBtn();
+        ShowAddLifeBtn();
+    } else {
+        ShowContinueBtn();
+    }
+}
+
+void MatchEnd::ShowContinueBtn() {
+    auto* button = continueBtn.Get();
+    if (!button) return;
+    button->localScale = {0, 0, 0};
+    button->SetActive(true);
+    // Unscaled, so the button comes even while the time scale is 0.
+    platform::Tween::Sequence()
+        .Append(platform::Tween::Scale(button, 1.05f, 0.75f))
+        .Append(platform::Tween::Scale(button, 1.f, 0.25f))
+        .SetUnscaled();
+}
+
+void MatchEnd::ShowAddLifeBtn() {
+    auto* button = addLifeBtn.Get();
+    if (!button) return;
+    button->SetActive(true);
+    if (auto* shine = button->GetComponent<ShiningAnimation>()) shine->StartAnimation();
+}
+
+void MatchEnd::HideHpText() {
+    for (auto* label : gameObject().engine().FindObjectsOfType<platform::TextLabel>()) {
+        if (label->gameObject().name.find("ChangeHp") == std::string::npos) continue;
+        label->SetText({});
+        label->enabled = false;
+    }
+}
+
+void MatchEnd::EndBattleScene() {
+    if (auto* interstitials = InterstitialsManager::instance()) interstitials->ShowInterstitial("end_battle");
+    if (PlayerInfo::heartsCount > 0) {
+        gameObject().engine().LoadScene("Menu");
+    } else {
+        SetActive(general, false);
+        SetActive(getRewardPanel, true);
+    }
+}
+
+void MatchEnd::WatchRewardedToGetLife() {
+    if (auto* adverts = AdvertisementManager::instance()) adverts->ShowRewardedAdToGetLife();
+}
+
+void MatchEnd::AddLife() {
+    PlayerInfo::heartsCount += 1;
+    SetActive(addLifeBtn, false);
+    SetFill(lives, PlayerInfo::heartsCount / MaxHearts);
+}
 
 }  // namespace Battle::UI

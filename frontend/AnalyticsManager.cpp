@@ -1,9 +1,12 @@
 #include "frontend/AnalyticsManager.h"
 
+#include "frontend/AnalyticsClient.h"
 #include "frontend/ServiceSingleton.h"
 
 void AnalyticsManager::Awake() { ClaimInstance(instance, this); }
 
-void AnalyticsManager::SendEvent(std::string_view) {}
+void AnalyticsManager::SendEvent(std::string_view eventName) { AnalyticsClient::Current().LogEvent(eventName); }
 
-void AnalyticsManager::SendEvent(std::string_view, std::int64_t) {}
+void AnalyticsManager::SendEvent(std::string_view eventName, std::int64_t progress) {
+    AnalyticsClient::Current().LogEvent(eventName, eventName, progress);
+}

@@ -1,0 +1,26 @@
+#include "battle/BattleButtons.h"
+
+#include "platform/Engine.h"
+#include "platform/Preferences.h"
+
+void BattleButtons::Start() {
+    auto& preferences = platform::Preferences::Current();
+    if (preferences.GetInt(AutoplayKey) != 0)
+        if (auto* toggle = autoplay.Get()) toggle->SetIsOn(true);
+    if (preferences.GetInt(SpeedKey) != 0)
+        if (auto* toggle = speed.Get()) toggle->SetIsOn(true);
+}
+
+void BattleButtons::SetTimeScale(float value) { gameObject().engine().clock.timeScale = value; }
+
+void BattleButtons::TogglePause(bool) { SetTimeScale(IsOn(pause) ? 0.f : static_cast<float>(timeScale)); }
+
+void BattleButtons::ToggleSpeed(bool) {
+    timeScale = IsOn(speed) ? maxSpeed : 1;
+    if (!IsOn(pause)) SetTimeScale(static_cast<float>(timeScale));
+    platform::Preferences::Current().SetInt(SpeedKey, IsOn(speed) ? 1 : 0);
+}
+
+void BattleButtons::ToggleAutoplay(bool) {
+    platform::Preferences::Current().SetInt(AutoplayKey, IsOn(autoplay) ? 1 : 0);
+}

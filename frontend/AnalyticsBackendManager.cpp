@@ -1,0 +1,42 @@
+#include "frontend/AnalyticsBackendManager.h"
+
+#include <fmt/format.h>
+
+#include "frontend/ServiceSingleton.h"
+#include "platform/Log.h"
+
+void AnalyticsBackendManager::Awake() { ClaimInstance(instance, this); }
+
+void AnalyticsBackendManager::Start() {
+    // A duplicate still gets its first frame before it is removed; only the instance checks.
+    if (instance.Get() != this || checker.joinable()) return;
+    // The thread owns what it uses, so nothing it touches can go away under it.
+    client = AnalyticsClient::CurrentShared();
+    checker = std::thread([answers = answers, client = client] { answers->Post(client->CheckAndFixDependencies()); });
+}
+
+void AnalyticsBackendManager::Update() {
+    answers->Drain([this](DependencyStatus status) {
+        answered = true;
+        dependencyStatus = status;
+        if (status == DependencyStatus::Available) {
+            InitializeAnalyticsBackend();
+        } else {
+            platform::Debug::LogError(
+                fmt::format("Could not resolve all analytics dependencies: {}", ToString(status)));
+        }
+    });
+}
+
+void AnalyticsBackendManager::WaitForCheck() {
+    if (checker.joinable()) checker.join();
+}
+
+void AnalyticsBackendManager::OnDestroy() {
+    if (checker.joinable()) checker.join();
+}
+
+void AnalyticsBackendManager::InitializeAnalyticsBackend() {
+    platform::Debug::Log("Enabling data collection.");
+    client->SetAnalyticsCollectionEnabled(true);
+}
