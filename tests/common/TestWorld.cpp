@@ -1,0 +1,47 @@
+#include "tests/common/TestWorld.h"
+
+#include <stdexcept>
+
+#include "model/Content.h"
+#include "model/ProcessState.h"
+#include "platform/Random.h"
+
+namespace test {
+
+// Beside this file, so that no build setting is needed to find it.
+std::filesystem::path TestContentFolder() { return std::filesystem::path(__FILE__).parent_path() / "content"; }
+
+TestWorld::TestWorld(const std::filesystem::path& content)
+    : log_(std::make_shared<platform::CaptureSink>()), preferences_(std::make_shared<platform::MemoryPreferences>()) {
+    platform::Debug::AddSink(log_);
+    platform::Preferences::SetCurrent(preferences_);
+    platform::Random::SeedShared(Seed);
+    Storage::ProcessState::RestoreInitialValues();
+    Content::Reset();
+    if (!content.empty()) Content::Load(content);
+    engine_ = std::make_unique<platform::Engine>();
+    backend_ = std::make_unique<backend::HeadlessBackend>(*engine_);
+}
+
+TestWorld::~TestWorld() {
+    backend_.reset();
+    engine_.reset();  // scene objects go before the records they point to
+    Content::Reset();
+    Storage::ProcessState::RestoreInitialValues();
+    platform::Preferences::SetCurrent(nullptr);
+    platform::Debug::RemoveSink(log_);
+}
+
+UnitTemplate& TestWorld::UnitById(std::string_view id) {
+    UnitTemplate* found = Content::Catalogue().Find<UnitTemplate>(id);
+    if (!found) throw std::runtime_error("no unit template \"" + std::string(id) + "\" in the test content");
+    return *found;
+}
+
+BoosterTemplate& TestWorld::BoosterById(std::string_view id) {
+    BoosterTemplate* found = Content::Catalogue().Find<BoosterTemplate>(id);
+    if (!found) throw std::runtime_error("no booster template \"" + std::string(id) + "\" in the test content");
+    return *found;
+}
+
+}  // namespace test

@@ -1,0 +1,219 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/Content.h"
+#include "platform/JsonReader.h"
+#include "tests/common/TestWorld.h"
+#include "tests/platform/TempDirectory.h"
+
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+std::vector<std::string> Names(const std::vector<UnitTemplate*>& templates) {
+    std::vector<std::string> names;
+    for (const auto* t : templates) names.push_back(t->name);
+    return names;
+}
+
+TEST(ContentTest, LooksUpAllTemplatesAndTierFolders) {
+    test::TestWorld world;
+    // Catalogue order: by file path below the root.
+    EXPECT_EQ(Names(Content::UnitTemplates()),
+              (std::vector<std::string>{"Bee", "Beekeeper", "Mage", "Squire", "Hermit", "Knight", "Dragon"}));
+    EXPECT_EQ(Content::BoosterTemplates().size(), 4u);
+    EXPECT_EQ(Content::TierFolder(2), "Tier 2");
+    EXPECT_EQ(Names(Content::UnitTemplatesOfTier(1)), (std::vector<std::string>{"Beekeeper", "Mage", "Squire"}));
+    EXPECT_EQ(Names(Content::UnitTemplatesOfTier(2)), (std::vector<std::string>{"Hermit", "Knight"}));
+    EXPECT_TRUE(Content::UnitTemplatesOfTier(4).empty());
+}
+
+TEST(ContentTest, ReferencesResolveToTheOneSharedRecord) {
+    test::TestWorld world;
+    UnitTemplate& beekeeper = test::TestWorld::UnitById("Beekeeper");
+    EXPECT_EQ(beekeeper.skills[0].spawnedUnit, &test::TestWorld::UnitById("Bee"));
+    EXPECT_EQ(test::TestWorld::UnitById("Dragon").skills[2].booster, &test::TestWorld::BoosterById("Shield"));
+    EXPECT_EQ(Content::IdOf(&beekeeper), "Beekeeper");
+}
+
+TEST(ContentTest, ReadsEveryFieldAndOmittedSkillFieldsKeepTheirInitialValues) {
+    platform::testing::TempDirectory dir;
+    dir.Write("Tier 1/Full.json", R"({
+        "asset": "UnitTemplate", "name": "Full", "sprite": "🦊", "description": "d", "tier": 1, "desiredOrder": 4,
+        "health": 6, "damage": 7,
+        "skills": [
+          {"type": "SpawnData", "side": "All", "trigger": "FriendFaints", "target": "LowestDmg", "duration": 0.5,
+           "count": 3, "isPerma": true, "factor": 2.5, "goldValue": 4, "necessaryGold": 5, "shopFuture": true,
+           "lostBattle": true, "healthChange": -1.5, "damageChange": 2.25, "spawnedUnit": "Full",
+           "spawnedHealth": 8, "spawnedDamage": 9, "spawnedHealthSelf": true, "spawnedDamageSelf": true,
+           "spawnedTier": 1, "spawnedLevel": 3, "booster": "Gem", "expValue": 6, "description": "line 1\nline 2"},
+          {}
+        ]})");
+    dir.Write("Gem.json", R"({"asset": "BoosterTemplate", "name": "Gem", "sprite": "💎", "tier": 2, "type": "Weapon",
+                             "value": 3, "disposable": true, "description": "shiny", "skill": {"trigger": "Eat"}})");
+    test::TestWorld world(dir.Path());
+
+    const UnitTemplate& full = test::TestWorld::UnitById("Full");
+    EXPECT_EQ(full.description, "d");
+    EXPECT_EQ(full.desiredOrder, 4);
+    ASSERT_EQ(full.skills.size(), 2u);
+    const Skill& s = full.skills[0];
+    EXPECT_EQ(s.type, Skill::Type::SpawnData);
+    EXPECT_EQ(s.side, Skill::Side::All);
+    EXPECT_EQ(s.trigger, Skill::Trigger::FriendFaints);
+    EXPECT_EQ(s.target, Skill::Target::LowestDmg);
+    EXPECT_FLOAT_EQ(s.duration, 0.5f);
+    EXPECT_EQ(s.count, 3);
+    EXPECT_TRUE(s.isPerma && s.shopFuture && s.lostBattle && s.spawnedHealthSelf && s.spawnedDamageSelf);
+    EXPECT_FLOAT_EQ(s.factor, 2.5f);
+    EXPECT_EQ(s.goldValue, 4);
+    EXPECT_EQ(s.necessaryGold, 5);
+    EXPECT_FLOAT_EQ(s.healthChange, -1.5f);
+    EXPECT_FLOAT_EQ(s.damageChange, 2.25f);
+    EXPECT_EQ(s.spawnedUnit, &full);  // a template may refer to itself
+    EXPECT_EQ(s.spawnedHealth, 8);
+    EXPECT_EQ(s.spawnedDamage, 9);
+    EXPECT_EQ(s.spawnedTier, 1);
+    EXPECT_EQ(s.spawnedLevel, 3);
+    EXPECT_EQ(s.booster, &test::TestWorld::BoosterById("Gem"));
+    EXPECT_EQ(s.expValue, 6);
+    EXPECT_EQ(s.description, "line 1\nline 2");
+
+    const Skill& initial = full.skills[1];
+    const Skill fresh;
+    EXPECT_EQ(initial.type, Skill::Type::None);
+    EXPECT_EQ(initial.side, Skill::Side::Enemy);
+    EXPECT_EQ(initial.trigger, Skill::Trigger::None);
+    EXPECT_EQ(initial.target, Skill::Target::None);
+    EXPECT_FLOAT_EQ(initial.duration, 1);
+    EXPECT_EQ(initial.count, 1);
+    EXPECT_FLOAT_EQ(initial.factor, 1);
+    EXPECT_EQ(initial.spawnedUnit, nullptr);
+    EXPECT_EQ(initial.booster, nullptr);
+    EXPECT_EQ(initial.description, fresh.description);
+
+    const BoosterTemplate& gem = test::TestWorld::BoosterById("Gem");
+    EXPECT_EQ(gem.type, BoosterTemplate::Type::Weapon);
+    EXPECT_EQ(gem.value, 3);
+    EXPECT_TRUE(gem.disposable);
+    EXPECT_EQ(gem.description, "shiny");
+    EXPECT_EQ(gem.skill.trigger, Skill::Trigger::Eat);
+    EXPECT_EQ(gem.skill.type, Skill::Type::None);
+}
+
+TEST(ContentTest, TierLookupDoesNotMixTierOneAndTierTen) {
+    platform::testing::TempDirectory dir;
+    const char* unit = R"({"asset": "UnitTemplate", "name": "%s", "sprite": "x", "tier": 1, "health": 1, "damage": 1})";
+    auto write = [&](const std::string& file, const std::string& name) {
+        std::string text = unit;
+        text.replace(text.find("%s"), 2, name);
+        dir.Write(file, text);
+    };
+    write("Tier 1/A.json", "A");
+    write("Tier 10/B.json", "B");
+    write("Tier 1/Rare/C.json", "C");
+    test::TestWorld world(dir.Path());
+    EXPECT_EQ(Names(Content::UnitTemplatesOfTier(1)), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(Names(Content::UnitTemplatesOfTier(10)), (std::vector<std::string>{"B"}));
+}
+
+struct BadContent {
+    const char* label;
+    const char* file;  // below the content root
+    const char* text;
+    const char* field;    // expected in the message
+    const char* problem;  // expected in the message
+};
+
+const char* const GoodUnit =
+    R"({"asset": "UnitTemplate", "name": "Ok", "sprite": "x", "tier": 1, "health": 1, "damage": 1})";
+const char* const GoodBooster =
+    R"({"asset": "BoosterTemplate", "name": "Orb", "sprite": "o", "tier": 1, "type": "None", "skill": {}})";
+
+class ContentErrorTest : public ::testing::TestWithParam<BadContent> {};
+
+TEST_P(ContentErrorTest, NamesFileAndFieldAndLeavesNoContent) {
+    const BadContent& c = GetParam();
+    platform::testing::TempDirectory dir;
+    dir.Write("Tier 1/Ok.json", GoodUnit);
+    dir.Write("Boosters/Orb.json", GoodBooster);
+    const auto bad = dir.Write(c.file, c.text);
+
+    test::TestWorld world{std::filesystem::path()};  // nothing loaded yet
+    try {
+        Content::Load(dir.Path());
+        FAIL() << "loaded";
+    } catch (const platform::ContentError& error) {
+        EXPECT_THAT(error.what(), AllOf(HasSubstr(bad.generic_string()), HasSubstr(c.field), HasSubstr(c.problem)));
+    }
+    EXPECT_TRUE(Content::UnitTemplates().empty());
+    EXPECT_TRUE(Content::BoosterTemplates().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, ContentErrorTest,
+    ::testing::Values(
+        BadContent{"UnknownTrigger", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"trigger": "OnSunrise"}]})",
+                   "skills[1].trigger", "OnSunrise"},
+        BadContent{"UnknownBoosterType", "Boosters/Bad.json",
+                   R"({"asset": "BoosterTemplate", "name": "B", "sprite": "x", "tier": 1, "type": "Hat", "skill": {}})",
+                   "type", "Hat"},
+        BadContent{"EnumAsNumber", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{"type": 1}]})",
+                   "skills[0].type", "Affect"},
+        BadContent{"DanglingUnit", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{"type": "SpawnData", "spawnedUnit": "Ghost"}]})",
+                   "skills[0].spawnedUnit", "Ghost"},
+        BadContent{"ReferenceOfOtherKind", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{"type": "GiveBooster", "booster": "Ok"}]})",
+                   "skills[0].booster", "Ok"},
+        BadContent{"WrongType", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": "one", "health": 1, "damage": 1})",
+                   "tier", "expected an integer"},
+        BadContent{"FloatForInteger", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1.5, "damage": 1})",
+                   "health", "expected an integer"},
+        BadContent{"SkillNotAnObject", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, 5]})",
+                   "skills[1]", "expected an object"},
+        BadContent{"MissingDamage", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1})", "damage",
+                   "missing field"},
+        BadContent{"BoosterWithoutSkill", "Boosters/Bad.json",
+                   R"({"asset": "BoosterTemplate", "name": "B", "sprite": "x", "tier": 1, "type": "Armor"})", "skill",
+                   "missing field"},
+        BadContent{"SpawnDataWithoutUnit", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{"type": "SpawnData"}]})",
+                   "skills[0].spawnedUnit", "SpawnData"},
+        BadContent{"GiveBoosterWithoutBooster", "Boosters/Bad.json",
+                   R"({"asset": "BoosterTemplate", "name": "B", "sprite": "x", "tier": 1, "type": "None",
+                       "skill": {"type": "GiveBooster", "booster": null}})",
+                   "skill.booster", "GiveBooster"},
+        BadContent{"SpawnTierOfEmptyTier", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"type": "SpawnTier", "spawnedTier": 4}]})",
+                   "skills[1].spawnedTier", "Tier 4"}),
+    [](const ::testing::TestParamInfo<BadContent>& info) { return std::string(info.param.label); });
+
+TEST(ContentTest, AcceptsValuesTheRulesTolerate) {
+    // Content may hold what the editor would not offer; only what cannot work is refused.
+    platform::testing::TempDirectory dir;
+    dir.Write("Tier 1/Odd.json", R"({"asset": "UnitTemplate", "name": "Odd", "sprite": "x", "tier": 0, "health": 0,
+        "damage": -3, "skills": [{"count": 0, "duration": 7, "spawnedUnit": null}]})");
+    test::TestWorld world(dir.Path());
+    const UnitTemplate& odd = test::TestWorld::UnitById("Odd");
+    EXPECT_EQ(odd.health, 0);
+    EXPECT_EQ(odd.skills[0].count, 0);
+}
+
+}  // namespace
