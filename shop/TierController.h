@@ -1,15 +1,38 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
 
 namespace Game {
 
-// Holds the run's highest tier on offer. The main menu sets it back to 1; the tier schedule raises it.
+// Holds the run's highest tier on offer. The main menu sets it back to 1; the tier schedule raises it,
+// and the shop shows the tier pop-up on each rise.
 class TierController : public platform::Component {
 public:
+    // A turn number of the schedule and the picture its pop-up shows.
+    struct TimeSpritePair {
+        std::int32_t time = 0;
+        std::string sprite;
+    };
+
     static inline std::int32_t maxTier = 1;
+
+    platform::Ref<platform::GameObject> popup;  // hidden in the authored scene; closes itself
+    platform::Ref<platform::Image> tierImage;
+    platform::Ref<platform::TextLabel> turnLabel;  // authored as a format with {0} for the turn
+    platform::Ref<platform::TextLabel> tierLabel;  // authored as a format with {0} for the new tier
+    // The schedule: on each listed turn the tier rises by one; a turn listed k times raises it by k.
+    std::vector<TimeSpritePair> timeSpritePairs;
+
+    // Once per shop turn, after the opening roll.
+    void TryShowPopup();
 };
 
 }  // namespace Game

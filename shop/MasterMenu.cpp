@@ -1,0 +1,196 @@
+#include "shop/MasterMenu.h"
+
+#include "battle/SkillPopUp.h"
+#include "frontend/AnalyticsManager.h"
+#include "model/Content.h"
+#include "model/ProcessState.h"
+#include "model/TemporaryStorage.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "shop/Booster.h"
+#include "shop/CoinManager.h"
+#include "shop/MenuUnit.h"
+#include "shop/Selectable.h"
+#include "shop/SlotCollection.h"
+
+std::vector<UnitModifier> MasterMenu::shopsModifiers;
+std::optional<std::vector<UnitTemplate*>> MasterMenu::_unitTemplates;
+std::optional<std::vector<BoosterTemplate*>> MasterMenu::_boosterTemplates;
+
+namespace {
+[[maybe_unused]] const bool registered =
+    (Storage::ProcessState::Register("MasterMenu", [] { MasterMenu::RestoreInitialValues(); }), true);
+}  // namespace
+
+void MasterMenu::RestoreInitialValues() {
+    shopsModifiers.clear();
+    _unitTemplates.reset();
+    _boosterTemplates.reset();
+}
+
+void MasterMenu::Awake() {
+    if (!_unitTemplates) _unitTemplates = Content::UnitTemplates();
+    if (!_boosterTemplates) _boosterTemplates = Content::BoosterTemplates();
+}
+
+void MasterMenu::OnDestroy() { Selectable::OnSelected.Remove(this); }
+
+void MasterMenu::SendEvent(const char* name) const {
+    if (auto* analytics = AnalyticsManager::Instance()) analytics->SendEvent(name);
+}
+
+void MasterMenu::Start() {
+    Selectable::OnSelected.Add(this, [this] { ShowPopup(); });
+
+    for (const auto& row : {playerCollection, unitShopCollection, boosterShopCollection})
+        if (auto* collection = row.Get()) collection->CreateUnitCells();
+
+    using Storage::TemporaryStorage;
+    if (TemporaryStorage::creationInfos) {
+        auto& infos = *TemporaryStorage::creationInfos;
+        for (const auto& info : infos) {
+            if (!info) continue;
+            info->RemoveOneBattleModifiers();
+            info->belongsToPlayer = true;
+        }
+        // Entry i goes to cell i, so the team comes back in the cells it left.
+        if (auto* row = playerCollection.Get()) row->LoadUnits(infos);
+    }
+    if (TemporaryStorage::unitShop) {
+        std::vector<std::shared_ptr<UnitCreationInfo>> infos;
+        std::vector<bool> frozen;
+        for (const auto& offer : *TemporaryStorage::unitShop) {
+            infos.push_back(offer.creationInfo);
+            frozen.push_back(offer.creationInfo && offer.isFrozen);
+        }
+        if (auto* row = unitShopCollection.Get()) row->LoadUnits(infos, frozen);
+
+        std::vector<BoosterTemplate*> templates;
+        frozen.clear();
+        if (TemporaryStorage::boosterShop) {
+            for (const auto& offer : *TemporaryStorage::boosterShop) {
+                templates.push_back(offer.boosterTemplate);
+                frozen.push_back(offer.boosterTemplate && offer.isFrozen);
+            }
+        }
+        if (auto* row = boosterShopCollection.Get()) row->LoadBoosters(templates, frozen);
+    }
+
+    // The purse is not ready yet, so this roll is free; it still needs a coin and still reports.
+    Roll();
+    if (auto* purse = coinManager.Get()) purse->readyToBuy = true;
+    StartRoutine(StartTurn());
+    if (auto* tiers = tierController.Get()) tiers->TryShowPopup();
+    UpdateBattleBtnVisibility();
+    SendEvent("LevelStart");
+}
+
+std::vector<platform::Ref<MenuUnit>> MasterMenu::TeamSnapshot() const {
+    std::vector<platform::Ref<MenuUnit>> team;
+    if (auto* row = playerCollection.Get())
+        for (MenuUnit* unit : row->Units()) team.emplace_back(unit);
+    return team;
+}
+
+platform::Routine MasterMenu::StartTurn() {
+    // The list is the one read now; a unit sold or merged before its turn is skipped.
+    const auto team = TeamSnapshot();
+    for (const auto& ref : team) {
+        MenuUnit* unit = ref.Get();
+        if (!unit) continue;
+        co_await unit->Cast(Skill::Trigger::StartTurn);
+    }
+}
+
+void MasterMenu::Hide(const platform::Ref<SkillPopUp>& popUp) const {
+    if (auto* p = popUp.Get()) p->gameObject().SetActive(false);
+}
+
+void MasterMenu::ShowPopup() {
+    Selectable* selected = Selectable::selectedUnit.Get();
+    if (!selected) {
+        Hide(skillPopUpPlayer);
+        Hide(boosterPopUp);
+        return;
+    }
+    if (auto* unit = selected->GetComponent<MenuUnit>()) {
+        const bool team = unit->creationInfo->belongsToPlayer;
+        if (auto* popUp = (team ? skillPopUpPlayer : skillPopUpShop).Get()) popUp->Show(unit->CurrentSkill(), *unit, false);
+        Hide(team ? skillPopUpShop : skillPopUpPlayer);
+        if (BoosterTemplate* carried = unit->GetBoosterTemplate()) {
+            if (auto* popUp = boosterPopUp.Get()) popUp->Show(carried);
+        } else {
+            Hide(boosterPopUp);
+        }
+        return;
+    }
+    if (auto* booster = selected->GetComponent<Booster>()) {
+        Hide(skillPopUpPlayer);
+        Hide(skillPopUpShop);
+        if (auto* popUp = boosterPopUp.Get()) popUp->Show(booster->boosterTemplate);
+    }
+}
+
+void MasterMenu::UpdateBattleBtnVisibility() {
+    // Nothing ever hides the button again.
+    auto* row = playerCollection.Get();
+    if (row && !row->Units().empty())
+        if (auto* button = battleBtn.Get()) button->SetActive(true);
+}
+
+void MasterMenu::Roll() {
+    CoinManager* purse = coinManager.Get();
+    if (!purse || !purse->AtLeast(RollPrice)) return;
+    SendEvent("Roll");
+    purse->Lose(RollPrice);
+    GenerateBoosterShop();
+    GenerateUnitShop();
+}
+
+void MasterMenu::ToBattleScene() {
+    if (battleRoutine.IsRunning()) return;
+    battleRoutine = StartRoutine(ToBattleSceneRoutine());
+}
+
+platform::Routine MasterMenu::ToBattleSceneRoutine() {
+    SendEvent("OnClick_StartBattle");
+    const auto team = TeamSnapshot();
+    for (const auto& ref : team) {
+        MenuUnit* unit = ref.Get();
+        if (!unit) continue;
+        co_await unit->Cast(Skill::Trigger::EndTurn);
+    }
+    Selectable::OnSelected.Remove(this);
+
+    using Storage::ShopOfferSnapshot;
+    using Storage::TemporaryStorage;
+    // The very records the units use, so whatever the turn-end skills added goes along.
+    std::vector<std::shared_ptr<UnitCreationInfo>> infos;
+    if (auto* row = playerCollection.Get())
+        for (ISlotable* content : row->Contents()) {
+            auto* unit = dynamic_cast<MenuUnit*>(content);
+            infos.push_back(unit ? unit->creationInfo : nullptr);
+        }
+    TemporaryStorage::creationInfos = std::move(infos);
+
+    // Snapshots, not the offers themselves: the offers die with this scene.
+    std::vector<ShopOfferSnapshot> units;
+    if (auto* row = unitShopCollection.Get())
+        for (ISlotable* content : row->Contents()) {
+            auto* unit = dynamic_cast<MenuUnit*>(content);
+            units.push_back(unit ? ShopOfferSnapshot::ForUnit(unit->creationInfo, unit->IsFrozen()) : ShopOfferSnapshot::Empty());
+        }
+    TemporaryStorage::unitShop = std::move(units);
+
+    std::vector<ShopOfferSnapshot> boosters;
+    if (auto* row = boosterShopCollection.Get())
+        for (ISlotable* content : row->Contents()) {
+            auto* booster = dynamic_cast<Booster*>(content);
+            boosters.push_back(booster ? ShopOfferSnapshot::ForBooster(booster->boosterTemplate, booster->IsFrozen())
+                                       : ShopOfferSnapshot::Empty());
+        }
+    TemporaryStorage::boosterShop = std::move(boosters);
+
+    co_await platform::WaitSeconds{static_cast<double>(platform::Random::Shared().Range(2, 4))};
+    gameObject().engine().LoadScene("Battle");
+}

@@ -1,0 +1,120 @@
+#include "shop/MenuUI.h"
+
+#include <string>
+
+#include "model/PlayerInfo.h"
+#include "model/ProcessState.h"
+#include "platform/Engine.h"
+#include "platform/ui/Image.h"
+#include "shop/Booster.h"
+#include "shop/DragAndDrop.h"
+#include "shop/Freezable.h"
+#include "shop/MasterMenu.h"
+#include "shop/MenuUnit.h"
+#include "shop/Selectable.h"
+#include "shop/Slot.h"
+#include "shop/SlotCollection.h"
+
+std::function<void()> MenuUI::onFreeze;
+std::function<void()> MenuUI::onSell;
+
+namespace {
+[[maybe_unused]] const bool registered = (Storage::ProcessState::Register("MenuUI", [] { MenuUI::ResetStatics(); }), true);
+}  // namespace
+
+void MenuUI::SetShown(platform::Button* button, bool shown) {
+    if (!button) return;
+    if (auto* image = button->GetComponent<platform::Image>()) image->enabled = shown;
+    button->enabled = shown;
+}
+
+bool MenuUI::IsShown(const platform::Button* button) { return button && button->enabled; }
+
+void MenuUI::OnEnable() {
+    Selectable::OnSelected.Add(this, [this] { UpdateBtn(); });
+    onFreeze = [this] { UpdateBtn(); };
+    onSell = [this] { UpdateBtn(); };
+}
+
+void MenuUI::OnDisable() {
+    Selectable::OnSelected.Remove(this);
+    onFreeze = nullptr;
+    onSell = nullptr;
+}
+
+void MenuUI::Start() {
+    using Storage::PlayerInfo;
+    if (auto* label = hearts.Get()) label->SetText(std::to_string(PlayerInfo::heartsCount));
+    if (auto* label = time.Get()) label->SetText(std::to_string(PlayerInfo::timeCount));
+    if (auto* label = win.Get()) label->SetText(std::to_string(PlayerInfo::winCount) + "/10");
+    masterMenu = gameObject().engine().FindObjectOfType<MasterMenu>();
+}
+
+namespace {
+bool InSlotOfType(const platform::Component& content, Slot::Type type) {
+    auto* holder = content.GetComponent<DragAndDrop>();
+    Slot* slot = holder ? holder->currentSlot.Get() : nullptr;
+    return slot && slot->type == type;
+}
+}  // namespace
+
+void MenuUI::UpdateBtn() {
+    Selectable* selected = Selectable::selectedUnit.Get();
+    if (!selected) {
+        SetShown(freezeBtn.Get(), false);
+        SetShown(unfreezeBtn.Get(), false);
+        SetShown(sellBtn.Get(), false);
+        return;
+    }
+    auto* unit = selected->GetComponent<MenuUnit>();
+    if (unit) {
+        SlotCollection* team = masterMenu ? masterMenu->playerCollection.Get() : nullptr;
+        if (team)
+            for (ISlotable* content : team->Contents())
+                if (content == unit) {
+                    SetShown(freezeBtn.Get(), false);
+                    SetShown(unfreezeBtn.Get(), false);
+                    SetShown(sellBtn.Get(), true);
+                    return;
+                }
+    }
+    SetShown(sellBtn.Get(), false);
+    auto showFreeze = [&](const platform::Component& content, bool frozen) {
+        if (InSlotOfType(content, Slot::Type::Player)) return;
+        SetShown(freezeBtn.Get(), !frozen);
+        SetShown(unfreezeBtn.Get(), frozen);
+    };
+    if (unit) {
+        showFreeze(*unit, unit->IsFrozen());
+    } else if (auto* booster = selected->GetComponent<Booster>()) {
+        showFreeze(*booster, booster->IsFrozen());
+    }
+}
+
+void MenuUI::Sell() {
+    Selectable* selected = Selectable::selectedUnit.Get();
+    if (!selected) return;
+    auto* holder = selected->GetComponent<DragAndDrop>();
+    if (!holder) return;
+    if (Slot* slot = holder->currentSlot.Get(); slot && slot->type == Slot::Type::Shop) return;
+    if (auto* unit = selected->GetComponent<MenuUnit>()) {
+        unit->Sell();
+    } else if (auto* booster = selected->GetComponent<Booster>()) {
+        booster->Sell();
+    }
+}
+
+void MenuUI::Freeze() {
+    Selectable* selected = Selectable::selectedUnit.Get();
+    if (!selected) return;
+    if (auto* unit = selected->GetComponent<MenuUnit>()) {
+        // A team unit cannot be frozen.
+        if (!InSlotOfType(*unit, Slot::Type::Player))
+            if (auto* f = unit->freezable.Get()) f->SetIsFrozen(!f->IsFrozen());
+    } else if (auto* booster = selected->GetComponent<Booster>()) {
+        if (auto* f = booster->freezable.Get()) f->SetIsFrozen(!f->IsFrozen());
+    }
+    UpdateBtn();
+}
+
+void PointerBlocked::OnPointerDown() { gameObject().SetActive(false); }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextLabel.h"
+
+class MasterMenu;
+
+// The shop screen: the sell, freeze and unfreeze buttons that follow the selection, and the run
+// counters in the header.
+class MenuUI : public platform::Component {
+public:
+    // Raised by every frozen-flag write; set only while the shop screen is enabled.
+    static std::function<void()> onFreeze;
+    // Raised after drops onto team cells and by booster trades; set only while the screen is enabled.
+    static std::function<void()> onSell;
+
+    platform::Ref<platform::Button> freezeBtn;
+    platform::Ref<platform::Button> unfreezeBtn;
+    platform::Ref<platform::Button> sellBtn;
+    platform::Ref<platform::TextLabel> hearts;
+    platform::Ref<platform::TextLabel> time;
+    platform::Ref<platform::TextLabel> win;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+    void Sell();    // the sell button
+    void Freeze();  // the freeze and unfreeze buttons
+    void UpdateBtn();
+
+    // A button is shown or hidden with its picture; a hidden one takes no presses either.
+    static void SetShown(platform::Button* button, bool shown);
+    static bool IsShown(const platform::Button* button);
+
+    static void ResetStatics() {
+        onFreeze = nullptr;
+        onSell = nullptr;
+    }
+
+private:
+    platform::Ref<MasterMenu> masterMenu;
+};
+
+// A screen element that hides itself when the pointer goes down on it.
+class PointerBlocked : public platform::ScreenControl {
+public:
+    void OnPointerDown() override;
+};

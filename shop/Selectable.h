@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/ui/Material.h"
+#include "shop/Notification.h"
+
+// The shop's single selection: pressing a unit or booster selects it, the background clears it.
+class Selectable : public platform::Component {
+public:
+    // Raised whenever the selection is set or cleared.
+    static Notification OnSelected;
+    // Reads as none once the selected object is destroyed, without a notification.
+    static platform::Ref<Selectable> selectedUnit;
+    // The outline material's parameter that draws nothing at 0.
+    static constexpr const char* Thickness = "_Thickness";
+
+    platform::Ref<platform::GameObject> aura;
+    platform::Ref<platform::Material> outline;
+    float widthOutline = 0.05f;
+
+    void OnPointerDown() override;
+    void Select();
+    void Unselect();
+
+    static void ResetStatics() {
+        OnSelected.Clear();
+        selectedUnit = nullptr;
+    }
+};
+
+namespace Menu::Interfaces {
+
+// On the shop background: a press there clears the selection, unless it lands on a screen control.
+class Deselector : public platform::Component {
+public:
+    void OnPointerDown() override;
+};
+
+}  // namespace Menu::Interfaces
