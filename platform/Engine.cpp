@@ -81,10 +81,12 @@ void Engine::AwakePending() {
 }
 
 void Engine::NotifyActivation(GameObject& object, bool active) {
-    if (!object.active_) return;  // an inactive child stays as it was
+    // The object that changed may itself have just been switched off; below it, an inactive
+    // child stays as it was.
     for (auto& c : object.components_)
         if (c->awoken_ && c->enabled) active ? c->OnEnable() : c->OnDisable();
-    for (auto& child : object.children_) NotifyActivation(*child, active);
+    for (auto& child : object.children_)
+        if (child->active_) NotifyActivation(*child, active);
     if (active && buildDepth_ == 0) AwakePending();
 }
 
