@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "backend/headless/HeadlessBackend.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/ui/Button.h"
+
+using namespace platform;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+struct PressRecorder : Component {
+    Events* events = nullptr;
+    void OnPointerDown() override { events->push_back(gameObject().name + " down"); }
+    void OnPointerUp() override { events->push_back(gameObject().name + " up"); }
+};
+
+struct RecordingControl : ScreenControl {
+    Events* events = nullptr;
+    void OnPointerDown() override { events->push_back(gameObject().name + " down"); }
+    void OnPointerUp() override { events->push_back(gameObject().name + " up"); }
+    void OnPointerClick() override { events->push_back(gameObject().name + " click"); }
+};
+
+class InputTest : public ::testing::Test {
+protected:
+    Events events;
+    Engine engine;
+    backend::HeadlessBackend backend{engine, 0.1};
+    GameObject* canvas = engine.CreateObject("canvas");
+
+    InputTest() { canvas->AddComponent<Canvas>(); }
+
+    // A press area in the world; without a camera world units are screen units.
+    GameObject* Area(const std::string& name, Vec2 at, Vec2 size) {
+        GameObject* o = engine.CreateObject(name);
+        o->localPosition = at;
+        o->AddComponent<PressArea>()->size = size;
+        o->AddComponent<PressRecorder>()->events = &events;
+        return o;
+    }
+
+    RecordingControl* Control(const std::string& name, Vec2 at, Vec2 size, GameObject* parent = nullptr) {
+        GameObject* o = engine.CreateObject(name, parent ? parent : canvas);
+        o->localPosition = at;
+        auto* control = o->AddComponent<RecordingControl>();
+        control->size = size;
+        control->events = &events;
+        return control;
+    }
+};
+
+}  // namespace
+
+TEST_F(InputTest, TheReleaseGoesToTheObjectThePressBeganOn) {
+    Area("card", {100, 100}, {50, 50});
+    Area("other", {400, 100}, {50, 50});
+    backend.Press({110, 90});
+    backend.Frame();
+    EXPECT_EQ(events, (Events{"card down"}));
+    EXPECT_TRUE(engine.input.PointerHeld());
+    backend.Move({300, 300});
+    backend.Release({400, 100});  // over another area
+    backend.Frame();
+    EXPECT_EQ(events, (Events{"card down", "card up"}));
+    EXPECT_FALSE(engine.input.PointerHeld());
+    EXPECT_EQ(engine.input.PointerPosition(), Vec2(400, 100));
+
+    events.clear();
+    backend.Tap({700, 700});  // on nothing
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(InputTest, EveryActiveComponentOfThePressedObjectHearsIt) {
+    GameObject* card = Area("card", {100, 100}, {50, 50});
+    auto* second = card->AddComponent<PressRecorder>();
+    second->events = &events;
+    backend.Tap({100, 100});
+    EXPECT_EQ(events, (Events{"card down", "card down", "card up", "card up"}));
+
+    events.clear();
+    second->enabled = false;
+    backend.Tap({100, 100});
+    EXPECT_EQ(events, (Events{"card down", "card up"}));
+}
+
+TEST_F(InputTest, PressAreasScaleWithTheirObjectAndThroughTheCamera) {
+    GameObject* camera = engine.CreateObject("camera");
+    camera->AddComponent<Camera>()->orthographicSize = 5;  // 720 pixels show 10 units
+    camera->localPosition = {10, 0, 0};
+    GameObject* unit = Area("unit", {12, 1}, {1, 1});
+    unit->localScale = {2, 2, 1};
+    struct Case {
+        Vec2 screen;
+        bool hit;
+    };
+    // Screen centre (640, 360) is world (10, 0); one unit is 72 pixels.
+    for (const Case c : {Case{{640 + 144, 360 + 72}, true}, Case{{640 + 144 + 70, 360 + 72}, true},
+                         Case{{640 + 144 + 74, 360 + 72}, false}, Case{{640, 360}, false}}) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << ", " << c.screen.y);
+        events.clear();
+        backend.Tap(c.screen);
+        EXPECT_EQ(events.size(), c.hit ? 2u : 0u);
+    }
+}
+
+TEST_F(InputTest, ScreenControlsWinOverPressAreas) {
+    Area("card", {100, 100}, {50, 50});
+    Control("panel", {100, 100}, {20, 20});
+    backend.Tap({100, 100});
+    EXPECT_EQ(events, (Events{"panel down", "panel up", "panel click"}));
+
+    // A control that does not take input still blocks what lies under it.
+    events.clear();
+    engine.FindObjectOfType<RecordingControl>()->interactable = false;
+    backend.Tap({100, 100});
+    EXPECT_TRUE(events.empty());
+
+    events.clear();
+    backend.Tap({120, 120});  // beside the panel, on the card
+    EXPECT_EQ(events, (Events{"card down", "card up"}));
+}
+
+TEST_F(InputTest, AClickNeedsTheReleaseOverTheControlThePressBeganOn) {
+    Control("left", {100, 100}, {40, 40});
+    Control("right", {300, 100}, {40, 40});
+    struct Case {
+        Vec2 press, release;
+        Events expected;
+    };
+    const Case cases[] = {
+        {{100, 100}, {110, 95}, {"left down", "left up", "left click"}},
+        {{100, 100}, {300, 100}, {"left down", "left up"}},
+        {{100, 100}, {600, 600}, {"left down", "left up"}},
+        {{600, 600}, {100, 100}, {}},
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        backend.Press(c.press);
+        backend.Frame();
+        backend.Release(c.release);
+        backend.Frame();
+        EXPECT_EQ(events, c.expected);
+    }
+}
+
+TEST_F(InputTest, AButtonCallsItsListenersOnClickWhileInteractable) {
+    GameObject* o = engine.CreateObject("button", canvas);
+    o->localPosition = {200, 200};
+    auto* button = o->AddComponent<Button>();
+    int clicks = 0;
+    button->AddListener([&] { ++clicks; });
+    backend.Tap({200, 200});
+    EXPECT_EQ(clicks, 1);
+    button->interactable = false;
+    backend.Tap({200, 200});
+    button->Click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, TheTopmostControlTakesThePress) {
+    GameObject* popupCanvas = engine.CreateObject("popup canvas");
+    popupCanvas->AddComponent<Canvas>()->sortingOrder = 5;
+    Control("popup", {100, 100}, {40, 40}, popupCanvas);
+    Control("under", {100, 100}, {40, 40});  // made later but on a lower canvas
+    Control("over", {300, 100}, {40, 40});
+    Control("later over", {300, 100}, {40, 40});  // same canvas: the later one is drawn on top
+    backend.Press({100, 100});
+    backend.Press({300, 100});
+    backend.Frame();
+    EXPECT_EQ(events, (Events{"popup down", "later over down"}));
+}
+
+TEST_F(InputTest, PointerOverScreenControl) {
+    RecordingControl* control = Control("panel", {100, 100}, {40, 40});
+    EXPECT_FALSE(engine.input.IsPointerOverScreenControl());
+    backend.Move({100, 100});
+    backend.Frame();
+    EXPECT_TRUE(engine.input.IsPointerOverScreenControl());
+    control->gameObject().SetActive(false);
+    EXPECT_FALSE(engine.input.IsPointerOverScreenControl());
+    control->gameObject().SetActive(true);
+    backend.Move({200, 100});
+    backend.Frame();
+    EXPECT_FALSE(engine.input.IsPointerOverScreenControl());
+}
+
+TEST_F(InputTest, AKeyIsDownOnlyInTheFrameAfterItWasQueued) {
+    struct KeyWatcher : Component {
+        std::vector<bool> seen;
+        void Update() override { seen.push_back(gameObject().engine().input.GetKeyDown(Key::Z)); }
+    };
+    auto* watcher = engine.CreateObject("watcher")->AddComponent<KeyWatcher>();
+    backend.Frame();
+    backend.Key(Key::Z);
+    backend.Frames(2);
+    backend.Key(Key::Space);
+    backend.Frame();
+    EXPECT_EQ(watcher->seen, (std::vector<bool>{false, true, false, false}));
+    EXPECT_TRUE(engine.input.GetKeyDown(Key::Space));
+    EXPECT_FALSE(engine.input.GetKeyDown(Key::Z));
+}
+
+TEST_F(InputTest, TouchCountIsWhatTheBackendReports) {
+    EXPECT_EQ(engine.input.TouchCount(), 0);
+    backend.SetTouchCount(2);
+    backend.Frame();
+    EXPECT_EQ(engine.input.TouchCount(), 2);
+    backend.SetTouchCount(0);
+    EXPECT_EQ(engine.input.TouchCount(), 0);
+}
+
+TEST_F(InputTest, AnObjectDestroyedWhileHeldGetsNoRelease) {
+    GameObject* card = Area("card", {100, 100}, {50, 50});
+    RecordingControl* control = Control("panel", {300, 300}, {40, 40});
+    backend.Press({100, 100});
+    backend.Frame();
+    card->Destroy();
+    backend.Frame();
+    backend.Release({100, 100});
+    backend.Frame();
+    EXPECT_EQ(events, (Events{"card down"}));
+
+    events.clear();
+    backend.Press({300, 300});
+    backend.Frame();
+    control->gameObject().Destroy();
+    backend.Frame();
+    backend.Release({300, 300});
+    backend.Frame();
+    EXPECT_EQ(events, (Events{"panel down"}));
+}
