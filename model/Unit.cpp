@@ -14,6 +14,7 @@ void Unit::Construct(std::shared_ptr<UnitCreationInfo> info) {
     creationInfo = std::move(info);
     UnitTemplate* unitTemplate = creationInfo->unitTemplate;
     if (!unitTemplate) {
+        built = false;
         platform::Debug::Log("NULL " + creationInfo->ToString());
         return;
     }

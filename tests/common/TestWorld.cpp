@@ -18,12 +18,19 @@ TestWorld::TestWorld(const std::filesystem::path& content)
     platform::Random::SeedShared(Seed);
     Storage::ProcessState::RestoreInitialValues();
     Content::Reset();
-    if (!content.empty()) Content::Load(content);
     engine_ = std::make_unique<platform::Engine>();
     backend_ = std::make_unique<backend::HeadlessBackend>(*engine_);
+    try {
+        if (!content.empty()) Content::Load(content);
+    } catch (...) {
+        TearDown();  // the destructor does not run for a half-made world
+        throw;
+    }
 }
 
-TestWorld::~TestWorld() {
+TestWorld::~TestWorld() { TearDown(); }
+
+void TestWorld::TearDown() {
     backend_.reset();
     engine_.reset();  // scene objects go before the records they point to
     Content::Reset();

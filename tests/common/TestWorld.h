@@ -48,6 +48,8 @@ public:
     static BoosterTemplate& BoosterById(std::string_view id);
 
 private:
+    void TearDown();
+
     std::shared_ptr<platform::CaptureSink> log_;
     std::shared_ptr<platform::MemoryPreferences> preferences_;
     std::unique_ptr<platform::Engine> engine_;
