@@ -119,7 +119,7 @@ public:
     // Makes this a punch: `to_` becomes the offset at the peak of the first swing.
     void MakePunch(int vibrato, float elasticity) {
         punch_ = true;
-        swings_ = std::max(2, static_cast<int>(vibrato * duration_));
+        swings_ = static_cast<int>(std::clamp(static_cast<float>(vibrato) * duration_, 2.f, 10000.f));
         elasticity_ = std::clamp(elasticity, 0.f, 1.f);
     }
 
