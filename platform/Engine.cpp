@@ -16,7 +16,8 @@ Engine::Engine() : tweens_(std::make_unique<TweenRunner>()) { current = this; }
 Engine::~Engine() {
     scheduler.StopAll();
     scheduler.Collect();
-    for (auto& root : roots_) CallOnDestroy(*root);
+    // By index: an OnDestroy may still make objects, and they are torn down with the rest.
+    for (std::size_t i = 0; i < roots_.size(); ++i) CallOnDestroy(*roots_[i]);
     roots_.clear();
     if (current == this) current = nullptr;
 }
@@ -112,8 +113,10 @@ void Engine::UpdateAll() {
 
 void Engine::CallOnDestroy(GameObject& object) {
     object.destroying_ = true;
-    for (auto& child : object.children_) CallOnDestroy(*child);
-    for (auto& c : object.components_) {
+    // By index: an OnDestroy may add children or components to the object going away.
+    for (std::size_t i = 0; i < object.children_.size(); ++i) CallOnDestroy(*object.children_[i]);
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
         if (!c->awoken_) continue;
         if (c->IsActiveAndEnabled()) c->OnDisable();
         c->OnDestroy();

@@ -344,3 +344,44 @@ TEST_F(SceneObjectTest, ComponentLookUpOnTheObjectAndInChildren) {
     EXPECT_EQ(root->Find("child"), child);
     EXPECT_EQ(root->Find("nobody"), nullptr);
 }
+
+TEST_F(SceneObjectTest, OnDestroyMayDestroyAndCreateOtherObjects) {
+    struct Chain : Component {
+        Ref<GameObject> next;
+        std::vector<std::string>* events = nullptr;
+        void OnDestroy() override {
+            events->push_back(gameObject().name);
+            if (next) next->Destroy();
+            gameObject().engine().CreateObject("left behind");
+        }
+    };
+    Ref<GameObject> last;
+    for (const char* name : {"c", "b", "a"}) {
+        auto* link = engine.CreateObject(name)->AddComponent<Chain>();
+        link->events = &events;
+        link->next = last;
+        last = &link->gameObject();
+    }
+    last->Destroy();
+    backend.Frame();
+    EXPECT_EQ(events, (Events{"a", "b", "c"}));
+    ASSERT_EQ(engine.Roots().size(), 3u);
+    for (const auto& root : engine.Roots()) EXPECT_EQ(root->name, "left behind");
+}
+
+TEST_F(SceneObjectTest, ShuttingTheEngineDownCallsOnDestroyEvenIfThatMakesObjects) {
+    int destroyed = 0;
+    struct Spawner : Component {
+        int* destroyed;
+        explicit Spawner(int* d) : destroyed(d) {}
+        void OnDestroy() override {
+            ++*destroyed;
+            for (int i = 0; i < 8; ++i) gameObject().engine().CreateObject("late");
+        }
+    };
+    {
+        Engine local;
+        for (int i = 0; i < 4; ++i) local.CreateObject("spawner")->AddComponent<Spawner>(&destroyed);
+    }
+    EXPECT_EQ(destroyed, 4);
+}
