@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
+#include "shop/TutorialFinger.h"
 
 void BattleButtons::Start() {
     auto& preferences = platform::Preferences::Current();
@@ -23,4 +24,6 @@ void BattleButtons::ToggleSpeed(bool) {
 
 void BattleButtons::ToggleAutoplay(bool) {
     platform::Preferences::Current().SetInt(AutoplayKey, IsOn(autoplay) ? 1 : 0);
+    // Once auto-play has been found, the hint is not needed again.
+    if (auto* finger = gameObject().engine().FindObjectOfType<TutorialFinger>()) finger->HideFinger();
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Blueprint.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/ui/GridLayout.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+
+namespace Main_menu {
+
+// One card of the collection: a unit's picture and name.
+class CollectionUnit : public platform::Component {
+public:
+    platform::Ref<platform::Image> image;
+    platform::Ref<platform::TextLabel> name;
+    float width = 100;  // the card's rectangle width at scale 1
+};
+
+// The collection's scrolling grid: a fixed number of rows that grows sideways. The collection sets
+// its width; the columns follow from the card count.
+class CollectionGrid : public platform::GridLayout {
+public:
+    int rows = 2;
+    float paddingLeft = 0;
+    float paddingRight = 0;
+    float width = 0;  // the grid rectangle's width, kept centred on its anchors
+
+    void Update() override;
+};
+
+// Lists every unit of the game, of every tier, on its first frame.
+class Collection : public platform::Component {
+public:
+    platform::Blueprint<CollectionUnit> collectionUnitBlueprint;
+    platform::Ref<platform::TextLabel> counter;
+    platform::Ref<CollectionGrid> contentGrid;
+
+    void Start() override;
+    void GenerateUnits();
+};
+
+}  // namespace Main_menu
