@@ -1,0 +1,186 @@
+// The desktop game: `tavrinel` with no command opens the window on the main menu, `--script FILE`
+// replays input against it, `--bench-frames N` times frames. Without a display it says why and
+// runs headless instead.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/Command.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "model/Content.h"
+#include "platform/Engine.h"
+#include "platform/JsonReader.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "scenes/GameScenes.h"
+
+#ifdef TAVRINEL_HAS_SDL
+#include "backend/sdl/InputScript.h"
+#include "backend/sdl/SdlBackend.h"
+#endif
+
+namespace {
+
+const auto launched = std::chrono::steady_clock::now();  // as close to process start as the app gets
+
+struct DesktopOptions {
+    std::string script;
+    std::string scene = "MainMenu";
+    std::string window = "1280x720";
+    std::string log;
+    int benchFrames = 0;
+    bool keepOpen = false;
+    bool showAreas = false;
+    bool mute = false;
+    std::optional<std::uint64_t> seed;
+};
+
+// Errors reach the terminal even when no log was asked for; the rest only with --log.
+class ErrorSink : public platform::LogSink {
+public:
+    void Write(const platform::LogEntry& entry) override {
+        if (entry.level != platform::LogLevel::Message) std::fprintf(stderr, "%s\n", entry.text.c_str());
+    }
+};
+
+void Say(const std::string& text) { std::fprintf(stderr, "tavrinel: %s\n", text.c_str()); }
+
+bool ParseWindow(const std::string& text, int& width, int& height) {
+    return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width >= 160 && height >= 90;
+}
+
+double PeakMemoryMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// What every run needs before the first scene: logs, preferences, content, the random source.
+bool PrepareGame(const AppOptions& app, const DesktopOptions& desktop) {
+    if (desktop.log == "-") {
+        platform::Debug::AddSink(std::make_shared<platform::StderrSink>());
+    } else {
+        platform::Debug::AddSink(std::make_shared<ErrorSink>());
+        if (!desktop.log.empty()) platform::Debug::AddSink(std::make_shared<platform::FileSink>(desktop.log));
+    }
+    platform::Preferences::SetCurrent(
+        std::make_shared<platform::FilePreferences>(platform::FilePreferences::DefaultPreferencesPath()));
+    try {
+        Content::Load(app.content);
+    } catch (const platform::ContentError& error) {
+        Say(std::string("the game's content is broken: ") + error.what());
+        return false;
+    }
+    // A script replays the same run each time unless told otherwise; a player gets a fresh one.
+    platform::Random::SeedShared(desktop.seed ? *desktop.seed
+                                 : desktop.script.empty() ? std::random_device{}()
+                                                          : platform::Random::DefaultSeed);
+    return true;
+}
+
+int RunHeadless(platform::Engine& engine) {
+    // Nothing to look at, but the scenes load and run, which is what a run without a screen can show.
+    backend::HeadlessBackend headless(engine);
+    headless.RunFor(10);
+    Say(std::string("ran the \"") + engine.ActiveScene() + "\" scene headless for 10 seconds");
+    return 0;
+}
+
+#ifdef TAVRINEL_HAS_SDL
+void ReportBench(const backend::FrameTimes& times) {
+    std::vector<double> sorted = times.frames;
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&](double q) {
+        if (sorted.empty()) return 0.0;
+        const auto i = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
+        return sorted[std::min(i, sorted.size() - 1)] * 1000;
+    };
+    std::printf("frames %zu\nmedian %.3f ms\np99 %.3f ms\nmax %.3f ms\nstartup %.3f s\npeak memory %.1f MB\n",
+                sorted.size(), at(0.5), at(0.99), sorted.empty() ? 0.0 : sorted.back() * 1000, times.startupSeconds,
+                PeakMemoryMegabytes());
+}
+#endif
+
+int RunDesktop(const AppOptions& app, const DesktopOptions& desktop) {
+    if (!PrepareGame(app, desktop)) return 1;
+    platform::Engine engine;
+    RegisterGameScenes(engine);
+    if (!engine.HasScene(desktop.scene)) {
+        Say("there is no scene \"" + desktop.scene + "\"");
+        return 1;
+    }
+    engine.LoadScene(desktop.scene);
+
+#ifdef TAVRINEL_HAS_SDL
+    std::optional<backend::InputScript> script;
+    if (!desktop.script.empty()) {
+        try {
+            script = backend::InputScript::Load(desktop.script);
+        } catch (const std::exception& error) {
+            Say(error.what());
+            return 1;
+        }
+    }
+    std::string why;
+    if (backend::SdlBackend::Available(why)) {
+        backend::SdlOptions options;
+        options.launched = launched;
+        options.sound = !desktop.mute;
+        options.showPressAreas = desktop.showAreas;
+        if (!ParseWindow(desktop.window, options.windowWidth, options.windowHeight)) {
+            Say("--window wants WIDTHxHEIGHT, e.g. 1280x720");
+            return 1;
+        }
+        if (desktop.benchFrames > 0) options.vsync = false;  // time the work, not the display
+        backend::SdlBackend window(engine, options);
+        if (window.Open(why)) {
+            if (desktop.benchFrames > 0) {
+                ReportBench(window.Bench(desktop.benchFrames));
+                return 0;
+            }
+            if (script) {
+                try {
+                    return window.Run(*script, !desktop.keepOpen);
+                } catch (const std::exception& error) {
+                    Say(error.what());
+                    return 1;
+                }
+            }
+            return window.Run();
+        }
+    }
+    Say(why + "; running without a window");
+#else
+    Say("this build has no desktop window; running without one");
+#endif
+    if (!desktop.script.empty() || desktop.benchFrames > 0) return 1;  // they need the window
+    return RunHeadless(engine);
+}
+
+CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
+    auto desktop = std::make_shared<DesktopOptions>();
+    app.add_option("--script", desktop->script, "replay pointer and key input from FILE in the window (see README)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--scene", desktop->scene, "scene to open the window on")->capture_default_str();
+    app.add_option("--window", desktop->window, "first window size, WIDTHxHEIGHT")->capture_default_str();
+    app.add_option("--bench-frames", desktop->benchFrames,
+                   "run N frames as fast as possible and print frame times, start-up and peak memory");
+    app.add_option("--seed", desktop->seed, "seed of the random source");
+    app.add_option("--log", desktop->log, "write the debug log to FILE ('-' for the terminal)");
+    app.add_flag("--keep-open", desktop->keepOpen, "keep the window open after the script");
+    app.add_flag("--show-areas", desktop->showAreas, "outline press areas and screen controls");
+    app.add_flag("--mute", desktop->mute, "no sound");
+    app.final_callback([&app, &options, desktop] {
+        if (!app.get_subcommands().empty()) return;  // a command ran instead
+        options.exitCode = RunDesktop(options, *desktop);
+    });
+});
+
+}  // namespace

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+
+namespace backend {
+
+struct InputScript;
+
+struct SdlOptions {
+    std::string title = "Tavrinel";
+    int windowWidth = 1280;  // the first window size; the logical size stays the engine's
+    int windowHeight = 720;
+    bool vsync = true;
+    bool hidden = false;
+    bool sound = true;
+    bool showPressAreas = false;  // outlines where presses land, for checking a layout
+    double fixedStep = 0;  // seconds per frame; 0 steps real time
+    double maxStep = 0.1;  // a real-time step never exceeds this (a stall does not jump the game)
+    std::chrono::steady_clock::time_point launched{};  // start-up is timed from here; default: creation
+};
+
+// A screenshot: rows from the top, each pixel 0xRRGGBBAA.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    bool Empty() const { return pixels.empty(); }
+};
+
+struct FrameTimes {
+    std::vector<double> frames;  // seconds of work per frame: events, step, drawing, present
+    double startupSeconds = 0;   // from the backend's creation to the first presented frame
+};
+
+// The desktop backend: a window with a fixed logical size scaled to the window, drawing the scene
+// graph, turning mouse, touch and keys into engine input, playing sounds, opening links. Only this
+// folder includes SDL.
+class SdlBackend {
+public:
+    // Whether a window can be opened here: a display, the fonts. `why` says what is missing.
+    static bool Available(std::string& why);
+
+    explicit SdlBackend(platform::Engine& engine, SdlOptions options = {});
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window, the renderer, the fonts and the sound. False with a reason when no window
+    // can be had; a missing audio device only costs the sound.
+    bool Open(std::string& why);
+    bool IsOpen() const;
+
+    // Runs frames until the window closes; saves the preferences then.
+    int Run();
+    // Replays a script, then keeps running unless `quitAtEnd`. Throws on a script that cannot run.
+    int Run(const InputScript& script, bool quitAtEnd);
+    // Runs `frames` frames as fast as it can and records their times.
+    FrameTimes Bench(int frames);
+
+    // One frame: events, engine step (`step` seconds; < 0 for the option's clock), draw, present.
+    // False once the window was asked to close.
+    bool Frame(double step = -1);
+    bool QuitRequested() const;
+
+    // Draws the current state again and keeps it; PNG on disk or pixels in memory.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& why);
+    Picture ReadScreen();
+    static Picture LoadPicture(const std::filesystem::path& file);
+
+    // Input as the window system would deliver it, through the same path as real input.
+    // Positions are logical (origin bottom-left, y up) and turned into window coordinates first.
+    void PushMouse(platform::PointerEvent::Kind kind, platform::Vec2 logical, bool emulatedByTouch = false);
+    void PushFinger(platform::PointerEvent::Kind kind, std::int64_t finger, platform::Vec2 logical);
+    void PushKey(platform::Key key);
+    void PushQuit();
+    void SetWindowSize(int width, int height);
+    platform::Vec2 WindowSize() const;
+
+    bool HasSound() const;
+    std::string RendererName() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace backend

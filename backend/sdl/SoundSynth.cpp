@@ -1,0 +1,105 @@
+#include "backend/sdl/SoundSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace backend {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979;
+
+bool Mentions(std::string_view name, std::string_view word) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find(word) != std::string::npos;
+}
+
+struct Buffer {
+    explicit Buffer(int rate, double seconds) : rate(rate), samples(static_cast<std::size_t>(rate * seconds), 0.0) {}
+    int rate;
+    std::vector<double> samples;
+
+    // A sine note from `start` seconds, gliding from f0 to f1, with an exponential decay.
+    void Tone(double start, double length, double f0, double f1, double gain, double decay) {
+        double phase = 0;
+        const auto first = static_cast<std::size_t>(start * rate);
+        const auto count = static_cast<std::size_t>(length * rate);
+        for (std::size_t k = 0; k < count && first + k < samples.size(); ++k) {
+            const double t = static_cast<double>(k) / rate;
+            const double f = f0 + (f1 - f0) * (t / length);
+            phase += 2 * Pi * f / rate;
+            const double attack = std::min(1.0, t / 0.003);  // no click at the start
+            samples[first + k] += gain * attack * std::exp(-t / decay) * std::sin(phase);
+        }
+    }
+
+    void Noise(double length, double gain, double decay) {
+        std::uint32_t state = 0x12345u;
+        double low = 0;
+        const auto count = static_cast<std::size_t>(length * rate);
+        for (std::size_t k = 0; k < count && k < samples.size(); ++k) {
+            state = state * 1664525u + 1013904223u;
+            const double white = static_cast<double>(state >> 8) / static_cast<double>(1u << 24) * 2 - 1;
+            low += 0.35 * (white - low);  // a little low-pass takes the hiss off
+            const double t = static_cast<double>(k) / rate;
+            samples[k] += gain * std::exp(-t / decay) * low;
+        }
+    }
+
+    std::vector<std::int16_t> ToPcm() const {
+        double peak = 1e-9;
+        for (double s : samples) peak = std::max(peak, std::abs(s));
+        const double scale = peak > 0.9 ? 0.9 / peak : 1.0;
+        std::vector<std::int16_t> pcm(samples.size());
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const double fade = std::min(1.0, static_cast<double>(samples.size() - i) / (0.004 * rate));
+            pcm[i] = static_cast<std::int16_t>(std::lround(samples[i] * scale * fade * 32767));
+        }
+        return pcm;
+    }
+};
+
+}  // namespace
+
+std::vector<std::int16_t> SynthesiseClip(std::string_view name, int sampleRate) {
+    if (Mentions(name, "hit") || Mentions(name, "punch")) {
+        Buffer b(sampleRate, 0.2);
+        b.Noise(0.2, 0.8, 0.025);
+        b.Tone(0, 0.2, 170, 55, 0.9, 0.06);
+        return b.ToPcm();
+    }
+    if (Mentions(name, "coin") || Mentions(name, "buy") || Mentions(name, "sell")) {
+        Buffer b(sampleRate, 0.22);
+        b.Tone(0, 0.07, 988, 988, 0.5, 0.05);
+        b.Tone(0.06, 0.16, 1319, 1319, 0.5, 0.06);
+        return b.ToPcm();
+    }
+    if (Mentions(name, "click") || Mentions(name, "button") || Mentions(name, "tap")) {
+        Buffer b(sampleRate, 0.04);
+        b.Tone(0, 0.04, 1800, 1200, 0.6, 0.008);
+        return b.ToPcm();
+    }
+    if (Mentions(name, "win") || Mentions(name, "level")) {
+        Buffer b(sampleRate, 0.5);
+        const double notes[] = {523.25, 659.25, 783.99, 1046.5};
+        for (int i = 0; i < 4; ++i) b.Tone(0.09 * i, 0.5 - 0.09 * i, notes[i], notes[i], 0.4, 0.12);
+        return b.ToPcm();
+    }
+    if (Mentions(name, "lose") || Mentions(name, "defeat")) {
+        Buffer b(sampleRate, 0.6);
+        const double notes[] = {392.0, 349.23, 311.13};
+        for (int i = 0; i < 3; ++i) b.Tone(0.14 * i, 0.6 - 0.14 * i, notes[i], notes[i] * 0.97, 0.45, 0.15);
+        return b.ToPcm();
+    }
+    // Any other name: a short tone; the pitch comes from the name so two clips sound apart.
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    const double pitch = 330 + (hash % 600);
+    Buffer b(sampleRate, 0.15);
+    b.Tone(0, 0.15, pitch, pitch * 1.1, 0.5, 0.05);
+    return b.ToPcm();
+}
+
+}  // namespace backend

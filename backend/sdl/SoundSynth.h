@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace backend {
+
+// Mono 16-bit samples for a named clip, made in code so the game ships no sound files.
+// "hit" is a short noisy thump; names that speak of coins, clicks, wins or losses get their
+// own shapes; any other name a short tone whose pitch follows the name.
+std::vector<std::int16_t> SynthesiseClip(std::string_view name, int sampleRate);
+
+}  // namespace backend
