@@ -60,10 +60,13 @@ void MenuUnit::Merge(MenuUnit& unit) {
     const std::int32_t levelBefore = lvl;
     SetTotalExp(WrappingAdd(WrappingAdd(TotalExp(), unit.TotalExp()), ExpPerMerge));
 
-    if (affect.IsRunning()) StopRoutine(affect);
-    // A stopped effect routine leaves its object as it was.
-    const platform::Ref<platform::GameObject> effect = lvl == levelBefore ? mergeAffect : levelUpAffect;
-    affect = StartRoutine(ShowAndHideAfterSec(effect, EffectTime));
+    if (affect.IsRunning()) {
+        StopRoutine(affect);
+        // Otherwise the interrupted effect would stay on for good.
+        if (affectShown) affectShown->SetActive(false);
+    }
+    affectShown = lvl == levelBefore ? mergeAffect : levelUpAffect;
+    affect = StartRoutine(ShowAndHideAfterSec(affectShown, EffectTime));
 
     if (unit.creationInfo->unitModifiers) {
         const auto moved = *unit.creationInfo->unitModifiers;

@@ -80,4 +80,5 @@ private:
 
     int price = UnitPrice;
     platform::RoutineHandle affect;
+    platform::Ref<platform::GameObject> affectShown;  // the object of the running effect routine
 };

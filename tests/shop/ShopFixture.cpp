@@ -111,6 +111,7 @@ void ShopTest::SetTeam(const std::vector<std::shared_ptr<UnitCreationInfo>>& inf
         if (info) info->belongsToPlayer = true;
     Team().Clear();
     Team().LoadUnits(infos);
+    Master().UpdateBattleBtnVisibility();
     Frames(1);
 }
 

@@ -1,8 +1,13 @@
 #include <algorithm>
 
+#include "battle/SkillPopUp.h"
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
 #include "platform/Engine.h"
+#include "shop/Freezable.h"
+#include "shop/MenuUI.h"
+#include "shop/Selectable.h"
+#include "shop/TierController.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace shoptest {
@@ -43,6 +48,186 @@ TEST_F(TurnFlowTest, AnEmptyPurseAtTheOpeningDrawsNothingButStillShowsTheNotice)
     for (std::size_t i = 0; i < UnitShop().CellCount(); ++i) EXPECT_EQ(UnitShop().Cell(i)->Content(), nullptr);
     EXPECT_EQ(Count("Roll"), 0);
     EXPECT_EQ(Count("LevelStart"), 1);
+}
+
+
+TEST_F(TurnFlowTest, TheTeamComesBackInItsCellsWithoutItsOneBattleModifiers) {
+    UnitTemplate& knight = MakeTemplate("Knight", 5, 4);
+    auto first = Info(knight, 0, nullptr, {UnitModifier(2, 2, false), UnitModifier(1, 0, true)});
+    auto third = Info(knight, 12);
+    TemporaryStorage::creationInfos = std::vector{first, std::shared_ptr<UnitCreationInfo>(), third};
+    PlayerInfo::heartsCount = 3;
+    PlayerInfo::timeCount = 4;
+    PlayerInfo::winCount = 2;
+    OpenShop();
+
+    ASSERT_NE(TeamUnit(0), nullptr);
+    EXPECT_EQ(TeamUnit(1), nullptr);
+    ASSERT_NE(TeamUnit(2), nullptr);
+    EXPECT_EQ(TeamUnit(0)->creationInfo, first) << "the very record comes back";
+    EXPECT_EQ(*first->unitModifiers, std::vector{UnitModifier(1, 0, true)});
+    EXPECT_TRUE(first->belongsToPlayer);
+    EXPECT_EQ(TeamUnit(0)->Damage(), 5);
+    EXPECT_EQ(TeamUnit(0)->Health(), 5);
+    EXPECT_EQ(TeamUnit(2)->lvl, 2);
+    EXPECT_TRUE(TeamUnit(2)->tierView->lvlIcon->gameObject().activeSelf());
+    EXPECT_TRUE(Master().battleBtn->activeSelf());
+
+    auto* ui = world.engine().FindObjectOfType<MenuUI>();
+    EXPECT_EQ(ui->hearts->text, "3");
+    EXPECT_EQ(ui->time->text, "4");
+    EXPECT_EQ(ui->win->text, "2/10");
+}
+
+TEST_F(TurnFlowTest, TurnEndSkillsRunOneAfterAnotherBeforeTheTeamIsStoredAndTheBattleLoadsTwoOrThreeSecondsLater) {
+    OpenShop();
+    Skill grow = MakeSkill(Skill::Type::Affect, Skill::Trigger::EndTurn, Skill::Side::Ally, Skill::Target::Self, 0, 1);
+    UnitTemplate& grower = MakeTemplate("Grower", 3, 3, {grow});
+    SetTeam({Info(grower), nullptr, Info(grower), Info(grower)});
+    auto damages = [&] {
+        return std::vector{TeamUnit(0)->Damage(), TeamUnit(2)->Damage(), TeamUnit(3)->Damage()};
+    };
+
+    TapButton("BattleButton");
+    const double pressed = world.engine().clock.Time();
+    TapButton("BattleButton");  // a second press while the first runs changes nothing
+    EXPECT_EQ(damages(), (std::vector{4, 3, 3}));
+    RunFor(1.0);
+    EXPECT_EQ(damages(), (std::vector{4, 4, 3}));
+    RunFor(1.0);
+    EXPECT_EQ(damages(), (std::vector{4, 4, 4}));
+    EXPECT_TRUE(!TemporaryStorage::creationInfos || TemporaryStorage::creationInfos->empty()) << "stored only after the last cast";
+    RunFor(1.0);
+    ASSERT_TRUE(TemporaryStorage::creationInfos);
+    ASSERT_EQ(TemporaryStorage::creationInfos->size(), 5u);
+    EXPECT_EQ((*TemporaryStorage::creationInfos)[1], nullptr);
+    EXPECT_EQ((*TemporaryStorage::creationInfos)[3]->ModifiersDamage(), 1);
+    const double stored = world.engine().clock.Time();
+
+    ASSERT_TRUE(world.backend().RunUntil([&] { return battleLoads == 1; }, 60 * 10));
+    const double waited = world.engine().clock.Time() - stored;
+    EXPECT_GE(waited, 1.9);
+    EXPECT_LT(waited, 3.1);
+    EXPECT_EQ(Count("OnClick_StartBattle"), 1);
+    EXPECT_GT(stored - pressed, 2.9);
+    RunFor(4);
+    EXPECT_EQ(battleLoads, 1);
+}
+
+TEST_F(TurnFlowTest, FrozenOffersSurviveTheBattleAndTheOpeningRollWhileTheRestIsRedrawn) {
+    OpenShop();
+    UnitTemplate& knight = MakeTemplate("Knight", 5, 4);
+    BoosterTemplate& apple = MakeBooster("Apple");
+    SetUnitOffers({&knight, &knight, &knight}, {false, true, false});
+    SetBoosterOffers({&apple, &apple}, {true, false});
+    const platform::Ref<MenuUnit> loose(OfferUnit(0));
+
+    GoToBattleAndBack();
+    EXPECT_FALSE(loose);
+    ASSERT_NE(OfferUnit(1), nullptr);
+    EXPECT_EQ(OfferUnit(1)->creationInfo->unitTemplate, &knight);
+    EXPECT_TRUE(OfferUnit(1)->IsFrozen());
+    EXPECT_TRUE(OfferUnit(1)->freezable->frozenAura->activeSelf());
+    EXPECT_NE(OfferUnit(0)->creationInfo->unitTemplate, &knight) << "redrawn from the catalogue";
+    EXPECT_EQ(OfferBooster(0)->boosterTemplate, &apple);
+    EXPECT_TRUE(OfferBooster(0)->IsFrozen());
+    EXPECT_NE(OfferBooster(1)->boosterTemplate, &apple);
+
+    // A bought frozen booster's cell is filled by the next roll.
+    SetTeam({Info(knight)});
+    Drag(*BoosterShop().Cell(0), *Team().Cell(0));
+    Master().Roll();
+    Frames(1);
+    EXPECT_NE(OfferBooster(0), nullptr);
+}
+
+TEST_F(TurnFlowTest, ThePopUpsFollowTheSelection) {
+    OpenShop();
+    UnitTemplate& knight = MakeTemplate("Knight", 5, 4);
+    BoosterTemplate& apple = MakeBooster("Apple");
+    SetTeam({Info(knight, 0, &apple), Info(knight)});
+    SetUnitOffers({&knight});
+    SetBoosterOffers({&apple});
+    auto shown = [](const platform::Ref<SkillPopUp>& p) { return p->gameObject().activeSelf(); };
+    MasterMenu& master = Master();
+
+    PressAt(OfferUnit(0)->gameObject().Position());
+    EXPECT_TRUE(shown(master.skillPopUpShop));
+    EXPECT_FALSE(shown(master.skillPopUpPlayer));
+    EXPECT_FALSE(shown(master.boosterPopUp));
+
+    PressAt({0, 4.5f});  // the background
+    EXPECT_EQ(Selectable::selectedUnit.Get(), nullptr);
+    EXPECT_TRUE(shown(master.skillPopUpShop)) << "nothing selected leaves the shop pop-up as it was";
+    EXPECT_FALSE(shown(master.skillPopUpPlayer));
+
+    PressAt(TeamUnit(0)->gameObject().Position());
+    EXPECT_TRUE(shown(master.skillPopUpPlayer));
+    EXPECT_FALSE(shown(master.skillPopUpShop));
+    EXPECT_TRUE(shown(master.boosterPopUp));
+    EXPECT_EQ(master.boosterPopUp->unitName->text, "Apple");
+
+    PressAt(TeamUnit(1)->gameObject().Position());
+    EXPECT_TRUE(shown(master.skillPopUpPlayer));
+    EXPECT_FALSE(shown(master.boosterPopUp));
+
+    PressAt(OfferBooster(0)->gameObject().Position());
+    EXPECT_FALSE(shown(master.skillPopUpPlayer));
+    EXPECT_FALSE(shown(master.skillPopUpShop));
+    EXPECT_TRUE(shown(master.boosterPopUp));
+}
+
+TEST_F(TurnFlowTest, TheTierRisesOnScheduledTurnsAfterTheOpeningRoll) {
+    auto highestOffered = [&] {
+        int highest = 0;
+        for (ISlotable* offer : UnitShop().Contents())
+            if (auto* unit = dynamic_cast<MenuUnit*>(offer)) highest = std::max(highest, unit->creationInfo->unitTemplate->tier);
+        for (ISlotable* offer : BoosterShop().Contents())
+            if (auto* booster = dynamic_cast<Booster*>(offer)) highest = std::max(highest, booster->boosterTemplate->tier);
+        return highest;
+    };
+    world.engine().LoadScene("Menu");
+    Frames(1);
+    auto* tiers = world.engine().FindObjectOfType<Game::TierController>();
+    tiers->timeSpritePairs = {{3, "3️⃣"}, {6, "6️⃣"}};
+    Frames(1);
+    EXPECT_EQ(Game::TierController::maxTier, 1);
+    EXPECT_FALSE(tiers->popup->activeSelf());
+
+    PlayerInfo::timeCount = 3;
+    world.engine().LoadScene("Menu");
+    Frames(1);
+    tiers = world.engine().FindObjectOfType<Game::TierController>();
+    tiers->timeSpritePairs = {{3, "3️⃣"}, {6, "6️⃣"}};
+    Frames(1);
+    EXPECT_EQ(Game::TierController::maxTier, 2);
+    EXPECT_TRUE(tiers->popup->activeSelf());
+    EXPECT_EQ(tiers->turnLabel->text, "Turn 3");
+    EXPECT_EQ(tiers->tierLabel->text, "Tier 2");
+    EXPECT_EQ(tiers->tierImage->picture, "3️⃣");
+    EXPECT_EQ(Count("ShowTierPopup_Tier 2"), 1);
+    EXPECT_EQ(highestOffered(), 1) << "the opening offers still come from the old tier";
+    int highest = 0;
+    for (int roll = 0; roll < 40; ++roll) {
+        CoinManager::Count = 10;
+        Master().Roll();
+        Frames(1);
+        highest = std::max(highest, highestOffered());
+    }
+    EXPECT_EQ(highest, 2);
+}
+
+TEST_F(TurnFlowTest, ATurnListedTwiceRaisesTheTierTwiceWithOneFormatting) {
+    PlayerInfo::timeCount = 5;
+    world.engine().LoadScene("Menu");
+    Frames(1);
+    auto* tiers = world.engine().FindObjectOfType<Game::TierController>();
+    tiers->timeSpritePairs = {{5, "a"}, {4, "b"}, {5, "c"}};
+    Frames(1);
+    EXPECT_EQ(Game::TierController::maxTier, 3);
+    EXPECT_EQ(tiers->tierLabel->text, "Tier 2");
+    EXPECT_EQ(tiers->tierImage->picture, "c");
+    EXPECT_EQ(Count("ShowTierPopup_Tier 2"), 2);
 }
 
 }  // namespace
