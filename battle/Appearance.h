@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Component.h"
+
+// Grows a short-lived object to 1.5 times, shrinks it back to 1, keeps it a second and removes it.
+// Floating numbers and similar blueprints carry it; no code starts it.
+class Appearance : public platform::Component {
+public:
+    void Start() override;
+
+private:
+    platform::Routine Animate();
+};

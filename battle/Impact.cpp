@@ -1,0 +1,20 @@
+#include "battle/Impact.h"
+
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+
+void Impact::Execute() { StartRoutine(ExecuteRoutine()); }
+
+platform::Routine Impact::ExecuteRoutine() {
+    if (running_ == 0) rest_ = gameObject().localPosition;
+    ++running_;
+    // A routine that ends with its object never reaches the count below; the object is gone then.
+    for (int i = 0; i < 20; ++i) {
+        const platform::Vec2 p = platform::Random::Shared().InsideUnitCircle();
+        const float r = force_ * static_cast<float>(21 - i);
+        gameObject().localPosition = rest_ + platform::Vec3(p.x * r, p.y * r, 0);
+        co_await platform::WaitSeconds{0.025};
+    }
+    --running_;
+    gameObject().localPosition = rest_;
+}

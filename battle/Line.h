@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/Skill.h"
+#include "model/UnitCreationInfo.h"
+#include "platform/Blueprint.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+class BattleUnit;
+
+// One side of the battle, front unit first. Units are children of the line's object and every
+// position is local to it: the front unit stands at the fight point, the second at the origin and
+// each further one an `offset` further back.
+class Line : public platform::Component {
+public:
+    float duration = 0.5f;  // glide time to a place, and the wait after a summon
+    platform::Blueprint<BattleUnit> battleUnitBlueprint;
+    platform::Vec2 offset{-1, 0};
+    platform::Ref<platform::GameObject> fightPoint;
+
+    // The collection, front to back. A unit that leaves the scene leaves its line with it.
+    int Count() const { return static_cast<int>(listUnits.size()); }
+    bool Empty() const { return listUnits.empty(); }
+    BattleUnit* operator[](int index) const;
+    void Set(int index, BattleUnit* unit);
+    BattleUnit* Front() const { return Empty() ? nullptr : (*this)[0]; }
+    void Add(BattleUnit* unit);
+    void Insert(int index, BattleUnit* unit);
+    bool Remove(BattleUnit* unit);  // the first occurrence
+    bool Contains(const BattleUnit* unit) const;
+    void CopyTo(std::vector<BattleUnit*>& array, int index) const;
+    [[noreturn]] void Clear();  // not supported
+    bool IsReadOnly() const { return false; }
+    // A copy of the units, front first.
+    std::vector<BattleUnit*> Units() const;
+
+    // A uniformly drawn unit; the line must not be empty.
+    BattleUnit* Random() const;
+    int GetIndexOf(const BattleUnit* unit) const;
+
+    // Builds a unit per non-empty record, in order. Earlier units are forgotten, not removed.
+    void Populate(const std::vector<std::shared_ptr<UnitCreationInfo>>& infos);
+    // Starts every unit's glide to its place; the caller waits `duration` itself.
+    void UpdateUnitsPositions(bool clearPre);
+    // Inserts a summoned unit where `target` names relative to the caster, moves the line and waits.
+    platform::Routine AddUnit(BattleUnit* unit, Skill::Target target, BattleUnit* caster);
+    // The shared selection over this line. `All` gives a copy of the line, never the line itself.
+    std::vector<BattleUnit*> GetUnits(Skill::Target target, int count, BattleUnit* current, int index) const;
+
+    // Linear, on scaled time, always ending exactly on `to`.
+    static platform::Routine Glide(platform::GameObject* unit, platform::Vec2 to, float time);
+
+private:
+    std::vector<platform::Ref<BattleUnit>> listUnits;
+};

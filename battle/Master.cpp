@@ -1,0 +1,259 @@
+#include "battle/Master.h"
+
+#include <algorithm>
+
+#include "model/Content.h"
+#include "model/PlayerInfo.h"
+#include "model/TemporaryStorage.h"
+#include "model/Unit.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "shop/TierController.h"
+
+using platform::Ref;
+using Storage::PlayerInfo;
+
+namespace {
+
+using Units = std::vector<Ref<BattleUnit>>;
+
+// The units of both lines, the player's first, front to back, that answer `trigger`.
+Units WithTrigger(const Line* first, const Line* second, Skill::Trigger trigger) {
+    Units found;
+    for (const Line* line : {first, second}) {
+        if (!line) continue;
+        for (BattleUnit* unit : line->Units())
+            if (unit->HasTrigger(trigger)) found.emplace_back(unit);
+    }
+    return found;
+}
+
+bool Occurs(const Units& units, const BattleUnit* unit) {
+    return std::any_of(units.begin(), units.end(), [&](const Ref<BattleUnit>& u) { return u.Get() == unit; });
+}
+
+}  // namespace
+
+// [SECTION] Scene start and turns
+
+void Master::Start() {
+    allyLine->Populate(Storage::TemporaryStorage::creationInfos.value_or(
+        std::vector<std::shared_ptr<UnitCreationInfo>>{}));
+    enemyLine->Populate(presetEnemyTeam ? *presetEnemyTeam : GenerateEnemyInfo());
+    TryEndMatch();  // an empty team loses at once
+    StartRoutine(OpeningRoutine());
+}
+
+platform::Routine Master::OpeningRoutine() {
+    co_await RepositionRoutine();
+    co_await UseSkillsOnState(Skill::Trigger::Start);
+    readyToFight = true;
+}
+
+platform::Routine Master::RepositionRoutine() {
+    allyLine->UpdateUnitsPositions(true);
+    enemyLine->UpdateUnitsPositions(true);
+    co_await platform::WaitSeconds{std::max(allyLine->duration, enemyLine->duration)};
+}
+
+void Master::Update() {
+    const auto& input = gameObject().engine().input;
+    const bool asked = input.GetKeyDown(platform::Key::Z) || input.TouchCount() > 0 || autoPlay;
+    // Holding a touch runs turn after turn.
+    if (asked && readyToFight && !matchEnded) StartRoutine(TurnRoutine());
+}
+
+bool Master::EitherLineEmpty() const { return allyLine->Empty() || enemyLine->Empty(); }
+
+platform::Routine Master::TurnRoutine() {
+    readyToFight = false;
+    ++turnCount;
+
+    // Before the blows; each test sees the lines as they are by then.
+    if (BattleUnit* front = allyLine->Front(); front && front->HasTrigger(Skill::Trigger::BeforeAttack))
+        co_await front->Cast(Skill::Trigger::BeforeAttack, nullptr);
+    if (BattleUnit* front = enemyLine->Front(); front && front->HasTrigger(Skill::Trigger::BeforeAttack))
+        co_await front->Cast(Skill::Trigger::BeforeAttack, nullptr);
+    for (Line* line : {allyLine.Get(), enemyLine.Get()}) {
+        if (line->Count() >= 2)
+            if (BattleUnit* second = (*line)[1]; second->HasTrigger(Skill::Trigger::FriendAheadAttacks))
+                co_await second->Cast(Skill::Trigger::FriendAheadAttacks, nullptr);
+    }
+
+    co_await UseSkillsBetweenState();
+    if (EitherLineEmpty()) {
+        // A unit that fell after the last death phase emptied a line without a test; the match
+        // ends here through the test rather than leaving the turn stuck.
+        TryEndMatch();
+        co_return;
+    }
+
+    // Both blows land in the same frame, the player's first; a unit felled by the first still strikes.
+    BattleUnit* ally = allyLine->Front();
+    BattleUnit* enemy = enemyLine->Front();
+    ally->StartRoutine(ally->DoDamage(enemy));
+    enemy->StartRoutine(enemy->DoDamage(ally));
+    co_await platform::WaitSeconds{0.7};
+
+    co_await UseSkillsBetweenState();
+    readyToFight = true;
+}
+
+// [SECTION] Resolution
+
+platform::Routine Master::UseSkillsOnState(Skill::Trigger trigger) {
+    const Units casters = WithTrigger(allyLine.Get(), enemyLine.Get(), trigger);
+    for (const auto& caster : casters)
+        if (BattleUnit* unit = caster.Get()) co_await unit->Cast(trigger, nullptr);  // fallen ones cast too
+    co_await UseSkillsBetweenState();
+}
+
+platform::Routine Master::UseSkillsBetweenState() {
+    // Summon phase. Summons made by these reactions stay listed for the next resolution.
+    const Units friends = WithTrigger(allyLine.Get(), enemyLine.Get(), Skill::Trigger::FriendSummoned);
+    const Units summoned = spawnedUnits;
+    for (const auto& summon : summoned) {
+        BattleUnit* unit = summon.Get();
+        if (!unit) continue;
+        const bool side = unit->belongsToPlayer;
+        if (unit->HasTrigger(Skill::Trigger::Start)) co_await unit->Cast(Skill::Trigger::Start, nullptr);
+        for (const auto& friendRef : friends) {
+            BattleUnit* reacting = friendRef.Get();
+            if (reacting && reacting->belongsToPlayer == side)
+                co_await reacting->Cast(Skill::Trigger::FriendSummoned, summon);
+        }
+    }
+    spawnedUnits.erase(spawnedUnits.begin(),
+                       spawnedUnits.begin() + static_cast<std::ptrdiff_t>(std::min(summoned.size(), spawnedUnits.size())));
+
+    // Hurt phase. Fallen units cast too; a unit hurt twice casts twice.
+    Units hurt;
+    for (const auto& unit : hurtedUnits)
+        if (unit && unit->HasTrigger(Skill::Trigger::Hurt)) hurt.push_back(unit);
+    for (const auto& unit : hurt)
+        if (BattleUnit* u = unit.Get()) co_await u->Cast(Skill::Trigger::Hurt, nullptr);
+    hurtedUnits.clear();
+
+    // Death phase.
+    std::erase_if(diedUnits, [](const Ref<BattleUnit>& unit) { return !unit; });
+    const Units fallen = diedUnits;
+    if (fallen.empty()) co_return;
+
+    for (const auto& entry : fallen) {
+        BattleUnit* unit = entry.Get();
+        if (!unit) continue;
+        const bool side = unit->creationInfo->belongsToPlayer;
+        if (unit->HasTrigger(Skill::Trigger::Faint)) co_await unit->Cast(Skill::Trigger::Faint, nullptr);
+        Line* own = side ? allyLine.Get() : enemyLine.Get();
+        Units mourners;
+        for (BattleUnit* u : own->Units())
+            if (u->HasTrigger(Skill::Trigger::FriendFaints)) mourners.emplace_back(u);
+        for (const auto& mourner : mourners)
+            if (BattleUnit* u = mourner.Get()) co_await u->Cast(Skill::Trigger::FriendFaints, nullptr);
+    }
+
+    // Each fallen unit once, even when it fell twice: a second request would undo an extra life.
+    Units handled;
+    for (const auto& entry : fallen) {
+        BattleUnit* unit = entry.Get();
+        if (!unit || Occurs(handled, unit)) continue;
+        handled.push_back(entry);
+        const BoosterTemplate* booster = unit->GetBoosterTemplate();
+        if (booster && booster->type == BoosterTemplate::Type::ExtraLife && unit->maxHealth > 0) {
+            unit->SetHealth(unit->maxHealth);
+            unit->isAlive = true;
+            unit->SetBoosterTemplate(nullptr);
+            // Back to its former place, or the extra life would leave it standing outside the fight.
+            if (Line* own = unit->OwnLine(); own && !own->Contains(unit)) {
+                own->Insert(std::clamp<int>(unit->lineIndex, 0, own->Count()), unit);
+                unit->lineIndex = -1;
+            }
+        } else {
+            unit->StartRoutine(unit->Die());
+        }
+    }
+
+    // Entries added meanwhile by units not in this pass stay, each once.
+    Units remaining;
+    for (const auto& entry : diedUnits)
+        if (entry && !Occurs(fallen, entry.Get()) && !Occurs(remaining, entry.Get())) remaining.push_back(entry);
+    diedUnits = std::move(remaining);
+
+    const BattleUnit* front = allyLine->Front();
+    co_await platform::WaitSeconds{front ? front->deathDuration : 0.0};
+    co_await RepositionRoutine();
+    co_await UseSkillsBetweenState();
+    TryEndMatch();
+}
+
+// [SECTION] Result and enemy team
+
+void Master::TryEndMatch() {
+    if ((!allyLine->Empty() && !enemyLine->Empty()) || matchEnded) return;
+    matchEnded = true;
+    PlayerInfo::timeCount += 1;
+    platform::Debug::Log("END");
+    Result decided;
+    if (allyLine->Empty() && enemyLine->Empty()) {
+        decided = Result::Draw;
+    } else if (enemyLine->Empty()) {
+        PlayerInfo::winCount += 1;
+        decided = Result::Win;
+    } else {
+        PlayerInfo::heartsCount -= 1;
+        decided = Result::Defeat;
+    }
+    result = decided;
+    if (matchEnd) matchEnd->ShowPopup(decided);
+}
+
+std::vector<std::shared_ptr<UnitCreationInfo>> Master::GenerateEnemyInfo() const {
+    const int n = 3 * PlayerInfo::timeCount;
+    const int tier = Game::TierController::maxTier;
+    std::vector<UnitTemplate*> unitPool;
+    for (UnitTemplate* unit : Content::UnitTemplates())
+        if (unit->tier <= tier) unitPool.push_back(unit);
+    std::vector<BoosterTemplate*> boosterPool;
+    for (BoosterTemplate* booster : Content::BoosterTemplates())
+        if (booster->tier <= tier) boosterPool.push_back(booster);
+
+    auto& random = platform::Random::Shared();
+    std::vector<std::shared_ptr<UnitCreationInfo>> team;
+    for (int i = 0; i < n; ++i) {
+        if (i < 5) {
+            if (unitPool.empty()) {
+                platform::Debug::LogError("no unit template up to the highest tier for an enemy unit");
+                continue;
+            }
+            auto info = MakeCreationInfo();
+            info->unitTemplate = unitPool[static_cast<std::size_t>(random.Range(0, static_cast<int>(unitPool.size())))];
+            team.push_back(std::move(info));
+            continue;
+        }
+        const int choice = random.Range(0, 2);
+        if (team.empty()) {
+            platform::Debug::LogError("no enemy unit to strengthen");
+            continue;
+        }
+        UnitCreationInfo& picked = *team[static_cast<std::size_t>(random.Range(0, static_cast<int>(team.size())))];
+        if (choice == 1) {
+            picked.totalExp += Unit::ExpPerMerge;
+        } else if (boosterPool.empty()) {
+            platform::Debug::LogError("no booster template up to the highest tier for an enemy unit");
+        } else {
+            picked.boosterTemplate =
+                boosterPool[static_cast<std::size_t>(random.Range(0, static_cast<int>(boosterPool.size())))];
+        }
+    }
+    std::stable_sort(team.begin(), team.end(), [](const auto& a, const auto& b) {
+        return a->unitTemplate->desiredOrder < b->unitTemplate->desiredOrder;
+    });
+    return team;
+}
+
+void Master::ShowPopUp(const Skill& skill, BattleUnit& unit) {
+    SkillPopUp* popUp = (unit.belongsToPlayer ? playerSkillPopUp : enemySkillPopUp).Get();
+    if (popUp) popUp->Show(&skill, unit, true);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "battle/BattleUnit.h"
+#include "battle/Line.h"
+#include "battle/MatchEnd.h"
+#include "battle/SkillPopUp.h"
+#include "model/Skill.h"
+#include "model/UnitCreationInfo.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+// The battle controller: builds both lines, fires the start-of-battle skills, runs turns on a touch,
+// the Z key or auto-play, resolves what blows and casts produced, and decides the result.
+class Master : public platform::Component {
+public:
+    using Result = Battle::UI::MatchEnd::Result;
+
+    platform::Ref<Line> allyLine;
+    platform::Ref<Line> enemyLine;
+    platform::Ref<Battle::UI::MatchEnd> matchEnd;
+    platform::Ref<SkillPopUp> playerSkillPopUp;
+    platform::Ref<SkillPopUp> enemySkillPopUp;
+
+    bool readyToFight = false;  // a new turn may start
+    bool matchEnded = false;    // set once, never cleared
+
+    bool AutoPlay() const { return autoPlay; }
+    void SetAutoPlay(bool value) { autoPlay = value; }
+
+    // Since the last resolution, in order; the same unit may occur more than once.
+    std::vector<platform::Ref<BattleUnit>> spawnedUnits;
+    std::vector<platform::Ref<BattleUnit>> hurtedUnits;
+    std::vector<platform::Ref<BattleUnit>> diedUnits;
+
+    // What the match-end test decided; empty while the battle runs.
+    std::optional<Result> result;
+    // Fights this team instead of a generated one when set before the scene's first frame
+    // (tests and tools that replay a given battle).
+    std::optional<std::vector<std::shared_ptr<UnitCreationInfo>>> presetEnemyTeam;
+    // Turns started so far.
+    int turnCount = 0;
+
+    // The enemy team of this battle from the turn counter and the highest tier, front first.
+    std::vector<std::shared_ptr<UnitCreationInfo>> GenerateEnemyInfo() const;
+    // The pop-up of the unit's side shows the skill over the unit.
+    void ShowPopUp(const Skill& skill, BattleUnit& unit);
+
+    // Fires `trigger` for every unit of both lines, the player's first, then resolves.
+    platform::Routine UseSkillsOnState(Skill::Trigger trigger);
+    // One pass of the resolution: summons, hurts, falls; again while a pass finds fallen units.
+    platform::Routine UseSkillsBetweenState();
+    // Decides the result once a line is empty.
+    void TryEndMatch();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    platform::Routine OpeningRoutine();
+    platform::Routine RepositionRoutine();
+    platform::Routine TurnRoutine();
+    bool EitherLineEmpty() const;
+
+    bool autoPlay = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "battle/BattleUnit.h"
+#include "battle/Missile.h"
+#include "platform/Blueprint.h"
+
+// Authored parts of the battle scene that tests and tools build on their own.
+namespace BattleSceneParts {
+
+// Line numbers.
+inline constexpr float LineDuration = 0.5f;
+inline constexpr float QueueStep = 1.6f;     // distance between queued units
+inline constexpr float FightPointX = 1.3f;   // the front unit stands this far ahead of the second
+inline constexpr float LineX = 2.6f;         // each line's origin, left and right of the centre
+inline constexpr float LineY = -0.6f;
+
+// Battle unit numbers.
+inline constexpr float DeathDuration = 0.6f;
+inline constexpr float MissileDuration = 0.5f;
+inline constexpr float MissilePeakHigh = 1.5f;
+inline constexpr float ImpactForce = 0.4f;  // as authored; the shake scales it by 0.05
+
+// The unit every line copies: picture, labels for health, damage and level, the level bar, the tier
+// badge, aura, missile point, pop-up point, floating health texts, booster particle and the four
+// projectiles.
+platform::Blueprint<BattleUnit> BattleUnitBlueprint();
+platform::Blueprint<Missile> MissileBlueprint(const std::string& name, const std::string& picture);
+
+}  // namespace BattleSceneParts
