@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Command.h"
+#include "frontend/AnalyticsClient.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "model/Content.h"
 #include "platform/Engine.h"
@@ -39,7 +40,14 @@ struct DesktopOptions {
     bool keepOpen = false;
     bool showAreas = false;
     bool mute = false;
-    std::optional<std::uint64_t> seed;
+    std::uint64_t seedValue = platform::Random::DefaultSeed;
+    const CLI::Option* seed = nullptr;  // shared with the headless command, whoever adds it first
+
+    bool Unattended() const { return !script.empty() || benchFrames > 0; }
+    std::optional<std::uint64_t> Seed() const {
+        if (!seed || seed->count() == 0) return std::nullopt;
+        return seed->as<std::uint64_t>();
+    }
 };
 
 // Errors reach the terminal even when no log was asked for; the rest only with --log.
@@ -70,8 +78,14 @@ bool PrepareGame(const AppOptions& app, const DesktopOptions& desktop) {
         platform::Debug::AddSink(std::make_shared<ErrorSink>());
         if (!desktop.log.empty()) platform::Debug::AddSink(std::make_shared<platform::FileSink>(desktop.log));
     }
-    platform::Preferences::SetCurrent(
-        std::make_shared<platform::FilePreferences>(platform::FilePreferences::DefaultPreferencesPath()));
+    if (desktop.Unattended()) {
+        // Replays and benchmarks neither read nor change the player's settings, so they show the same every time.
+        platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
+    } else {
+        platform::Preferences::SetCurrent(
+            std::make_shared<platform::FilePreferences>(platform::FilePreferences::DefaultPreferencesPath()));
+        AnalyticsClient::SetCurrent(AnalyticsClient::ForUserDataFolder());
+    }
     try {
         Content::Load(app.content);
     } catch (const platform::ContentError& error) {
@@ -79,9 +93,8 @@ bool PrepareGame(const AppOptions& app, const DesktopOptions& desktop) {
         return false;
     }
     // A script replays the same run each time unless told otherwise; a player gets a fresh one.
-    platform::Random::SeedShared(desktop.seed ? *desktop.seed
-                                 : desktop.script.empty() ? std::random_device{}()
-                                                          : platform::Random::DefaultSeed);
+    const auto seed = desktop.Seed();
+    platform::Random::SeedShared(seed ? *seed : desktop.Unattended() ? platform::Random::DefaultSeed : std::random_device{}());
     return true;
 }
 
@@ -129,7 +142,7 @@ int RunDesktop(const AppOptions& app, const DesktopOptions& desktop) {
         }
     }
     std::string why;
-    if (backend::SdlBackend::Available(why)) {
+    if (backend::SdlBackend::Available(why, desktop.Unattended())) {
         backend::SdlOptions options;
         options.launched = launched;
         options.sound = !desktop.mute;
@@ -160,7 +173,7 @@ int RunDesktop(const AppOptions& app, const DesktopOptions& desktop) {
 #else
     Say("this build has no desktop window; running without one");
 #endif
-    if (!desktop.script.empty() || desktop.benchFrames > 0) return 1;  // they need the window
+    if (desktop.Unattended()) return 1;  // they need the window
     return RunHeadless(engine);
 }
 
@@ -172,7 +185,8 @@ CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     app.add_option("--window", desktop->window, "first window size, WIDTHxHEIGHT")->capture_default_str();
     app.add_option("--bench-frames", desktop->benchFrames,
                    "run N frames as fast as possible and print frame times, start-up and peak memory");
-    app.add_option("--seed", desktop->seed, "seed of the random source");
+    desktop->seed = app.get_option_no_throw("--seed");
+    if (!desktop->seed) desktop->seed = app.add_option("--seed", desktop->seedValue, "seed of the random source");
     app.add_option("--log", desktop->log, "write the debug log to FILE ('-' for the terminal)");
     app.add_flag("--keep-open", desktop->keepOpen, "keep the window open after the script");
     app.add_flag("--show-areas", desktop->showAreas, "outline press areas and screen controls");

@@ -294,16 +294,25 @@ SDL_Point SdlBackend::Impl::LogicalToWindow(Vec2 logical) const {
 
 // [SECTION] SdlBackend
 
-bool SdlBackend::Available(std::string& why) {
+bool SdlBackend::Available(std::string& why, bool offscreenWillDo) {
     if (!FontsPresent(why)) return false;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool wasStarted = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasStarted && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = fmt::format("no display: {}", SDL_GetError());
         SDL_Quit();
         return false;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool offscreen = driver == "offscreen" || driver == "dummy";
+    if (!wasStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+    if (offscreen && !offscreenWillDo && !(asked && driver == asked)) {
+        why = "no display (DISPLAY and WAYLAND_DISPLAY lead nowhere; only off-screen drawing is possible)";
+        return false;
+    }
     return true;
 }
 
@@ -322,6 +331,7 @@ bool SdlBackend::Open(std::string& why) {
 bool SdlBackend::IsOpen() const { return impl_->renderer != nullptr; }
 bool SdlBackend::QuitRequested() const { return impl_->quit; }
 bool SdlBackend::HasSound() const { return impl_->audio != nullptr; }
+int SdlBackend::SoundsPlayed() const { return impl_->audio ? impl_->audio->PlayedCount() : 0; }
 
 std::string SdlBackend::RendererName() const {
     SDL_RendererInfo info;

@@ -47,7 +47,9 @@ struct FrameTimes {
 class SdlBackend {
 public:
     // Whether a window can be opened here: a display, the fonts. `why` says what is missing.
-    static bool Available(std::string& why);
+    // SDL falls back to drawing off screen where there is no display; that serves scripts, tests
+    // and benchmarks, but nobody could play in it, so a player's run asks for a real display.
+    static bool Available(std::string& why, bool offscreenWillDo = true);
 
     explicit SdlBackend(platform::Engine& engine, SdlOptions options = {});
     ~SdlBackend();
@@ -86,6 +88,7 @@ public:
     platform::Vec2 WindowSize() const;
 
     bool HasSound() const;
+    int SoundsPlayed() const;
     std::string RendererName() const;
 
     struct Impl;

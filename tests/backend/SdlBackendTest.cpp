@@ -1,0 +1,262 @@
+// Runs small scenes through the desktop backend in a real window. Needs a display (Xvfb will do);
+// without one every test here is skipped.
+#include <gtest/gtest.h>
+
+#ifdef TAVRINEL_HAS_SDL
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "backend/sdl/InputScript.h"
+#include "backend/sdl/SdlBackend.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TextLabel.h"
+#include "tests/common/TestWorld.h"
+
+namespace {
+
+using backend::Picture;
+using backend::SdlBackend;
+using platform::Color;
+using platform::GameObject;
+using platform::Key;
+using platform::PointerEvent;
+using platform::Vec2;
+
+constexpr double Step = 1.0 / 60.0;
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(const Picture& p, int x, int yFromTop) {
+    const std::uint32_t v = p.At(x, yFromTop);
+    return {static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff)};
+}
+bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) < 12 && std::abs(a.g - b.g) < 12 && std::abs(a.b - b.b) < 12; }
+Rgb Of(Color c) { return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)}; }
+
+struct KeyWatcher : platform::Component {
+    std::vector<Key> seen;
+    void Update() override {
+        for (Key key : {Key::Z, Key::Escape, Key::Space, Key::Enter, Key::F12})
+            if (gameObject().engine().input.GetKeyDown(key)) seen.push_back(key);
+    }
+};
+
+struct CountingPreferences : platform::MemoryPreferences {
+    int saves = 0;
+    void Save() override { ++saves; }
+};
+
+// A camera at the origin (72 logical pixels a world unit), three world pictures and a canvas with a
+// button that has a label.
+class SdlBackendTest : public ::testing::Test {
+protected:
+    static constexpr Color ButtonColor{0.2f, 0.3f, 0.9f, 1};
+    static constexpr Color RectColor{0.9f, 0.1f, 0.1f, 1};
+
+    void SetUp() override {
+        std::string why;
+        if (!SdlBackend::Available(why)) GTEST_SKIP() << "no window here: " << why;
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // quiet, and there even without a sound card
+        platform::Engine& engine = world.engine();
+        engine.CreateObject("Camera")->AddComponent<platform::Camera>();
+
+        rect = engine.CreateObject("Rect");
+        rect->localPosition = {-4, 2, 0};
+        auto* sprite = rect->AddComponent<platform::Sprite>();
+        sprite->picture = "rect";
+        sprite->color = RectColor;
+        GameObject* circle = engine.CreateObject("Circle");
+        circle->localPosition = {4, 2, 0};
+        auto* round = circle->AddComponent<platform::Sprite>();
+        round->picture = "circle";
+        round->color = {0.1f, 0.8f, 0.2f, 1};
+        GameObject* beer = engine.CreateObject("Beer");
+        beer->localPosition = {0, 2, 0};
+        beer->AddComponent<platform::Sprite>()->picture = "\xF0\x9F\x8D\xBA";
+
+        canvas = engine.CreateObject("Canvas");
+        canvas->AddComponent<platform::Canvas>();
+        GameObject* buttonObject = engine.CreateObject("Button", canvas);
+        buttonObject->localPosition = {640, 200, 0};
+        auto* image = buttonObject->AddComponent<platform::Image>();
+        image->picture = "rect";
+        image->color = ButtonColor;
+        image->size = {240, 80};
+        button = buttonObject->AddComponent<platform::Button>();
+        button->size = {240, 80};
+        button->AddListener([this] { ++clicks; });
+        auto* label = engine.CreateObject("Label", buttonObject)->AddComponent<platform::TextLabel>();
+        label->text = "<b>Pour</b> one";
+        label->rich = true;
+        label->size = {240, 80};
+        label->fontSize = 20;
+        keys = canvas->AddComponent<KeyWatcher>();
+    }
+
+    void Open(backend::SdlOptions options = {}) {
+        sdl = std::make_unique<SdlBackend>(world.engine(), options);
+        std::string why;
+        ASSERT_TRUE(sdl->Open(why)) << why;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(sdl->Frame(Step));
+    }
+
+    test::TestWorld world{""};
+    std::unique_ptr<SdlBackend> sdl;
+    GameObject* rect = nullptr;
+    GameObject* canvas = nullptr;
+    platform::Button* button = nullptr;
+    KeyWatcher* keys = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(SdlBackendTest, AScriptedTapClicksTheButtonAndTheShotShowsTheScene) {
+    Open();
+    const auto shot = std::filesystem::temp_directory_path() / "tavrinel-sdl-test" / "scene.png";
+    std::filesystem::remove(shot);
+    const auto script = backend::InputScript::Parse("wait 0.1\ntap 640 200\nwait 0.1\nshot " + shot.string());
+    ASSERT_EQ(sdl->Run(script, true), 0);
+    EXPECT_EQ(clicks, 1);
+
+    const Picture picture = SdlBackend::LoadPicture(shot);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    // Logical y is up: the button at y 200 is 520 pixels from the top, the rect at world y 2 is 216.
+    EXPECT_TRUE(Near(At(picture, 560, 520), Of(ButtonColor)));
+    EXPECT_TRUE(Near(At(picture, 352, 216), Of(RectColor)));
+    EXPECT_TRUE(Near(At(picture, 928, 216), (Rgb{26, 204, 51})));  // the circle at world x 4
+    // The beer is drawn from the colour emoji font: somewhere in its box is amber.
+    bool amber = false;
+    for (int y = 180; y < 252; ++y)
+        for (int x = 604; x < 676; ++x) {
+            const Rgb c = At(picture, x, y);
+            amber |= c.r > 200 && c.g > 120 && c.b < 90;
+        }
+    EXPECT_TRUE(amber);
+    // The label draws white text over the button.
+    int white = 0;
+    for (int x = 560; x < 720; ++x) white += At(picture, x, 520).r > 200 && At(picture, x, 520).b > 200;
+    EXPECT_GT(white, 3);
+}
+
+TEST_F(SdlBackendTest, PointerPositionsSurviveAScaledLetterboxedWindow) {
+    Open();
+    sdl->SetWindowSize(640, 480);  // half the logical size with bars above and below
+    Frames(2);
+    sdl->PushMouse(PointerEvent::Kind::Down, {640, 200});
+    Frames(1);
+    EXPECT_NEAR(world.engine().input.PointerPosition().x, 640, 3);
+    EXPECT_NEAR(world.engine().input.PointerPosition().y, 200, 3);
+    sdl->PushMouse(PointerEvent::Kind::Up, {640, 200});
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+    // A press just above the button, in logical units, misses it in the scaled window too.
+    sdl->PushMouse(PointerEvent::Kind::Down, {640, 250});
+    sdl->PushMouse(PointerEvent::Kind::Up, {640, 250});
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+
+    sdl->PushFinger(PointerEvent::Kind::Down, 7, {600, 180});
+    Frames(1);
+    EXPECT_NEAR(world.engine().input.PointerPosition().x, 600, 3);
+    EXPECT_NEAR(world.engine().input.PointerPosition().y, 180, 3);
+    sdl->PushFinger(PointerEvent::Kind::Up, 7, {600, 180});
+    Frames(1);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(SdlBackendTest, ATouchAndTheMouseItEmulatesAreOnePointer) {
+    Open();
+    sdl->PushFinger(PointerEvent::Kind::Down, 1, {640, 200});
+    sdl->PushMouse(PointerEvent::Kind::Down, {640, 200}, true);
+    Frames(1);
+    EXPECT_EQ(world.engine().input.TouchCount(), 1);
+    sdl->PushFinger(PointerEvent::Kind::Down, 2, {100, 100});  // a second finger only counts
+    Frames(1);
+    EXPECT_EQ(world.engine().input.TouchCount(), 2);
+    sdl->PushFinger(PointerEvent::Kind::Up, 2, {100, 100});
+    sdl->PushFinger(PointerEvent::Kind::Up, 1, {640, 200});
+    sdl->PushMouse(PointerEvent::Kind::Up, {640, 200}, true);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(world.engine().input.TouchCount(), 0);
+
+    // The mouse held down counts as a touch, so a desktop player can hold it to run turns.
+    sdl->PushMouse(PointerEvent::Kind::Down, {10, 10});
+    Frames(1);
+    EXPECT_EQ(world.engine().input.TouchCount(), 1);
+    sdl->PushMouse(PointerEvent::Kind::Up, {10, 10});
+    Frames(1);
+    EXPECT_EQ(world.engine().input.TouchCount(), 0);
+}
+
+TEST_F(SdlBackendTest, KeysReachTheGameForOneFrame) {
+    Open();
+    Frames(1);
+    sdl->PushKey(Key::Z);
+    sdl->PushKey(Key::Enter);
+    Frames(2);
+    EXPECT_EQ(keys->seen, (std::vector<Key>{Key::Z, Key::Enter}));
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowSavesThePreferences) {
+    auto preferences = std::make_shared<CountingPreferences>();
+    platform::Preferences::SetCurrent(preferences);
+    Open();
+    Frames(1);
+    sdl->PushQuit();
+    EXPECT_EQ(sdl->Run(), 0);
+    EXPECT_TRUE(sdl->QuitRequested());
+    EXPECT_EQ(preferences->saves, 1);
+}
+
+TEST_F(SdlBackendTest, SoundsPlayThroughTheMixer) {
+    Open();
+    if (!sdl->HasSound()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    auto* source = world.engine().CreateObject("Audio")->AddComponent<platform::AudioSource>();
+    source->PlayOneShot("hit");
+    source->PlayOneShot("hit");  // two hits in one frame both sound
+    source->PlayOneShot("coin");
+    EXPECT_EQ(sdl->SoundsPlayed(), 3);
+    sdl.reset();
+    source->PlayOneShot("hit");  // the window's device is gone, the default takes over
+}
+
+TEST_F(SdlBackendTest, HigherSortingOrdersAndCanvasesDrawOnTop) {
+    Open();
+    // A second rect over the first, lower order first in the tree but drawn above it.
+    GameObject* over = world.engine().CreateObject("Over");
+    over->localPosition = {-4, 2, 0};
+    auto* sprite = over->AddComponent<platform::Sprite>();
+    sprite->picture = "rect";
+    sprite->color = {1, 1, 0, 1};
+    sprite->sortingOrder = -1;
+    rect->GetComponent<platform::Sprite>()->sortingOrder = 2;
+    // Half a bar: a horizontally filled image shows its left half only.
+    auto* bar = world.engine().CreateObject("Bar", canvas->Find("Button"))->AddComponent<platform::Image>();
+    bar->gameObject().localPosition = {0, 200, 0};
+    bar->color = {0, 1, 0, 1};
+    bar->size = {200, 20};
+    bar->SetFillAmount(0.5f);
+    Frames(1);
+    const Picture picture = sdl->ReadScreen();
+    ASSERT_FALSE(picture.Empty());
+    EXPECT_TRUE(Near(At(picture, 352, 216), Of(RectColor)));
+    EXPECT_TRUE(Near(At(picture, 600, 320), (Rgb{0, 255, 0})));  // left half of the bar (x 540..640)
+    EXPECT_FALSE(Near(At(picture, 680, 320), (Rgb{0, 255, 0})));
+}
+
+}  // namespace
+
+#else
+
+TEST(SdlBackend, NotBuilt) { GTEST_SKIP() << "built without the desktop backend"; }
+
+#endif
