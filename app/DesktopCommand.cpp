@@ -147,6 +147,7 @@ int RunDesktop(const AppOptions& app, const DesktopOptions& desktop) {
         options.launched = launched;
         options.sound = !desktop.mute;
         options.showPressAreas = desktop.showAreas;
+        options.openLinks = !desktop.Unattended();
         if (!ParseWindow(desktop.window, options.windowWidth, options.windowHeight)) {
             Say("--window wants WIDTHxHEIGHT, e.g. 1280x720");
             return 1;

@@ -20,6 +20,7 @@
 #include "backend/sdl/SceneRenderer.h"
 #include "backend/sdl/SdlAudio.h"
 #include "backend/sdl/SdlGraphics.h"
+#include "backend/sdl/SdlLinks.h"
 #include "platform/Preferences.h"
 
 namespace backend {
@@ -51,6 +52,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlGraphics> graphics;
     std::unique_ptr<SceneRenderer> scene;
     std::shared_ptr<SdlAudio> audio;
+    std::shared_ptr<SdlLinkOpener> linkOpener;
     bool quit = false;
     bool presentedOnce = false;
     double startupSeconds = 0;
@@ -166,6 +168,10 @@ bool SdlBackend::Impl::Open(std::string& why) {
     scene = std::make_unique<SceneRenderer>(renderer, *graphics);
     scene->showPressAreas = options.showPressAreas;
 
+    if (options.openLinks) {
+        linkOpener = std::make_shared<SdlLinkOpener>();
+        platform::LinkOpener::SetCurrent(linkOpener);
+    }
     if (options.sound) {
         auto device = std::make_shared<SdlAudio>();
         std::string problem;
@@ -180,8 +186,12 @@ bool SdlBackend::Impl::Open(std::string& why) {
 }
 
 void SdlBackend::Impl::Close() {
+    if (linkOpener) {
+        if (&platform::LinkOpener::Current() == linkOpener.get()) platform::LinkOpener::SetCurrent(nullptr);
+        linkOpener.reset();
+    }
     if (audio) {
-        platform::AudioDevice::SetCurrent(nullptr);
+        if (&platform::AudioDevice::Current() == audio.get()) platform::AudioDevice::SetCurrent(nullptr);
         audio->Close();
         audio.reset();
     }

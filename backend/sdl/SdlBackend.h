@@ -23,6 +23,7 @@ struct SdlOptions {
     bool hidden = false;
     bool sound = true;
     bool showPressAreas = false;  // outlines where presses land, for checking a layout
+    bool openLinks = true;        // false: links are only recorded (replays, benchmarks)
     double fixedStep = 0;  // seconds per frame; 0 steps real time
     double maxStep = 0.1;  // a real-time step never exceeds this (a stall does not jump the game)
     std::chrono::steady_clock::time_point launched{};  // start-up is timed from here; default: creation

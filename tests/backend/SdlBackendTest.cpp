@@ -9,6 +9,7 @@
 
 #include "backend/sdl/InputScript.h"
 #include "backend/sdl/SdlBackend.h"
+#include "backend/sdl/SdlLinks.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/ui/Button.h"
@@ -251,6 +252,26 @@ TEST_F(SdlBackendTest, HigherSortingOrdersAndCanvasesDrawOnTop) {
     EXPECT_TRUE(Near(At(picture, 352, 216), Of(RectColor)));
     EXPECT_TRUE(Near(At(picture, 600, 320), (Rgb{0, 255, 0})));  // left half of the bar (x 540..640)
     EXPECT_FALSE(Near(At(picture, 680, 320), (Rgb{0, 255, 0})));
+}
+
+TEST(SdlLinkOpener, OpensOnlyWebAndMailLinks) {
+    EXPECT_TRUE(backend::SdlLinkOpener::Allowed("https://tavrinel.example/store/x"));
+    EXPECT_TRUE(backend::SdlLinkOpener::Allowed("HTTP://a"));
+    EXPECT_TRUE(backend::SdlLinkOpener::Allowed("mailto:keeper@tavrinel.example"));
+    EXPECT_FALSE(backend::SdlLinkOpener::Allowed("file:///etc/passwd"));
+    EXPECT_FALSE(backend::SdlLinkOpener::Allowed("javascript:alert(1)"));
+    EXPECT_FALSE(backend::SdlLinkOpener::Allowed(""));
+}
+
+TEST_F(SdlBackendTest, TheWindowTakesOverLinksAndHandsThemBackWhenItCloses) {
+    backend::SdlOptions options;
+    Open(options);
+    EXPECT_NE(dynamic_cast<backend::SdlLinkOpener*>(&platform::LinkOpener::Current()), nullptr);
+    sdl.reset();
+    EXPECT_NE(dynamic_cast<platform::RecordingLinkOpener*>(&platform::LinkOpener::Current()), nullptr);
+    options.openLinks = false;
+    Open(options);
+    EXPECT_NE(dynamic_cast<platform::RecordingLinkOpener*>(&platform::LinkOpener::Current()), nullptr);
 }
 
 }  // namespace
