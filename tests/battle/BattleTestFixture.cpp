@@ -93,6 +93,42 @@ void BattleTest::RunToEnd(int maxFrames) {
     RunUntil([&] { return master->matchEnded; }, maxFrames);
 }
 
+void BattleTest::Watch(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) {
+        world.Frames(1);
+        Note();
+    }
+    ASSERT_TRUE(done()) << "condition not reached in " << maxFrames << " frames";
+}
+
+void BattleTest::Note() {
+    for (BattleUnit* unit : world.engine().FindObjectsOfType<BattleUnit>()) {
+        const auto& history = unit->animator->History();
+        std::size_t& from = seen[unit];
+        for (; from < history.size(); ++from)
+            if (history[from] == "Cast") casts.push_back({unit->name, Now()});
+        if (!unit->isAlive && !removalTime.count(unit->name)) removalTime[unit->name] = Now();
+    }
+}
+
+void BattleTest::PressZ() {
+    world.backend().Key(platform::Key::Z);
+    world.Frames(1);
+    Note();
+}
+
+std::vector<std::string> BattleTest::CastOrder() const {
+    std::vector<std::string> order;
+    for (const auto& c : casts) order.push_back(c.unit);
+    return order;
+}
+
+double BattleTest::CastTime(const std::string& unit) const {
+    for (const auto& c : casts)
+        if (c.unit == unit) return c.time;
+    return -1;
+}
+
 std::vector<std::string> BattleTest::Messages() {
     std::vector<std::string> messages;
     for (const auto& entry : world.log().entries) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,10 +66,27 @@ protected:
     void RunTurn();  // starts one turn with the Z key and runs it to its end
     void RunToEnd(int maxFrames = 60000);
 
+    // Casts as their "Cast" animation triggers show them, with the time each happened, and the time
+    // each unit's removal began. Watch steps frame by frame and notes both.
+    struct CastRecord {
+        std::string unit;
+        double time;
+    };
+    std::vector<CastRecord> casts;
+    std::map<std::string, double> removalTime;
+    void Watch(const std::function<bool()>& done, int maxFrames = 6000);
+    void Note();
+    void PressZ();  // starts a turn with the Z key
+    std::vector<std::string> CastOrder() const;
+    double CastTime(const std::string& unit) const;  // the first cast's, -1 for none
+
     // Debug log messages (not errors) in order, with the target-selection chatter left out.
     std::vector<std::string> Messages();
     std::vector<std::string> Errors();
     double Now() { return world.engine().clock.Time(); }
+
+private:
+    std::map<const BattleUnit*, std::size_t> seen;
 };
 
 }  // namespace battletest

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/Content.h"
+#include "model/PlayerInfo.h"
+#include "model/TemporaryStorage.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "scenes/GameScenes.h"
+#include "shop/TierController.h"
+#include "tests/battle/BattleTestFixture.h"
+
+namespace battletest {
+namespace {
+
+using Storage::PlayerInfo;
+using Trigger = Skill::Trigger;
+using Type = Skill::Type;
+using Target = Skill::Target;
+
+Skill Marker(Trigger trigger) { return MakeSkill({.type = Type::Affect, .trigger = trigger, .target = Target::Self}); }
+
+class BattleFlowTest : public BattleTest {
+protected:
+    // The enemy team as the rules draw it, replayed from the same seed: the expected team.
+    struct Expected {
+        std::vector<std::shared_ptr<UnitCreationInfo>> team;
+    };
+    static Expected Replay(std::uint64_t seed, int turn, int tier) {
+        platform::Random random(seed);
+        std::vector<UnitTemplate*> units;
+        for (UnitTemplate* u : Content::UnitTemplates())
+            if (u->tier <= tier) units.push_back(u);
+        std::vector<BoosterTemplate*> boosters;
+        for (BoosterTemplate* b : Content::BoosterTemplates())
+            if (b->tier <= tier) boosters.push_back(b);
+        Expected expected;
+        for (int i = 0; i < 3 * turn; ++i) {
+            if (i < 5) {
+                expected.team.push_back(MakeCreationInfo());
+                expected.team.back()->unitTemplate = units[random.Range(0, static_cast<int>(units.size()))];
+                continue;
+            }
+            const int c = random.Range(0, 2);
+            auto& p = *expected.team[random.Range(0, static_cast<int>(expected.team.size()))];
+            if (c == 1) p.totalExp += 3;
+            if (c == 0) p.boosterTemplate = boosters[random.Range(0, static_cast<int>(boosters.size()))];
+        }
+        std::stable_sort(expected.team.begin(), expected.team.end(), [](const auto& a, const auto& b) {
+            return a->unitTemplate->desiredOrder < b->unitTemplate->desiredOrder;
+        });
+        return expected;
+    }
+    void ExpectTeam(const std::vector<std::shared_ptr<UnitCreationInfo>>& actual, const Expected& expected) {
+        ASSERT_EQ(actual.size(), expected.team.size());
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_EQ(actual[i]->unitTemplate, expected.team[i]->unitTemplate) << i;
+            EXPECT_EQ(actual[i]->boosterTemplate, expected.team[i]->boosterTemplate) << i;
+            EXPECT_EQ(actual[i]->totalExp, expected.team[i]->totalExp) << i;
+            EXPECT_FALSE(actual[i]->belongsToPlayer);
+            EXPECT_FALSE(actual[i]->unitModifiers.has_value());
+        }
+        for (std::size_t i = 1; i < actual.size(); ++i)
+            EXPECT_LE(actual[i - 1]->unitTemplate->desiredOrder, actual[i]->unitTemplate->desiredOrder);
+    }
+};
+
+TEST_F(BattleFlowTest, TurnOneFacesThreeUnitsOfTheFirstTierWithNothingAdded) {
+    UnitTemplate& u = Template("U", 5, 1);
+    Build({Ally(u)}, {});
+    PlayerInfo::timeCount = 1;
+    Game::TierController::maxTier = 1;
+    platform::Random::SeedShared(11);
+    const auto team = master->GenerateEnemyInfo();
+    ExpectTeam(team, Replay(11, 1, 1));
+    for (const auto& info : team) {
+        EXPECT_EQ(info->unitTemplate->tier, 1);
+        EXPECT_EQ(info->totalExp, 0);
+        EXPECT_EQ(info->boosterTemplate, nullptr);
+    }
+}
+
+TEST_F(BattleFlowTest, LaterTurnsAddExperienceAndBoostersToFiveUnits) {
+    UnitTemplate& u = Template("U", 5, 1);
+    Build({Ally(u)}, {});
+    for (int turn : {2, 3, 6}) {
+        PlayerInfo::timeCount = turn;
+        Game::TierController::maxTier = 2;
+        platform::Random::SeedShared(5 + turn);
+        const auto team = master->GenerateEnemyInfo();
+        ExpectTeam(team, Replay(5 + turn, turn, 2));
+        int extras = 0;
+        for (const auto& info : team) {
+            EXPECT_LE(info->unitTemplate->tier, 2);
+            extras += info->totalExp / 3 + (info->boosterTemplate ? 1 : 0);
+        }
+        EXPECT_LE(extras, 3 * turn - 5);  // a booster may replace an earlier one
+    }
+}
+
+TEST_F(BattleFlowTest, AnEmptyPoolIsLoggedAndGivesNoUnits) {
+    UnitTemplate& u = Template("U", 5, 1);
+    Build({Ally(u)}, {});
+    PlayerInfo::timeCount = 3;
+    Game::TierController::maxTier = 0;
+    EXPECT_TRUE(master->GenerateEnemyInfo().empty());
+    EXPECT_FALSE(Errors().empty());
+}
+
+TEST_F(BattleFlowTest, TheGeneratedTeamIsWhatTheEnemyLineFights) {
+    Storage::TemporaryStorage::creationInfos = {MakeCreationInfo(&Template("U", 5, 1), nullptr, true, 0)};
+    PlayerInfo::timeCount = 2;
+    platform::Random::SeedShared(3);
+    const Expected expected = Replay(3, 2, 1);
+    {
+        platform::Engine::BuildScope scope(world.engine());
+        BuildBattleScene(world.engine());
+    }
+    master = world.engine().FindObjectOfType<Master>();
+    world.Frames(1);
+    ASSERT_EQ(EnemyLine().Count(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(EnemyLine()[i]->creationInfo->unitTemplate, expected.team[i]->unitTemplate);
+}
+
+TEST_F(BattleFlowTest, AnEmptyTeamLosesBeforeAnyTurnAndTheOpeningStillRuns) {
+    UnitTemplate& e = Template("E", 5, 1, {Marker(Trigger::Start)});
+    Build({nullptr, nullptr}, {Enemy(e)});
+    world.Frames(1);
+    EXPECT_TRUE(master->matchEnded);
+    EXPECT_EQ(master->result, Master::Result::Defeat);
+    EXPECT_EQ(PlayerInfo::heartsCount, 4);
+    EXPECT_EQ(PlayerInfo::timeCount, 2);
+    EXPECT_EQ(PlayerInfo::winCount, 0);
+    EXPECT_TRUE(world.log().Contains("END"));
+    RunUntil([&] { return master->readyToFight; });
+    EXPECT_EQ(EnemyLine()[0]->animator->LastTrigger(), "Cast");
+    world.backend().Key(platform::Key::Z);
+    master->SetAutoPlay(true);
+    world.Frames(10);
+    EXPECT_EQ(master->turnCount, 0);
+}
+
+TEST_F(BattleFlowTest, LastUnitsFallingTogetherIsADrawThatOnlyAdvancesTheTurn) {
+    UnitTemplate& u = Template("U", 3, 5);
+    BuildAndOpen({Ally(u)}, {Enemy(u)});
+    RunTurn();
+    EXPECT_EQ(master->result, Master::Result::Draw);
+    EXPECT_EQ(PlayerInfo::heartsCount, 5);
+    EXPECT_EQ(PlayerInfo::winCount, 0);
+    EXPECT_EQ(PlayerInfo::timeCount, 2);
+    // A second test changes nothing.
+    master->TryEndMatch();
+    EXPECT_EQ(PlayerInfo::timeCount, 2);
+    const auto lines = world.log().Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "END"), 1);
+}
+
+TEST_F(BattleFlowTest, AWinAddsATrophyAndADefeatCostsAHeart) {
+    UnitTemplate& strong = Template("Strong", 10, 5);
+    UnitTemplate& weak = Template("Weak", 3, 1);
+    BuildAndOpen({Ally(strong)}, {Enemy(weak)});
+    RunToEnd();
+    EXPECT_EQ(master->result, Master::Result::Win);
+    EXPECT_EQ(PlayerInfo::winCount, 1);
+    EXPECT_EQ(PlayerInfo::heartsCount, 5);
+    EXPECT_EQ(PlayerInfo::timeCount, 2);
+}
+
+TEST_F(BattleFlowTest, PreAttackCastsRunFrontsFirstThenTheSecondUnitsEachWaitedFor) {
+    UnitTemplate& af = Template("AllyFront", 30, 1, {Marker(Trigger::BeforeAttack)});
+    UnitTemplate& as = Template("AllySecond", 30, 1, {Marker(Trigger::FriendAheadAttacks)});
+    UnitTemplate& ef = Template("EnemyFront", 30, 1, {Marker(Trigger::BeforeAttack)});
+    UnitTemplate& es = Template("EnemySecond", 30, 1, {Marker(Trigger::FriendAheadAttacks)});
+    BuildAndOpen({Ally(af), Ally(as)}, {Enemy(ef), Enemy(es)});
+    PressZ();
+    Watch([&] { return master->readyToFight; });
+    EXPECT_EQ(CastOrder(), (std::vector<std::string>{"AllyFront", "EnemyFront", "AllySecond", "EnemySecond"}));
+    for (std::size_t i = 1; i < casts.size(); ++i) EXPECT_GE(casts[i].time - casts[i - 1].time + 1e-6, 0.1);
+}
+
+TEST_F(BattleFlowTest, AutoPlayStartsTheNextTurnInTheFirstFrameAfterOne) {
+    UnitTemplate& u = Template("U", 100, 1);
+    BuildAndOpen({Ally(u)}, {Enemy(u)});
+    master->SetAutoPlay(true);
+    world.Frames(1);
+    EXPECT_EQ(master->turnCount, 1);
+    int framesReady = 0;
+    for (int i = 0; i < 600 && master->turnCount < 4; ++i) {
+        const int before = master->turnCount;
+        const bool ready = master->readyToFight;
+        world.Frames(1);
+        if (ready) {
+            ++framesReady;
+            EXPECT_EQ(master->turnCount, before + 1);
+        }
+    }
+    EXPECT_EQ(master->turnCount, 4);
+    EXPECT_EQ(framesReady, 3);  // never a frame idle between turns
+    master->SetAutoPlay(false);
+    RunUntil([&] { return master->readyToFight; });
+    world.Frames(30);
+    EXPECT_TRUE(master->readyToFight);
+    EXPECT_EQ(master->turnCount, 4);
+}
+
+TEST_F(BattleFlowTest, AHeldTouchRunsTurnAfterTurnAndTheZKeyOneTurn) {
+    UnitTemplate& u = Template("U", 100, 1);
+    BuildAndOpen({Ally(u)}, {Enemy(u)});
+    world.backend().SetTouchCount(1);
+    RunUntil([&] { return master->turnCount == 3; });
+    world.backend().SetTouchCount(0);
+    RunUntil([&] { return master->readyToFight; });
+    world.Frames(30);
+    EXPECT_EQ(master->turnCount, 3);
+    RunTurn();
+    EXPECT_EQ(master->turnCount, 4);
+    EXPECT_EQ(EnemyLine()[0]->Health(), 96);
+}
+
+TEST_F(BattleFlowTest, TimeScaleZeroHoldsTheTurn) {
+    UnitTemplate& u = Template("U", 100, 1);
+    BuildAndOpen({Ally(u)}, {Enemy(u)});
+    world.backend().Key(platform::Key::Z);
+    world.Frames(1);
+    world.engine().clock.timeScale = 0;
+    world.Frames(600);
+    EXPECT_EQ(EnemyLine()[0]->Health(), 100);
+    EXPECT_FALSE(master->readyToFight);
+    world.engine().clock.timeScale = 1;
+    RunUntil([&] { return master->readyToFight; });
+    EXPECT_EQ(EnemyLine()[0]->Health(), 99);
+}
+
+// One battle of shared test content, played to its end from a seed; the debug log it wrote.
+std::vector<std::string> PlayFromSeed(std::uint64_t seed) {
+    test::TestWorld world;
+    platform::Random::SeedShared(seed);
+    PlayerInfo::timeCount = 4;
+    Game::TierController::maxTier = 2;
+    Storage::TemporaryStorage::creationInfos = std::vector<std::shared_ptr<UnitCreationInfo>>{
+        MakeCreationInfo(&test::TestWorld::UnitById("Mage"), nullptr, true, 0),
+        MakeCreationInfo(&test::TestWorld::UnitById("Beekeeper"), nullptr, true, 0),
+        MakeCreationInfo(&test::TestWorld::UnitById("Knight"), &test::TestWorld::BoosterById("Sword"), true, 0)};
+    {
+        platform::Engine::BuildScope scope(world.engine());
+        BuildBattleScene(world.engine());
+    }
+    Master* master = world.engine().FindObjectOfType<Master>();
+    master->SetAutoPlay(true);
+    EXPECT_TRUE(world.backend().RunUntil([&] { return master->matchEnded; }, 100000));
+    return world.log().Lines();
+}
+
+TEST(BattleReplayTest, ASeedReproducesAWholeBattle) {
+    const auto first = PlayFromSeed(42);
+    EXPECT_EQ(PlayFromSeed(42), first);
+    EXPECT_NE(PlayFromSeed(43), first);
+    EXPECT_NE(std::find(first.begin(), first.end(), "END"), first.end());
+}
+
+}  // namespace
+}  // namespace battletest

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "platform/Engine.h"
+#include "tests/battle/BattleTestFixture.h"
+
+namespace battletest {
+namespace {
+
+using Trigger = Skill::Trigger;
+using Side = Skill::Side;
+using Target = Skill::Target;
+using Type = Skill::Type;
+
+// A cast that does nothing but mark itself: its "Cast" animation trigger, with a short wait.
+Skill Marker(Trigger trigger) { return MakeSkill({.type = Type::Affect, .trigger = trigger, .target = Target::Self}); }
+
+using ResolutionTest = BattleTest;
+
+TEST_F(ResolutionTest, APassWithNothingToResolveRunsNoCastAndEndsAtOnce) {
+    UnitTemplate& u = Template("U", 10, 1, {Marker(Trigger::Hurt)});
+    BuildAndOpen({Ally(u)}, {Enemy(u)});
+    auto handle = master->StartRoutine(master->UseSkillsBetweenState());
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_FALSE(master->matchEnded);
+    EXPECT_TRUE(AllyLine()[0]->animator->History().empty());
+}
+
+TEST_F(ResolutionTest, StartCastsGoPlayerFirstFrontToBackThenResolve) {
+    UnitTemplate& a = Template("A", 10, 1, {Marker(Trigger::Start)});
+    UnitTemplate& b = Template("B", 10, 1, {Marker(Trigger::Start)});
+    UnitTemplate& quiet = Template("Quiet", 10, 1);
+    UnitTemplate& e = Template("E", 10, 1, {Marker(Trigger::Start)});
+    UnitTemplate& f = Template("F", 10, 1, {Marker(Trigger::Start)});
+    Build({Ally(a), Ally(quiet), Ally(b)}, {Enemy(e), Enemy(f)});
+    Watch([&] { return master->readyToFight; });
+    EXPECT_EQ(CastOrder(), (std::vector<std::string>{"A", "B", "E", "F"}));
+    // One after another, each waited for.
+    for (std::size_t i = 1; i < casts.size(); ++i) EXPECT_GE(casts[i].time - casts[i - 1].time + 1e-6, 0.1);
+}
+
+TEST_F(ResolutionTest, TwoFallenUnitsFaintInOrderWithTheirFriendsBeforeAnyRemoval) {
+    UnitTemplate& a = Template("A", 2, 5, {Marker(Trigger::Faint)});
+    UnitTemplate& b = Template("B", 10, 1, {Marker(Trigger::FriendFaints)});
+    UnitTemplate& e = Template("E", 2, 5, {Marker(Trigger::Faint)});
+    UnitTemplate& f = Template("F", 10, 1, {Marker(Trigger::FriendFaints)});
+    BuildAndOpen({Ally(a), Ally(b)}, {Enemy(e), Enemy(f)});
+    PressZ();
+    Watch([&] { return master->readyToFight; });
+    // The enemy fell first: the player's blow lands first. Each line mourns right after its own faint.
+    EXPECT_EQ(CastOrder(), (std::vector<std::string>{"E", "F", "A", "B"}));
+    ASSERT_TRUE(removalTime.count("A") && removalTime.count("E"));
+    EXPECT_GT(removalTime["A"], CastTime("B"));
+    EXPECT_GT(removalTime["E"], CastTime("B"));
+    EXPECT_EQ(Names(AllyLine()), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(Names(EnemyLine()), (std::vector<std::string>{"F"}));
+    EXPECT_TRUE(master->diedUnits.empty());
+    EXPECT_FALSE(master->matchEnded);
+}
+
+TEST_F(ResolutionTest, AFaintThatKillsIsResolvedInTheNextPassAfterRepositioning) {
+    Skill revenge = MakeSkill({.type = Type::Affect, .trigger = Trigger::Faint, .side = Side::Enemy,
+                               .target = Target::First, .healthChange = -100});
+    UnitTemplate& a = Template("A", 1, 1, {revenge});
+    UnitTemplate& e = Template("E", 10, 5, {Marker(Trigger::Faint)});
+    UnitTemplate& g = Template("G", 10, 1);
+    BuildAndOpen({Ally(a)}, {Enemy(e), Enemy(g)});
+    world.backend().Key(platform::Key::Z);
+    Watch([&] { return master->matchEnded; });
+    EXPECT_EQ(master->result, Master::Result::Defeat);
+    ASSERT_GE(CastTime("E"), 0);
+    // E fell to A's faint cast after the first pass had taken its snapshot of the fallen units.
+    EXPECT_GE(CastTime("E") - removalTime["A"], AllyLine().duration - 1e-6);
+    EXPECT_EQ(Names(EnemyLine()), (std::vector<std::string>{"G"}));
+}
+
+TEST_F(ResolutionTest, AHurtSummonGetsItsReactionsOnlyInTheNextResolution) {
+    UnitTemplate& pup = Template("Pup", 3, 1, {Marker(Trigger::Start)});
+    Skill call = MakeSkill({.type = Type::SpawnData, .trigger = Trigger::Hurt, .side = Side::Ally, .target = Target::Last});
+    call.spawnedUnit = &pup;
+    call.spawnedHealth = 3;
+    call.spawnedDamage = 1;
+    UnitTemplate& caller = Template("Caller", 30, 1, {call});
+    // Heals the summoned unit: a cast aimed by a summon acts on it alone, whatever its side says.
+    UnitTemplate& nurse = Template("Nurse", 30, 1,
+                                   {MakeSkill({.type = Type::Affect, .trigger = Trigger::FriendSummoned,
+                                               .side = Side::Enemy, .target = Target::All, .healthChange = 2})});
+    UnitTemplate& e = Template("E", 30, 1);
+    BuildAndOpen({Ally(caller), Ally(nurse)}, {Enemy(e)});
+    RunTurn();
+    ASSERT_EQ(Names(AllyLine()), (std::vector<std::string>{"Caller", "Nurse", "Pup"}));
+    BattleUnit* summoned = AllyLine()[2];
+    EXPECT_TRUE(summoned->animator->History().empty());
+    ASSERT_EQ(master->spawnedUnits.size(), 1u);
+
+    PressZ();
+    Watch([&] { return CastTime("Nurse") >= 0; });
+    EXPECT_EQ(CastOrder(), (std::vector<std::string>{"Pup", "Nurse"}));
+    world.RunFor(0.6);
+    EXPECT_EQ(summoned->Health(), 5);
+    EXPECT_EQ(EnemyLine()[0]->Health(), 28);  // two blows and no heal
+}
+
+TEST_F(ResolutionTest, AnExtraLifeRevivesTheUnitAtItsFormerPlace) {
+    BoosterTemplate& wings = Booster("Wings", BoosterTemplate::Type::ExtraLife);
+    UnitTemplate& a = Template("A", 3, 1);
+    UnitTemplate& b = Template("B", 10, 1);
+    UnitTemplate& e = Template("E", 30, 5);
+    BuildAndOpen({Ally(a, &wings), Ally(b)}, {Enemy(e)});
+    platform::Ref<BattleUnit> revived = AllyLine()[0];
+    RunTurn();
+    ASSERT_TRUE(revived);
+    EXPECT_EQ(revived->Health(), 3);
+    EXPECT_TRUE(revived->isAlive);
+    EXPECT_EQ(revived->GetBoosterTemplate(), nullptr);
+    EXPECT_EQ(revived->creationInfo->boosterTemplate, &wings);  // the battle never writes the record
+    EXPECT_EQ(revived->lineIndex, -1);
+    EXPECT_EQ(Names(AllyLine()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(revived->gameObject().localPosition.XY(), AllyLine().fightPoint->localPosition.XY());
+    world.RunFor(2);
+    EXPECT_TRUE(revived);
+
+    // The second fall is for good.
+    RunTurn();
+    world.RunFor(1);
+    EXPECT_FALSE(revived);
+    EXPECT_EQ(Names(AllyLine()), (std::vector<std::string>{"B"}));
+}
+
+// E's opening shot is still in flight when the blows fell A, so A falls twice before the resolution.
+class FallsTwiceTest : public BattleTest {
+protected:
+    void Fight(BoosterTemplate* booster) {
+        Skill shot = MakeSkill({.type = Type::Affect, .trigger = Trigger::BeforeAttack, .side = Side::Enemy,
+                                .target = Target::First, .duration = 0, .healthChange = -10});
+        UnitTemplate& a = Template("A", 3, 1, {Marker(Trigger::Faint)});
+        UnitTemplate& b = Template("B", 10, 1);
+        UnitTemplate& e = Template("E", 30, 5, {shot});
+        BuildAndOpen({Ally(a, booster), Ally(b)}, {Enemy(e)});
+        unit = AllyLine()[0];
+        PressZ();
+        Watch([&] { return master->readyToFight || master->matchEnded; });
+    }
+    platform::Ref<BattleUnit> unit;
+};
+
+TEST_F(FallsTwiceTest, FaintsTwiceAndIsRemovedOnce) {
+    Fight(nullptr);
+    EXPECT_EQ(CastOrder(), (std::vector<std::string>{"E", "A", "A"}));
+    world.RunFor(1);
+    EXPECT_FALSE(unit);
+    EXPECT_EQ(Names(AllyLine()), (std::vector<std::string>{"B"}));
+    EXPECT_TRUE(master->diedUnits.empty());
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(FallsTwiceTest, KeepsItsExtraLife) {
+    BoosterTemplate& wings = Booster("Wings", BoosterTemplate::Type::ExtraLife);
+    Fight(&wings);
+    world.RunFor(1);
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->Health(), 3);
+    EXPECT_EQ(Names(AllyLine()), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(ResolutionTest, AUnitBuiltWithoutHealthFallsAtOnceAndTheBattleGoesOn) {
+    UnitTemplate& hollow = Template("Hollow", 0, 3, {Marker(Trigger::Faint)});
+    UnitTemplate& a = Template("A", 5, 1);
+    UnitTemplate& e = Template("E", 5, 1);
+    Build({Ally(hollow), Ally(a)}, {Enemy(e)});
+    Watch([&] { return master->readyToFight; });
+    EXPECT_EQ(Names(AllyLine()), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(CastOrder(), (std::vector<std::string>{"Hollow"}));  // its faint, in the opening
+    EXPECT_FALSE(master->matchEnded);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ResolutionTest, ATeamBuiltWithoutHealthLosesAtOnce) {
+    UnitTemplate& hollow = Template("Hollow", -2, 3);
+    UnitTemplate& e = Template("E", 5, 1);
+    Build({Ally(hollow)}, {Enemy(e)});
+    Watch([&] { return master->readyToFight; });
+    EXPECT_EQ(master->result, Master::Result::Defeat);
+    world.RunFor(1);
+    EXPECT_TRUE(world.engine().FindObjectsOfType<BattleUnit>().size() == 1);  // the hollow unit is gone
+}
+
+TEST_F(ResolutionTest, ASummonThatDiesOnConstructionNeverTakesAPlace) {
+    UnitTemplate& ghost = Template("Ghost", 5, 1, {Marker(Trigger::Faint)});
+    Skill haunt = MakeSkill({.type = Type::SpawnData, .trigger = Trigger::Start, .side = Side::Ally, .target = Target::First});
+    haunt.spawnedUnit = &ghost;
+    haunt.spawnedHealth = 0;
+    UnitTemplate& a = Template("A", 5, 1, {haunt});
+    UnitTemplate& e = Template("E", 5, 1);
+    Build({Ally(a)}, {Enemy(e)});
+    Watch([&] { return master->readyToFight; });
+    EXPECT_EQ(Names(AllyLine()), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(CastOrder(), (std::vector<std::string>{"Ghost"}));  // it fainted in the same resolution
+    EXPECT_TRUE(master->diedUnits.empty());
+    master->SetAutoPlay(true);
+    RunUntil([&] { return master->matchEnded; });
+    EXPECT_EQ(master->result, Master::Result::Draw);
+}
+
+TEST_F(ResolutionTest, ALineEmptiedByALateEffectEndsTheMatchOnTheNextTurn) {
+    // The hurt cast's projectile lands after the turn's last resolution has finished.
+    Skill late = MakeSkill({.type = Type::Affect, .trigger = Trigger::Hurt, .side = Side::Enemy,
+                            .target = Target::First, .duration = 0, .healthChange = -100});
+    UnitTemplate& a = Template("A", 30, 1, {late});
+    UnitTemplate& e = Template("E", 30, 1);
+    BuildAndOpen({Ally(a)}, {Enemy(e)});
+    RunTurn();
+    EXPECT_FALSE(master->matchEnded);
+    world.RunFor(1);
+    EXPECT_TRUE(EnemyLine().Empty());
+    EXPECT_FALSE(master->matchEnded);
+    const auto fights = std::count_if(world.log().entries.begin(), world.log().entries.end(),
+                                      [](const auto& e) { return e.text.rfind("Fight ", 0) == 0; });
+
+    world.backend().Key(platform::Key::Z);
+    RunUntil([&] { return master->matchEnded; });
+    EXPECT_EQ(master->result, Master::Result::Win);
+    EXPECT_EQ(std::count_if(world.log().entries.begin(), world.log().entries.end(),
+                            [](const auto& e) { return e.text.rfind("Fight ", 0) == 0; }),
+              fights);  // no blow without a front unit
+}
+
+}  // namespace
+}  // namespace battletest
