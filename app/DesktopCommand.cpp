@@ -156,6 +156,15 @@ int RunDesktop(const AppOptions& app, const DesktopOptions& desktop) {
         backend::SdlBackend window(engine, options);
         if (window.Open(why)) {
             if (desktop.benchFrames > 0) {
+                // A script leads the game to the moment worth timing.
+                if (script) {
+                    try {
+                        window.Run(*script, true);
+                    } catch (const std::exception& error) {
+                        Say(error.what());
+                        return 1;
+                    }
+                }
                 ReportBench(window.Bench(desktop.benchFrames));
                 return 0;
             }

@@ -12,7 +12,9 @@
 #include "backend/sdl/SdlLinks.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
@@ -252,6 +254,88 @@ TEST_F(SdlBackendTest, HigherSortingOrdersAndCanvasesDrawOnTop) {
     EXPECT_TRUE(Near(At(picture, 352, 216), Of(RectColor)));
     EXPECT_TRUE(Near(At(picture, 600, 320), (Rgb{0, 255, 0})));  // left half of the bar (x 540..640)
     EXPECT_FALSE(Near(At(picture, 680, 320), (Rgb{0, 255, 0})));
+}
+
+// Every kind of picture, a rich label, particles and a triggered animation in one screen; each
+// must put something on it. The shot is kept in the temp folder for a person to look at.
+TEST_F(SdlBackendTest, EveryPictureKindDraws) {
+    platform::Engine& engine = world.engine();
+    for (const auto& root : engine.Roots())
+        if (root->name != "Camera") root->SetActive(false);
+    GameObject* gallery = engine.CreateObject("Gallery");
+    gallery->AddComponent<platform::Canvas>()->sortingOrder = 1;
+    const char* pictures[] = {"rect", "roundrect", "circle", "ring", "glow", "triangle", "diamond",
+                              "\xF0\x9F\xA7\x99", "\xF0\x9F\x90\x89", "\xE2\x9A\x84"};
+    std::vector<Vec2> centres;
+    for (int i = 0; i < 10; ++i) {
+        GameObject* o = engine.CreateObject(pictures[i], gallery);
+        o->localPosition = {80.f + 120.f * static_cast<float>(i), 620, 0};
+        auto* image = o->AddComponent<platform::Image>();
+        image->picture = pictures[i];
+        image->color = i < 7 ? Color{0.95f, 0.75f, 0.3f, 1} : Color{};
+        image->size = {96, 96};
+        centres.push_back({o->localPosition.x, o->localPosition.y});
+    }
+    const platform::Image::Fill fills[] = {platform::Image::Fill::Horizontal, platform::Image::Fill::Vertical,
+                                           platform::Image::Fill::Radial};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* o = engine.CreateObject("Fill", gallery);
+        o->localPosition = {120.f + 160.f * static_cast<float>(i), 460, 0};
+        auto* image = o->AddComponent<platform::Image>();
+        image->picture = i == 2 ? "circle" : "roundrect";
+        image->color = {0.3f, 0.8f, 0.4f, 1};
+        image->size = {120, 120};
+        image->fill = fills[i];
+        image->SetFillAmount(0.6f);
+    }
+    GameObject* text = engine.CreateObject("Text", gallery);
+    text->localPosition = {900, 460, 0};
+    auto* label = text->AddComponent<platform::TextLabel>();
+    label->rich = true;
+    label->text = "<b>Bold</b> <i>italic</i> <color=#ff6060>red</color> <size=36>big</size> "
+                  "\xF0\x9F\xAA\x99 3 and a line that wraps inside its box";
+    label->size = {420, 120};
+    label->align = platform::TextAlign::Left;
+    label->fontSize = 26;
+
+    GameObject* burst = engine.CreateObject("Burst");
+    burst->localPosition = {-5, -2.5f, 0};
+    auto* effect = burst->AddComponent<platform::ParticleEffect>();
+    effect->color = {1, 0.8f, 0.2f, 1};
+    effect->burstCount = 16;
+    GameObject* unit = engine.CreateObject("Unit");
+    unit->localPosition = {1, -2.5f, 0};
+    auto* sprite = unit->AddComponent<platform::Sprite>();
+    sprite->picture = "\xF0\x9F\xA7\x9D";
+    sprite->size = {2, 2};
+    auto* animator = unit->AddComponent<platform::Animator>();
+    GameObject* still = engine.CreateObject("Still");
+    still->localPosition = {4, -2.5f, 0};
+    still->AddComponent<platform::Sprite>()->picture = "\xF0\x9F\xA7\x9D";
+    still->GetComponent<platform::Sprite>()->size = {2, 2};
+    still->GetComponent<platform::Sprite>()->flipX = true;
+
+    Open();
+    Frames(1);
+    effect->Play();
+    animator->SetTrigger("DoDamageRight");
+    Frames(10);
+    const auto shot = std::filesystem::temp_directory_path() / "tavrinel-sdl-test" / "gallery.png";
+    std::string why;
+    ASSERT_TRUE(sdl->SaveScreenshot(shot, why)) << why;
+    const Picture picture = SdlBackend::LoadPicture(shot);
+    ASSERT_FALSE(picture.Empty());
+    const Rgb background = At(picture, 2, 2);
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        // The ring is hollow: look on its edge.
+        const int x = static_cast<int>(centres[i].x) + (i == 3 ? 44 : 0);
+        EXPECT_FALSE(Near(At(picture, x, 720 - static_cast<int>(centres[i].y)), background)) << pictures[i];
+    }
+    // Mid-lunge the attacker stands to the right of where it rests (world x 1 is 712 pixels).
+    int rightmost = 0;
+    for (int x = 640; x < 900; ++x)
+        if (!Near(At(picture, x, 540), background)) rightmost = x;
+    EXPECT_GT(rightmost, 712 + 72 + 10);
 }
 
 TEST(SdlLinkOpener, OpensOnlyWebAndMailLinks) {
