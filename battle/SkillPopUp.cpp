@@ -29,8 +29,10 @@ void SkillPopUp::Show(const Skill* skill, Unit& unit, bool isBattle) {
     if (auto* point = unit.skillPopUpPoint.Get()) {
         platform::Vec3 at = point->Position();
         // A pop-up on a screen canvas sits at the unit's place on the screen.
-        if (UnderCanvas(gameObject()))
-            if (auto* camera = platform::Camera::Main()) at = platform::Vec3(camera->WorldToScreen(at));
+        if (UnderCanvas(gameObject())) {
+            if (!camera) camera = platform::Camera::Main();
+            if (camera) at = platform::Vec3(camera->WorldToScreen(at));
+        }
         gameObject().SetPosition(at);
     }
     std::erase_if(timers, [](const platform::RoutineHandle& timer) { return !timer.IsRunning(); });

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -30,4 +31,5 @@ public:
 
 private:
     std::vector<platform::RoutineHandle> timers;
+    platform::Ref<platform::Camera> camera;  // the scene's, found on the first battle Show
 };

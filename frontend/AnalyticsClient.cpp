@@ -10,12 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "model/ProcessState.h"
-
 namespace {
-
-[[maybe_unused]] const bool registered =
-    (Storage::ProcessState::Register("AnalyticsClient", [] { AnalyticsClient::SetCurrent(nullptr); }), true);
 
 // Opens the file on the first line (after the dependency check has had its chance to make the
 // folder) and flushes every line.

@@ -102,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Speed chosen while paused takes effect when pause is released.
         std::vector<Press>{{&BattleButtonsTest::pause, true, 0},
                            {&BattleButtonsTest::speed, true, 0},
-                           {&BattleButtonsTest::pause, false, 10}}));
+                           {&BattleButtonsTest::pause, false, 10}}),
+    [](const ::testing::TestParamInfo<std::vector<Press>>& info) {
+        return info.index == 0 ? std::string("SpeedPauseUnspeedUnpause") : std::string("PauseSpeedUnpause");
+    });
 
 TEST_F(BattleButtonsTest, SpeedAndAutoPlayAreStoredAsTheyChange) {
     BuildScene();

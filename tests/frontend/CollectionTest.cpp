@@ -73,7 +73,11 @@ TEST_P(CollectionWidthTest, GridWidthSubtractsColumnsPlusThreeSpacings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CollectionWidthTest,
-                         ::testing::Values(WidthCase{1, 1}, WidthCase{2, 1}, WidthCase{3, 0.5f}, WidthCase{4, 2}));
+                         ::testing::Values(WidthCase{1, 1}, WidthCase{2, 1}, WidthCase{3, 0.5f}, WidthCase{4, 2}),
+                         [](const ::testing::TestParamInfo<WidthCase>& info) {
+                             return std::to_string(info.param.rows) + "RowsScale" +
+                                    std::to_string(static_cast<int>(info.param.cardScale * 10));
+                         });
 
 TEST_F(CollectionTest, EmptyCatalogueShowsZeroAndOnlyPaddingsAndSpacings) {
     Content::Reset();

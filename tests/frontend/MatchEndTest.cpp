@@ -139,7 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{Result::Defeat, 2, 0, 0.2f, 0.2f, 0.2f, 0, false, true, 103, "Defeat", true},
         BarCase{Result::Draw, 4, 3, 0.4f, 0.6f, 0.4f, 0.6f, false, false, 0, "Draw", false},
         // Past ten wins the bar stays full and the run goes on.
-        BarCase{Result::Win, 12, 4, 1, 0.8f, 1, 0.8f, true, false, 1380, "Win", false}));
+        BarCase{Result::Win, 12, 4, 1, 0.8f, 1, 0.8f, true, false, 1380, "Win", false}),
+    [](const ::testing::TestParamInfo<BarCase>& info) {
+        return std::string(info.param.event) + std::to_string(info.param.wins) + "Wins" + std::to_string(info.param.hearts) +
+               "Hearts";
+    });
 
 TEST_F(MatchEndTest, OpeningResetsTheTimeScaleHidesTheBattleControlsAndClearsTheRatePreference) {
     engine().clock.timeScale = 0;

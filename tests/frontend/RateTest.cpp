@@ -69,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Counts, RateCountTest,
                          ::testing::Values(CountCase{3, 0, true, "session_3"}, CountCase{10, 0, true, "session_10"},
                                            CountCase{0, 0, false, ""}, CountCase{4, 0, false, ""},
                                            CountCase{11, 0, false, ""}, CountCase{3, 1, false, ""},
-                                           CountCase{10, 1, false, ""}));
+                                           CountCase{10, 1, false, ""}),
+                         [](const ::testing::TestParamInfo<CountCase>& info) {
+                             return "Count" + std::to_string(info.param.levelCount) +
+                                    (info.param.ratePressed ? "Rated" : "NotRated");
+                         });
 
 TEST_F(RateTest, WaitsForTheTierPopUpCheckingEverySecond) {
     world.preferences().SetInt("levelCount", 3);

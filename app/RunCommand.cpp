@@ -1,0 +1,71 @@
+// `tavrinel --headless --seed N [--bot random|greedy] [--runs R]`: whole runs without a window,
+// played by a bot through the real scenes and pointer input. Same seed, same output.
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/Command.h"
+#include "frontend/AnalyticsClient.h"
+#include "frontend/HeadlessRun.h"
+#include "model/Content.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+
+namespace {
+
+struct HeadlessOptions {
+    bool headless = false;
+    std::string bot = "greedy";
+    int runs = 1;
+    std::uint64_t seed = platform::Random::DefaultSeed;
+};
+
+// Errors reach the terminal; the game's chatter does not, so the output is only the runs.
+class ErrorSink : public platform::LogSink {
+public:
+    void Write(const platform::LogEntry& entry) override {
+        if (entry.level != platform::LogLevel::Message) std::fprintf(stderr, "%s\n", entry.text.c_str());
+    }
+};
+
+int RunHeadless(const AppOptions& app, const HeadlessOptions& options, const CLI::Option* seedOption) {
+    platform::Debug::AddSink(std::make_shared<ErrorSink>());
+    // Fresh stores every time: stored toggles or counts of the player's own game would change the runs.
+    platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
+    AnalyticsClient::SetCurrent(AnalyticsClient::ForUserDataFolder());
+    try {
+        Content::Load(app.content);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tavrinel: the game's content is broken: %s\n", error.what());
+        return 1;
+    }
+    headless::RunOptions run;
+    run.seed = options.seed;
+    if (seedOption && seedOption->count() > 0) run.seed = seedOption->as<std::uint64_t>();
+    run.bot = options.bot == "random" ? headless::BotKind::Random : headless::BotKind::Greedy;
+    run.runs = options.runs;
+    return headless::PlayRuns(run, stdout);
+}
+
+CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
+    auto headless = std::make_shared<HeadlessOptions>();
+    app.add_flag("--headless", headless->headless, "play whole runs without a window, by a bot");
+    app.add_option("--bot", headless->bot, "how the headless bot plays")
+        ->check(CLI::IsMember({"random", "greedy"}))
+        ->capture_default_str();
+    app.add_option("--runs", headless->runs, "number of headless runs")->check(CLI::PositiveNumber)->capture_default_str();
+    // The desktop command may already offer --seed; both read the same option.
+    CLI::Option* seed = app.get_option_no_throw("--seed");
+    if (!seed) seed = app.add_option("--seed", headless->seed, "seed of the random source");
+    // Runs before any final callback; leaving by exception keeps the desktop window closed.
+    app.parse_complete_callback([&app, &options, headless, seed] {
+        if (!headless->headless) return;
+        const int code = RunHeadless(options, *headless, seed);
+        if (code == 0) throw CLI::Success();
+        throw CLI::RuntimeError(code);
+    });
+    (void)app;
+});
+
+}  // namespace

@@ -1,0 +1,529 @@
+#include "frontend/HeadlessRun.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "battle/BattleButtons.h"
+#include "battle/GetRewardPanel.h"
+#include "battle/MatchEnd.h"
+#include "battle/Master.h"
+#include "frontend/Main.h"
+#include "frontend/Rate.h"
+#include "model/PlayerInfo.h"
+#include "model/ProcessState.h"
+#include "model/UnitTemplate.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+#include "scenes/GameScenes.h"
+#include "shop/Booster.h"
+#include "shop/CoinManager.h"
+#include "shop/DragAndDrop.h"
+#include "shop/MasterMenu.h"
+#include "shop/MenuUI.h"
+#include "shop/MenuUnit.h"
+#include "shop/Slot.h"
+#include "shop/SlotCollection.h"
+#include "shop/TierController.h"
+
+namespace headless {
+
+using platform::GameObject;
+using platform::PointerEvent;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+// Frames to let trades, merges and moves settle before the next look at the shop.
+constexpr int SettleFrames = 3;
+constexpr int MaxShopActions = 12;
+
+const char* ResultName(Battle::UI::MatchEnd::Result result) {
+    switch (result) {
+        case Battle::UI::MatchEnd::Result::Win: return "Win";
+        case Battle::UI::MatchEnd::Result::Defeat: return "Defeat";
+        case Battle::UI::MatchEnd::Result::Draw: return "Draw";
+    }
+    return "?";
+}
+
+bool Shown(const GameObject* object) { return object && object->ActiveInHierarchy(); }
+
+// A pop-in has finished enough for the control to take presses at its full size.
+bool Ready(const GameObject* object) { return Shown(object) && object->LossyScale().x >= 0.99f; }
+
+int Value(const MenuUnit& unit) { return unit.Health() + unit.Damage(); }
+
+}  // namespace
+
+// [SECTION] The bot: looks at the scene after every frame and queues pointer input for the next.
+class Bot {
+public:
+    Bot(platform::Engine& engine, BotKind kind, std::uint64_t seed, int maxTurns)
+        : engine(engine), kind(kind), random(seed), maxTurns(maxTurns) {}
+
+    // Called after every frame. Returns true once a run has come back to the main menu.
+    bool AfterFrame() {
+        if (wait > 0) {
+            --wait;
+            return false;
+        }
+        if (!gesture.empty()) {
+            auto step = std::move(gesture.front());
+            gesture.pop_front();
+            step();
+            return false;
+        }
+        const std::string& scene = engine.ActiveScene();
+        if (scene != lastScene) {
+            lastScene = scene;
+            OnSceneLoaded();
+            if (runFinished && scene == "MainMenu") {
+                runFinished = false;
+                return true;
+            }
+        }
+        if (scene == "MainMenu") MainMenu();
+        else if (scene == "Menu") Shop();
+        else if (scene == "Battle") Battle();
+        return false;
+    }
+
+    RunRecord record;
+    std::FILE* out = nullptr;
+
+private:
+    // [SECTION] Pointer gestures, a frame per event so the scene sees each one.
+    Vec2 ScreenOf(const GameObject& object) {
+        const Vec3 at = object.Position();
+        if (UnderCanvas(object)) return at.XY();
+        return ScreenOfWorld(at);
+    }
+    static bool UnderCanvas(const GameObject& object) {
+        const GameObject* root = &object;
+        while (root->Parent()) root = root->Parent();
+        return root->GetComponent<platform::Canvas>() != nullptr;
+    }
+    Vec2 ScreenOfWorld(Vec3 world) {
+        if (!camera) camera = platform::Camera::Main();
+        return camera ? camera->WorldToScreen(world) : world.XY();
+    }
+    void Queue(PointerEvent::Kind kind, Vec2 at) { engine.input.QueuePointer({kind, at}); }
+
+    void Tap(Vec2 at) {
+        Queue(PointerEvent::Kind::Down, at);
+        gesture.push_back([this, at] { Queue(PointerEvent::Kind::Up, at); });
+        wait = 0;
+    }
+    void Tap(const GameObject& object) { Tap(ScreenOf(object)); }
+
+    void Drag(Vec2 from, Vec2 to) {
+        Queue(PointerEvent::Kind::Down, from);
+        Queue(PointerEvent::Kind::Move, to);
+        gesture.push_back([this, to] { Queue(PointerEvent::Kind::Up, to); });
+        gesture.push_back([this] { wait = SettleFrames; });
+    }
+
+    // [SECTION] Scenes.
+    // Found once per scene; a handle reads as empty once its object is gone.
+    template <class T>
+    T* Find(platform::Ref<T>& cache) {
+        if (!cache) cache = engine.FindObjectOfType<T>();
+        return cache.Get();
+    }
+
+    void OnSceneLoaded() {
+        shopMaster = nullptr;
+        battleMaster = nullptr;
+        battleButtons = nullptr;
+        roll = nullptr;
+        camera = nullptr;
+        shopActions = 0;
+        battlePressed = false;
+        reported = false;
+        rolls = 0;
+    }
+
+    void MainMenu() {
+        // The rating prompt lies over the menu when it shows; the bot puts it off.
+        if (auto* rate = engine.FindObjectOfType<Main_menu::Rate>())
+            if (GameObject* panel = rate->Panel.Get(); Shown(panel))
+                if (GameObject* later = FindNamed(*panel, "LaterButton"); Shown(later)) {
+                    Tap(*later);
+                    return;
+                }
+        if (GameObject* play = FindButton("PlayButton"); play && Ready(play)) {
+            Tap(*play);
+            wait = 2;
+        }
+    }
+
+    void Shop() {
+        if (battlePressed) return;
+        auto* master = Find(shopMaster);
+        if (!master || !master->coinManager || !master->coinManager->readyToBuy || master->IsGoingToBattle()) return;
+        // The tier pop-up covers the middle of the screen and closes when pressed.
+        if (auto* tiers = master->tierController.Get())
+            if (GameObject* popup = tiers->popup.Get(); Shown(popup)) {
+                Tap(*popup);
+                wait = 1;
+                return;
+            }
+        // Past the cap the bot gives the run up: it sells the whole team and fights with none.
+        if (Storage::PlayerInfo::timeCount > maxTurns) {
+            if (Concede(*master)) return;
+        } else if (shopActions < MaxShopActions &&
+                   (kind == BotKind::Greedy ? GreedyShop(*master) : RandomShop(*master))) {
+            ++shopActions;
+            return;
+        }
+        GameObject* battle = master->battleBtn.Get();
+        if (!Shown(battle)) {
+            // No unit to fight with and nothing bought: a last try to buy the cheapest way in.
+            if (!BuyAny(*master)) return;
+            ++shopActions;
+            return;
+        }
+        teamLine = TeamText(*master);
+        battlePressed = true;
+        Tap(*battle);
+    }
+
+    void Battle() {
+        auto* buttons = Find(battleButtons);
+        if (buttons && buttons->autoplay && !buttons->autoplay->IsOn() && Ready(&buttons->autoplay->gameObject())) {
+            Tap(buttons->autoplay->gameObject());
+            return;
+        }
+        if (buttons && buttons->speed && !buttons->speed->IsOn() && Ready(&buttons->speed->gameObject())) {
+            Tap(buttons->speed->gameObject());
+            return;
+        }
+        auto* master = Find(battleMaster);
+        if (!master || !master->result) return;
+        if (!reported) {
+            reported = true;
+            Report(*master->result);
+        }
+        auto* matchEnd = master->matchEnd.Get();
+        if (!matchEnd) return;
+        if (GameObject* next = matchEnd->continueBtn.Get(); Ready(next)) {
+            Tap(*next);
+            wait = 2;
+            return;
+        }
+        if (GameObject* panel = matchEnd->getRewardPanel.Get(); Shown(panel))
+            if (auto* reward = panel->GetComponent<GetRewardPanel>())
+                if (GameObject* next = reward->continueBtn.Get(); Ready(next)) {
+                    runFinished = true;
+                    Tap(*next);
+                    wait = 2;
+                }
+    }
+
+    void Report(Battle::UI::MatchEnd::Result result) {
+        TurnRecord turn;
+        turn.turn = Storage::PlayerInfo::timeCount - 1;
+        turn.result = ResultName(result);
+        turn.hearts = Storage::PlayerInfo::heartsCount;
+        turn.wins = Storage::PlayerInfo::winCount;
+        turn.team = teamLine;
+        record.turns.push_back(turn);
+        record.wins = turn.wins;
+        if (out) std::fprintf(out, "%s\n", FormatTurn(turn).c_str());
+    }
+
+    // [SECTION] Shop moves. Each returns whether it started a gesture.
+    struct Cell {
+        Slot* slot;
+        MenuUnit* unit;
+    };
+    static std::vector<Cell> Cells(const SlotCollection& row) {
+        std::vector<Cell> cells;
+        for (std::size_t i = 0; i < row.CellCount(); ++i)
+            if (Slot* slot = row.Cell(i)) cells.push_back({slot, dynamic_cast<MenuUnit*>(slot->Content())});
+        return cells;
+    }
+    static std::vector<Booster*> Boosters(const SlotCollection& row) {
+        std::vector<Booster*> boosters;
+        for (ISlotable* content : row.Contents())
+            if (auto* booster = dynamic_cast<Booster*>(content)) boosters.push_back(booster);
+        return boosters;
+    }
+    static bool SameKind(const MenuUnit& a, const MenuUnit& b) {
+        return a.creationInfo->unitTemplate == b.creationInfo->unitTemplate;
+    }
+
+    void DragTo(const platform::Component& content, const Slot& target) {
+        Drag(ScreenOf(content.gameObject()), ScreenOfWorld(target.DropCentre()));
+    }
+
+    Slot* Bin() const {
+        for (Slot* slot : engine.FindObjectsOfType<Slot>())
+            if (slot->type == Slot::Type::Bin) return slot;
+        return nullptr;
+    }
+
+    bool RollButton() {
+        if (!roll) roll = FindButton("RollButton");
+        if (Shown(roll.Get())) {
+            Tap(*roll);
+            gesture.push_back([this] { wait = SettleFrames; });
+            ++rolls;
+            return true;
+        }
+        return false;
+    }
+
+    bool GreedyShop(MasterMenu& master) {
+        const int coins = CoinManager::Count;
+        const auto team = Cells(*master.playerCollection);
+        const auto offers = Cells(*master.unitShopCollection);
+        const auto boosters = Boosters(*master.boosterShopCollection);
+        if (std::getenv("BOTDEBUG")) { std::fprintf(stderr, "coins %d team:", coins); for (auto& c : team) std::fprintf(stderr, " %s", c.unit ? c.unit->name.c_str() : "-"); std::fprintf(stderr, " offers:"); for (auto& c : offers) std::fprintf(stderr, " %s", c.unit ? c.unit->name.c_str() : "-"); std::fprintf(stderr, "\n"); }
+
+        bool full = true;
+        for (const Cell& member : team) full &= member.unit != nullptr;
+        // Two of a kind in a full team merge for free, making room.
+        for (std::size_t i = 0; i < team.size(); ++i)
+            for (std::size_t j = i + 1; j < team.size(); ++j)
+                if (full && team[i].unit && team[j].unit && SameKind(*team[i].unit, *team[j].unit)) {
+                    DragTo(*team[j].unit, *team[i].slot);
+                    return true;
+                }
+        if (coins >= MenuUnit::UnitPrice) {
+            const Cell* best = nullptr;
+            for (const Cell& offer : offers)
+                if (offer.unit && (!best || Value(*offer.unit) > Value(*best->unit))) best = &offer;
+            const Cell* empty = nullptr;
+            int members = 0;
+            for (const Cell& member : team) {
+                if (member.unit) ++members;
+                else if (!empty) empty = &member;
+            }
+            // A small team grows first; then offers of a kind the team has merge into it.
+            if (best && empty && members < 3) {
+                DragTo(*best->unit, *empty->slot);
+                return true;
+            }
+            for (const Cell& offer : offers)
+                if (offer.unit)
+                    for (const Cell& member : team)
+                        if (member.unit && SameKind(*offer.unit, *member.unit)) {
+                            DragTo(*offer.unit, *member.slot);
+                            return true;
+                        }
+            if (best && empty) {
+                DragTo(*best->unit, *empty->slot);
+                return true;
+            }
+            // A full team trades its weakest unit for a clearly better offer.
+            const Cell* weakest = nullptr;
+            for (const Cell& member : team)
+                if (member.unit && (!weakest || Value(*member.unit) < Value(*weakest->unit))) weakest = &member;
+            if (best && weakest && !empty && Value(*best->unit) > Value(*weakest->unit) + 1)
+                if (Slot* bin = Bin()) {
+                    DragTo(*weakest->unit, *bin);
+                    return true;
+                }
+            // A booster goes to the strongest unit that carries none.
+            if (!boosters.empty()) {
+                const Cell* carrier = nullptr;
+                for (const Cell& member : team)
+                    if (member.unit && !member.unit->GetBoosterTemplate() &&
+                        (!carrier || Value(*member.unit) > Value(*carrier->unit)))
+                        carrier = &member;
+                if (carrier) {
+                    DragTo(*boosters.front(), *carrier->slot);
+                    return true;
+                }
+            }
+        }
+        // A roll is worth it while a buy can follow.
+        if (coins >= MenuUnit::UnitPrice + MasterMenu::RollPrice && rolls < 3) return RollButton();
+        return false;
+    }
+
+    bool RandomShop(MasterMenu& master) {
+        const int coins = CoinManager::Count;
+        const auto team = Cells(*master.playerCollection);
+        const auto offers = Cells(*master.unitShopCollection);
+        const auto boosters = Boosters(*master.boosterShopCollection);
+        std::vector<std::function<void()>> moves;
+        int members = 0;
+        for (const Cell& member : team) members += member.unit ? 1 : 0;
+
+        if (coins >= MenuUnit::UnitPrice) {
+            for (const Cell& offer : offers) {
+                if (!offer.unit) continue;
+                for (const Cell& member : team)
+                    if (!member.unit || SameKind(*offer.unit, *member.unit))
+                        moves.push_back([this, unit = offer.unit, slot = member.slot] { DragTo(*unit, *slot); });
+            }
+            for (Booster* booster : boosters)
+                for (const Cell& member : team)
+                    if (member.unit) moves.push_back([this, booster, slot = member.slot] { DragTo(*booster, *slot); });
+        }
+        if (members > 1)
+            if (Slot* bin = Bin())
+                for (const Cell& member : team)
+                    if (member.unit) moves.push_back([this, unit = member.unit, bin] { DragTo(*unit, *bin); });
+        for (const Cell& from : team)
+            for (const Cell& to : team)
+                if (from.unit && from.slot != to.slot)
+                    moves.push_back([this, unit = from.unit, slot = to.slot] { DragTo(*unit, *slot); });
+        if (coins >= MasterMenu::RollPrice) moves.push_back([this] { RollButton(); });
+        if (moves.empty()) return false;
+        // Going to battle is one choice among the moves once the team has a unit.
+        const int choice = random.Range(0, static_cast<int>(moves.size()) + (members > 0 ? 2 : 0));
+        if (choice >= static_cast<int>(moves.size())) return false;
+        moves[static_cast<std::size_t>(choice)]();
+        return true;
+    }
+
+    bool Concede(MasterMenu& master) {
+        Slot* bin = Bin();
+        for (const Cell& member : Cells(*master.playerCollection))
+            if (member.unit && bin) {
+                DragTo(*member.unit, *bin);
+                return true;
+            }
+        // The battle button shows after a buy or a sell; an empty team buys one unit to sell again.
+        return !Shown(master.battleBtn.Get()) && BuyAny(master);
+    }
+
+    bool BuyAny(MasterMenu& master) {
+        if (CoinManager::Count < MenuUnit::UnitPrice) return false;
+        for (const Cell& offer : Cells(*master.unitShopCollection))
+            if (offer.unit)
+                for (const Cell& member : Cells(*master.playerCollection))
+                    if (!member.unit) {
+                        DragTo(*offer.unit, *member.slot);
+                        return true;
+                    }
+        return false;
+    }
+
+    static std::string TeamText(MasterMenu& master) {
+        std::string text;
+        for (MenuUnit* unit : master.playerCollection->Units()) {
+            if (!text.empty()) text += ", ";
+            text += fmt::format("{} {}/{} L{}", unit->name, unit->Health(), unit->Damage(), unit->lvl);
+        }
+        return text.empty() ? "none" : text;
+    }
+
+    // [SECTION] Look-ups.
+    GameObject* FindButton(const std::string& name) const {
+        for (auto* button : engine.FindObjectsOfType<platform::Button>())
+            if (button->gameObject().name == name) return &button->gameObject();
+        return nullptr;
+    }
+    static GameObject* FindNamed(const GameObject& root, const std::string& name) {
+        for (const auto& child : root.Children()) {
+            if (child->name == name) return child.get();
+            if (GameObject* found = FindNamed(*child, name)) return found;
+        }
+        return nullptr;
+    }
+
+    platform::Engine& engine;
+    BotKind kind;
+    platform::Random random;
+    int maxTurns;
+    std::deque<std::function<void()>> gesture;
+    int wait = 0;
+    std::string lastScene;
+    bool runFinished = false;
+    bool battlePressed = false;
+    bool reported = false;
+    int shopActions = 0;
+    int rolls = 0;
+    std::string teamLine;
+    platform::Ref<MasterMenu> shopMaster;
+    platform::Ref<Master> battleMaster;
+    platform::Ref<BattleButtons> battleButtons;
+    platform::Ref<GameObject> roll;
+    platform::Ref<platform::Camera> camera;
+};
+
+// [SECTION] Session.
+Session::Session(const RunOptions& options_, const std::function<void(platform::Engine&)>& registerScenes)
+    : options(options_) {
+    // A session is one launch of the game: process-wide state starts as a new process has it.
+    Storage::ProcessState::RestoreInitialValues();
+    platform::Random::SeedShared(options.seed);
+    engine_ = std::make_unique<platform::Engine>();
+    (registerScenes ? registerScenes : RegisterGameScenes)(*engine_);
+    // The bot draws from its own source, so its choices never shift the game's draws.
+    bot = std::make_unique<Bot>(*engine_, options.bot, options.seed ^ 0x9e3779b97f4a7c15ull, options.maxTurns);
+    engine_->LoadScene("MainMenu");
+}
+
+Session::~Session() = default;
+
+bool Session::PlayRun(RunRecord& record, std::FILE* out) {
+    bot->record = {};
+    bot->out = out;
+    for (long frame = 0; frame < options.maxFramesPerRun; ++frame) {
+        engine_->Step(options.step);
+        ++frames;
+        if (bot->AfterFrame()) {
+            record = bot->record;
+            return true;
+        }
+    }
+    record = bot->record;
+    error = fmt::format("the run got stuck in the \"{}\" scene after {} frames", engine_->ActiveScene(),
+                        options.maxFramesPerRun);
+    return false;
+}
+
+std::string FormatTurn(const TurnRecord& turn) {
+    return fmt::format("turn {:>2}  {:<6}  hearts {}  wins {:>2}  team {}", turn.turn, turn.result, turn.hearts,
+                       turn.wins, turn.team);
+}
+
+int PlayRuns(const RunOptions& options, std::FILE* out, const std::function<void(platform::Engine&)>& registerScenes) {
+    Session session(options, registerScenes);
+    std::vector<RunRecord> runs;
+    for (int i = 0; i < options.runs; ++i) {
+        if (options.runs > 1) std::fprintf(out, "run %d\n", i + 1);
+        RunRecord record;
+        if (!session.PlayRun(record, out)) {
+            std::fprintf(out, "error: %s\n", session.Error().c_str());
+            return 1;
+        }
+        std::fprintf(out, "run over: %zu turns, %d wins\n", record.turns.size(), record.wins);
+        runs.push_back(std::move(record));
+    }
+    if (runs.size() > 1) {
+        auto stats = [&](const char* what, auto value) {
+            double sum = 0;
+            int least = value(runs.front()), most = least;
+            for (const auto& run : runs) {
+                const int v = value(run);
+                sum += v;
+                least = std::min(least, v);
+                most = std::max(most, v);
+            }
+            std::fprintf(out, "%s: mean %.2f  min %d  max %d\n", what, sum / static_cast<double>(runs.size()), least, most);
+        };
+        std::fprintf(out, "runs %zu\n", runs.size());
+        stats("wins", [](const RunRecord& run) { return run.wins; });
+        stats("turns", [](const RunRecord& run) { return static_cast<int>(run.turns.size()); });
+    }
+    std::fflush(out);
+    return 0;
+}
+
+}  // namespace headless

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Random.h"
+
+// Whole runs without a window, through the real scenes and pointer input only: a bot presses the
+// play button, shops through drags and buttons, starts battles, presses continue and, when the
+// hearts are gone, goes through the reward panel back to the main menu.
+//
+// The caller loads the content and sets the stores; a session sets the shared random source from
+// its seed and steps the engine at a fixed time step, so a seed gives the same runs byte for byte.
+namespace headless {
+
+enum class BotKind { Random, Greedy };
+
+struct RunOptions {
+    std::uint64_t seed = platform::Random::DefaultSeed;
+    BotKind bot = BotKind::Greedy;
+    int runs = 1;
+    double step = 1.0 / 30.0;  // seconds per frame
+    // Wins never end a run, so a strong team could play on for ever: from this turn on the bot
+    // sells its team and loses the remaining hearts.
+    int maxTurns = 100;
+    long maxFramesPerRun = 400000;  // a run that takes longer is reported as stuck
+};
+
+// What one battle ended with, as printed.
+struct TurnRecord {
+    int turn = 0;
+    std::string result;  // "Win", "Defeat", "Draw"
+    int hearts = 0;
+    int wins = 0;
+    std::string team;  // the team that went into the battle
+};
+
+struct RunRecord {
+    std::vector<TurnRecord> turns;
+    int wins = 0;
+};
+
+class Bot;
+
+// Plays runs on its own engine with the game's scenes.
+class Session {
+public:
+    // `registerScenes` replaces the game's scene list (tests); by default RegisterGameScenes.
+    explicit Session(const RunOptions& options, const std::function<void(platform::Engine&)>& registerScenes = {});
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Plays one whole run from the main menu back to it. Prints each turn to `out` if given.
+    // Returns false (with `error` set) when the run gets stuck.
+    bool PlayRun(RunRecord& record, std::FILE* out);
+    const std::string& Error() const { return error; }
+    long Frames() const { return frames; }
+
+    platform::Engine& engine() { return *engine_; }
+
+private:
+    RunOptions options;
+    std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<Bot> bot;
+    std::string error;
+    long frames = 0;
+};
+
+// The command: plays `options.runs` runs, prints a line per turn, a summary per run and, for several
+// runs, win and turn statistics. Returns the process exit code.
+int PlayRuns(const RunOptions& options, std::FILE* out,
+             const std::function<void(platform::Engine&)>& registerScenes = {});
+
+std::string FormatTurn(const TurnRecord& turn);
+
+}  // namespace headless

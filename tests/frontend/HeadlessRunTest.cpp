@@ -1,0 +1,97 @@
+#include "frontend/HeadlessRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "battle/Master.h"
+#include "model/PlayerInfo.h"
+#include "scenes/BattleOverlay.h"
+#include "scenes/GameScenes.h"
+#include "tests/frontend/FrontendTest.h"
+
+namespace {
+
+// The game's scenes. NOTE: until the battle scene adds the overlay itself, the test adds it.
+void Scenes(platform::Engine& engine) {
+    engine.RegisterScene("MainMenu", BuildMainMenuScene);
+    engine.RegisterScene("Menu", BuildShopScene);
+    engine.RegisterScene("Battle", [](platform::Engine& engine) {
+        BuildBattleScene(engine);
+        auto* master = engine.FindObjectOfType<Master>();
+        if (master && !master->matchEnd) BuildBattleOverlay(engine, *master);
+    });
+}
+
+// Short runs: from turn 4 on the bot gives the run up, so every run ends within a few turns.
+headless::RunOptions Short(std::uint64_t seed, headless::BotKind bot = headless::BotKind::Greedy, int runs = 1) {
+    headless::RunOptions options;
+    options.seed = seed;
+    options.bot = bot;
+    options.runs = runs;
+    options.maxTurns = 3;
+    options.maxFramesPerRun = 40000;
+    return options;
+}
+
+std::string Output(const headless::RunOptions& options) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    const int code = headless::PlayRuns(options, out, Scenes);
+    std::fclose(out);
+    std::string text(buffer, size);
+    std::free(buffer);
+    EXPECT_EQ(code, 0) << text;
+    return text;
+}
+
+class HeadlessRunTest : public test::FrontendTest {};
+
+TEST_F(HeadlessRunTest, ARunGoesFromTheMainMenuThroughShopsAndBattlesBackToTheMainMenu) {
+    headless::Session session(Short(11), Scenes);
+    headless::RunRecord run;
+    ASSERT_TRUE(session.PlayRun(run, nullptr)) << session.Error();
+    EXPECT_EQ(session.engine().ActiveScene(), "MainMenu");
+    ASSERT_GE(run.turns.size(), 5u);  // five hearts to lose
+    for (std::size_t i = 0; i < run.turns.size(); ++i) EXPECT_EQ(run.turns[i].turn, static_cast<int>(i) + 1);
+    EXPECT_EQ(run.turns.back().hearts, 0);
+    EXPECT_EQ(run.turns.back().result, "Defeat");
+    // The main menu's reset has run: a new run starts from scratch.
+    EXPECT_EQ(Storage::PlayerInfo::heartsCount, 5);
+    EXPECT_EQ(world.preferences().GetInt("levelCount"), 1);
+
+    const auto events = Events();
+    for (const char* expected : {"OnClick_MenuPlay", "LevelStart", "Roll", "Unit_Buy", "OnClick_StartBattle", "Defeat"})
+        EXPECT_NE(std::find(events.begin(), events.end(), expected), events.end()) << expected;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "OnClick_MenuPlay"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "LevelStart"), static_cast<long>(run.turns.size()));
+}
+
+TEST_F(HeadlessRunTest, TheSameSeedPrintsTheSameRunsByteForByte) {
+    const std::string first = Output(Short(5, headless::BotKind::Greedy, 2));
+    world.preferences().SetInt("levelCount", 0);
+    const std::string again = Output(Short(5, headless::BotKind::Greedy, 2));
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first.find("turn  1"), std::string::npos);
+    EXPECT_NE(first.find("runs 2\nwins: mean"), std::string::npos) << first;
+}
+
+TEST_F(HeadlessRunTest, TheRandomBotAlsoPlaysWholeRuns) {
+    headless::Session session(Short(3, headless::BotKind::Random, 2), Scenes);
+    for (int i = 0; i < 2; ++i) {
+        headless::RunRecord run;
+        ASSERT_TRUE(session.PlayRun(run, nullptr)) << session.Error();
+        EXPECT_EQ(run.turns.back().hearts, 0);
+    }
+    EXPECT_EQ(world.preferences().GetInt("levelCount"), 2);
+}
+
+TEST_F(HeadlessRunTest, TurnLinesNameTheResultCountersAndTeam) {
+    headless::TurnRecord turn{3, "Win", 4, 2, "Mage 2/3 L1, Squire 3/2 L1"};
+    EXPECT_EQ(headless::FormatTurn(turn), "turn  3  Win     hearts 4  wins  2  team Mage 2/3 L1, Squire 3/2 L1");
+}
+
+}  // namespace
