@@ -1,0 +1,183 @@
+// `tavrinel battle`: one battle played headless at fast speed from a seed, a turn, a highest tier and a
+// team, printing the debug log and then the result.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Command.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "battle/Master.h"
+#include "model/Content.h"
+#include "model/PlayerInfo.h"
+#include "model/TemporaryStorage.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "scenes/GameScenes.h"
+#include "shop/CoinManager.h"
+#include "shop/TierController.h"
+
+namespace {
+
+struct BattleOptions {
+    std::uint64_t seed = platform::Random::DefaultSeed;
+    int turn = 1;
+    int maxTier = 1;
+    std::string team;
+    int coins = 0;
+    int maxTurns = 1000;
+};
+
+// The battle's fast speed: the scale the speed toggle sets.
+constexpr float FastTimeScale = 10;
+
+void Say(const std::string& text) { std::fprintf(stderr, "tavrinel battle: %s\n", text.c_str()); }
+
+// The whole debug log, in order, on standard output.
+class PrintSink : public platform::LogSink {
+public:
+    void Write(const platform::LogEntry& entry) override {
+        const char* prefix = entry.level == platform::LogLevel::Message ? "" : "error: ";
+        std::printf("%s%s\n", prefix, entry.text.c_str());
+    }
+};
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// "ID", "ID:EXP", "ID@BOOSTER" or "ID:EXP@BOOSTER"; an empty item is an empty slot.
+std::optional<std::shared_ptr<UnitCreationInfo>> ParseMember(const std::string& raw) {
+    const std::string item = Trim(raw);
+    if (item.empty()) return std::shared_ptr<UnitCreationInfo>();
+    std::string unitPart = item;
+    std::string boosterId;
+    if (const auto at = item.find('@'); at != std::string::npos) {
+        unitPart = item.substr(0, at);
+        boosterId = item.substr(at + 1);
+        if (boosterId.empty()) {
+            Say("\"" + item + "\" names no booster after '@'");
+            return std::nullopt;
+        }
+    }
+    std::string unitId = unitPart;
+    int exp = 0;
+    if (const auto colon = unitPart.find(':'); colon != std::string::npos) {
+        unitId = unitPart.substr(0, colon);
+        const std::string number = unitPart.substr(colon + 1);
+        std::size_t used = 0;
+        try {
+            exp = std::stoi(number, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (number.empty() || used != number.size() || exp < 0) {
+            Say("\"" + item + "\": the experience after ':' must be a whole number of at least 0");
+            return std::nullopt;
+        }
+    }
+    UnitTemplate* unit = Content::Catalogue().Find<UnitTemplate>(unitId);
+    if (!unit) {
+        Say("\"" + item + "\": no unit template with the id \"" + unitId + "\"");
+        return std::nullopt;
+    }
+    BoosterTemplate* booster = nullptr;
+    if (!boosterId.empty()) {
+        booster = Content::Catalogue().Find<BoosterTemplate>(boosterId);
+        if (!booster) {
+            Say("\"" + item + "\": no booster template with the id \"" + boosterId + "\"");
+            return std::nullopt;
+        }
+    }
+    return MakeCreationInfo(unit, booster, true, exp);
+}
+
+std::optional<std::vector<std::shared_ptr<UnitCreationInfo>>> ParseTeam(const std::string& text) {
+    std::vector<std::shared_ptr<UnitCreationInfo>> team;
+    std::size_t from = 0;
+    for (;;) {
+        const auto comma = text.find(',', from);
+        auto member = ParseMember(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (!member) return std::nullopt;
+        team.push_back(std::move(*member));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return team;
+}
+
+const char* ResultName(Master::Result result) {
+    switch (result) {
+        case Master::Result::Win: return "Win";
+        case Master::Result::Defeat: return "Defeat";
+        case Master::Result::Draw: return "Draw";
+    }
+    return "?";
+}
+
+int RunBattle(const AppOptions& app, const BattleOptions& options) {
+    try {
+        Content::Load(app.content);
+    } catch (const platform::ContentError& error) {
+        Say(std::string("the game's content is broken: ") + error.what());
+        return 1;
+    }
+    auto team = ParseTeam(options.team);
+    if (!team) return 2;
+
+    platform::Random::SeedShared(options.seed);
+    Storage::PlayerInfo::ResetValues();
+    Storage::PlayerInfo::timeCount = options.turn;
+    Game::TierController::maxTier = options.maxTier;
+    Storage::TemporaryStorage::ResetValues();
+    Storage::TemporaryStorage::creationInfos = std::move(*team);
+    CoinManager::Count = options.coins;
+
+    auto sink = std::make_shared<PrintSink>();
+    platform::Debug::AddSink(sink);
+    platform::Engine engine;
+    backend::HeadlessBackend backend(engine);
+    RegisterGameScenes(engine);
+    engine.LoadScene("Battle");
+    backend.Frame();  // the scene is built at the end of this frame
+    Master* master = engine.FindObjectOfType<Master>();
+    if (!master) {
+        Say("the battle scene has no controller");
+        return 1;
+    }
+    master->SetAutoPlay(true);
+    engine.clock.timeScale = FastTimeScale;
+    while (!master->matchEnded && master->turnCount <= options.maxTurns) backend.Frame();
+    platform::Debug::RemoveSink(sink);
+    if (!master->result) {
+        Say("no result after " + std::to_string(options.maxTurns) + " turns");
+        return 3;
+    }
+    std::printf("result: %s\n", ResultName(*master->result));
+    return 0;
+}
+
+const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
+    auto battle = std::make_shared<BattleOptions>();
+    CLI::App* command = app.add_subcommand("battle", "play one battle headless at fast speed and print its debug log");
+    command->fallthrough();  // --content may follow the command
+    command->add_option("--seed", battle->seed, "seed of the random source");
+    command->add_option("--turn", battle->turn, "the turn counter, which sizes the enemy team")->check(CLI::PositiveNumber);
+    command->add_option("--max-tier", battle->maxTier, "the highest tier of enemy units and boosters")
+        ->check(CLI::PositiveNumber);
+    command
+        ->add_option("--team", battle->team,
+                     "unit template ids, front first, separated by ','; an empty item leaves a slot empty; "
+                     "ID:EXP@BOOSTER_ID adds total experience and a booster")
+        ->required();
+    command->add_option("--coins", battle->coins, "coins the player left the shop with (gates skills)")
+        ->check(CLI::NonNegativeNumber);
+    command->add_option("--max-turns", battle->maxTurns, "give up after this many turns")->check(CLI::PositiveNumber);
+    command->callback([battle, &options] { options.exitCode = RunBattle(options, *battle); });
+});
+
+}  // namespace
