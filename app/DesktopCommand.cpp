@@ -3,6 +3,8 @@
 // runs headless instead.
 #include <sys/resource.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,10 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TextLabel.h"
 #include "scenes/GameScenes.h"
 
 #ifdef TAVRINEL_HAS_SDL
@@ -40,6 +46,7 @@ struct DesktopOptions {
     bool keepOpen = false;
     bool showAreas = false;
     bool mute = false;
+    bool dumpScene = false;
     std::uint64_t seedValue = platform::Random::DefaultSeed;
     const CLI::Option* seed = nullptr;  // shared with the headless command, whoever adds it first
 
@@ -96,6 +103,32 @@ bool PrepareGame(const AppOptions& app, const DesktopOptions& desktop) {
     const auto seed = desktop.Seed();
     platform::Random::SeedShared(seed ? *seed : desktop.Unattended() ? platform::Random::DefaultSeed : std::random_device{}());
     return true;
+}
+
+// The scene tree with what each object draws, for finding why something does (not) show.
+void DumpScene(const platform::Engine& engine) {
+    const auto dump = [](const auto& self, const platform::GameObject& o, int depth) -> void {
+        const platform::Vec3 p = o.Position();
+        std::string line = fmt::format("{:{}}{}{} at ({:.2f}, {:.2f}) scale {:.2f}", "", depth * 2, o.name,
+                                       o.activeSelf() ? "" : " [off]", p.x, p.y, o.LossyScale().x);
+        const auto color = [](platform::Color c) { return fmt::format("rgba({:.2f},{:.2f},{:.2f},{:.2f})", c.r, c.g, c.b, c.a); };
+        for (const auto& c : o.Components()) {
+            if (const auto* s = dynamic_cast<const platform::Sprite*>(c.get()))
+                line += fmt::format(" | sprite '{}' {}x{} order {} {}", s->picture, s->size.x, s->size.y, s->sortingOrder, color(s->color));
+            else if (const auto* i = dynamic_cast<const platform::Image*>(c.get()))
+                line += fmt::format(" | image '{}' {}x{} fill {:.2f} {}", i->picture, i->size.x, i->size.y, i->FillAmount(), color(i->color));
+            else if (const auto* t = dynamic_cast<const platform::TextLabel*>(c.get()))
+                line += fmt::format(" | text \"{}\" size {} {}", t->text, t->fontSize, color(t->color));
+            else if (dynamic_cast<const platform::Canvas*>(c.get()))
+                line += " | canvas";
+            else if (const auto* a = dynamic_cast<const platform::Animator*>(c.get()))
+                line += fmt::format(" | animator '{}' at {:.2f}", a->LastTrigger(), a->LastTriggerTime());
+            if (!c->enabled) line += " (disabled)";
+        }
+        std::printf("%s\n", line.c_str());
+        for (const auto& child : o.Children()) self(self, *child, depth + 1);
+    };
+    for (const auto& root : engine.Roots()) dump(dump, *root, 0);
 }
 
 int RunHeadless(platform::Engine& engine) {
@@ -170,7 +203,9 @@ int RunDesktop(const AppOptions& app, const DesktopOptions& desktop) {
             }
             if (script) {
                 try {
-                    return window.Run(*script, !desktop.keepOpen);
+                    const int code = window.Run(*script, !desktop.keepOpen);
+                    if (desktop.dumpScene) DumpScene(engine);
+                    return code;
                 } catch (const std::exception& error) {
                     Say(error.what());
                     return 1;
@@ -201,6 +236,7 @@ CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     app.add_flag("--keep-open", desktop->keepOpen, "keep the window open after the script");
     app.add_flag("--show-areas", desktop->showAreas, "outline press areas and screen controls");
     app.add_flag("--mute", desktop->mute, "no sound");
+    app.add_flag("--dump-scene", desktop->dumpScene, "after the script, print the scene tree and what each object draws");
     app.final_callback([&app, &options, desktop] {
         if (!app.get_subcommands().empty()) return;  // a command ran instead
         options.exitCode = RunDesktop(options, *desktop);

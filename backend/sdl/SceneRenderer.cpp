@@ -213,8 +213,10 @@ void SceneRenderer::DrawLabel(const Item& item) {
     const GameObject& object = label.gameObject();
     const Context& ctx = item.context;
     const platform::Vec3 scale = object.LossyScale();
+    // The box goes with the object's space (world units in the world); the font size is always in
+    // logical pixels, so text in the world stays readable whatever the camera shows.
     const float k = Unit(ctx) * ctx.m.Scale();
-    const float fontSize = label.fontSize * std::abs(scale.y) * k;
+    const float fontSize = label.fontSize * std::abs(scale.y) * ctx.m.Scale();
     if (fontSize * pixelScale_ < 2) return;
     const Vec2 box{label.size.x * std::abs(scale.x) * k, label.size.y * std::abs(scale.y) * k};
     const Vec2 centre = ctx.m.Apply(ScreenPosition(object, ctx));
