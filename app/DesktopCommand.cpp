@@ -140,17 +140,21 @@ int RunHeadless(platform::Engine& engine) {
 }
 
 #ifdef TAVRINEL_HAS_SDL
+// Milliseconds at a quantile (nearest rank).
+double Quantile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto i = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(i, values.size() - 1)] * 1000;
+}
+
 void ReportBench(const backend::FrameTimes& times) {
-    std::vector<double> sorted = times.frames;
-    std::sort(sorted.begin(), sorted.end());
-    const auto at = [&](double q) {
-        if (sorted.empty()) return 0.0;
-        const auto i = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
-        return sorted[std::min(i, sorted.size() - 1)] * 1000;
-    };
-    std::printf("frames %zu\nmedian %.3f ms\np99 %.3f ms\nmax %.3f ms\nstartup %.3f s\npeak memory %.1f MB\n",
-                sorted.size(), at(0.5), at(0.99), sorted.empty() ? 0.0 : sorted.back() * 1000, times.startupSeconds,
-                PeakMemoryMegabytes());
+    std::printf("frames %zu\nmedian %.3f ms\np99 %.3f ms\nmax %.3f ms\n", times.frames.size(), Quantile(times.frames, 0.5),
+                Quantile(times.frames, 0.99), Quantile(times.frames, 1));
+    std::printf("  step median %.3f p99 %.3f ms; draw median %.3f p99 %.3f ms; present median %.3f p99 %.3f ms\n",
+                Quantile(times.steps, 0.5), Quantile(times.steps, 0.99), Quantile(times.draws, 0.5),
+                Quantile(times.draws, 0.99), Quantile(times.presents, 0.5), Quantile(times.presents, 0.99));
+    std::printf("startup %.3f s\npeak memory %.1f MB\n", times.startupSeconds, PeakMemoryMegabytes());
 }
 #endif
 

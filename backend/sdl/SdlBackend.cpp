@@ -57,6 +57,7 @@ struct SdlBackend::Impl {
     bool presentedOnce = false;
     double startupSeconds = 0;
     std::optional<Uint64> lastCounter;
+    double lastStep = 0, lastDraw = 0, lastPresent = 0;  // seconds, of the last frame
 
     // One pointer: the mouse, or the first finger down. Mouse events that SDL makes up for a
     // touch are dropped so a tap is not seen twice.
@@ -285,9 +286,17 @@ bool SdlBackend::Impl::Frame(double step) {
     }
     lastCounter = now;
     if (quit) return false;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto since = [&](Uint64 from) { return static_cast<double>(SDL_GetPerformanceCounter() - from) / frequency; };
+    Uint64 mark = SDL_GetPerformanceCounter();
     engine.Step(step);
+    lastStep = since(mark);
+    mark = SDL_GetPerformanceCounter();
     Render();
+    lastDraw = since(mark);
+    mark = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer);
+    lastPresent = since(mark);
     if (!presentedOnce) {
         presentedOnce = true;
         const auto from = options.launched != Clock::time_point{} ? options.launched : created;
@@ -411,6 +420,9 @@ FrameTimes SdlBackend::Bench(int frames) {
         const Uint64 start = SDL_GetPerformanceCounter();
         if (!impl_->Frame(-1)) break;
         times.frames.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency);
+        times.steps.push_back(impl_->lastStep);
+        times.draws.push_back(impl_->lastDraw);
+        times.presents.push_back(impl_->lastPresent);
     }
     times.startupSeconds = impl_->startupSeconds;
     return times;

@@ -39,6 +39,9 @@ struct Picture {
 
 struct FrameTimes {
     std::vector<double> frames;  // seconds of work per frame: events, step, drawing, present
+    std::vector<double> steps;   // of which the engine step
+    std::vector<double> draws;   // of which building the picture
+    std::vector<double> presents;
     double startupSeconds = 0;   // from the backend's creation to the first presented frame
 };
 
