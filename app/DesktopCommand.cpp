@@ -15,7 +15,7 @@
 
 #include "app/Command.h"
 #include "frontend/AnalyticsClient.h"
-#include "backend/headless/HeadlessBackend.h"
+#include "frontend/HeadlessRun.h"
 #include "model/Content.h"
 #include "platform/Engine.h"
 #include "platform/JsonReader.h"
@@ -48,6 +48,7 @@ struct DesktopOptions {
     bool mute = false;
     bool dumpScene = false;
     std::uint64_t seedValue = platform::Random::DefaultSeed;
+    std::uint64_t seedUsed = platform::Random::DefaultSeed;
     const CLI::Option* seed = nullptr;  // shared with the headless command, whoever adds it first
 
     bool Unattended() const { return !script.empty() || benchFrames > 0; }
@@ -78,7 +79,7 @@ double PeakMemoryMegabytes() {
 }
 
 // What every run needs before the first scene: logs, preferences, content, the random source.
-bool PrepareGame(const AppOptions& app, const DesktopOptions& desktop) {
+bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
     if (desktop.log == "-") {
         platform::Debug::AddSink(std::make_shared<platform::StderrSink>());
     } else {
@@ -101,7 +102,8 @@ bool PrepareGame(const AppOptions& app, const DesktopOptions& desktop) {
     }
     // A script replays the same run each time unless told otherwise; a player gets a fresh one.
     const auto seed = desktop.Seed();
-    platform::Random::SeedShared(seed ? *seed : desktop.Unattended() ? platform::Random::DefaultSeed : std::random_device{}());
+    desktop.seedUsed = seed ? *seed : desktop.Unattended() ? platform::Random::DefaultSeed : std::random_device{}();
+    platform::Random::SeedShared(desktop.seedUsed);
     return true;
 }
 
@@ -131,12 +133,12 @@ void DumpScene(const platform::Engine& engine) {
     for (const auto& root : engine.Roots()) dump(dump, *root, 0);
 }
 
-int RunHeadless(platform::Engine& engine) {
-    // Nothing to look at, but the scenes load and run, which is what a run without a screen can show.
-    backend::HeadlessBackend headless(engine);
-    headless.RunFor(10);
-    Say(std::string("ran the \"") + engine.ActiveScene() + "\" scene headless for 10 seconds");
-    return 0;
+// Without a window the player still gets a run: the bot plays one and it is printed.
+int RunHeadless(const DesktopOptions& desktop) {
+    platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
+    headless::RunOptions run;
+    run.seed = desktop.seedUsed;
+    return headless::PlayRuns(run, stdout);
 }
 
 #ifdef TAVRINEL_HAS_SDL
@@ -158,8 +160,18 @@ void ReportBench(const backend::FrameTimes& times) {
 }
 #endif
 
-int RunDesktop(const AppOptions& app, const DesktopOptions& desktop) {
-    if (!PrepareGame(app, desktop)) return 1;
+#ifdef TAVRINEL_HAS_SDL
+int RunWindow(const DesktopOptions& desktop, const std::optional<backend::InputScript>& script, std::string& why) {
+    backend::SdlOptions options;
+    options.launched = launched;
+    options.sound = !desktop.mute;
+    options.showPressAreas = desktop.showAreas;
+    options.openLinks = !desktop.Unattended();
+    options.vsync = desktop.benchFrames == 0;  // a benchmark times the work, not the display
+    if (!ParseWindow(desktop.window, options.windowWidth, options.windowHeight)) {
+        Say("--window wants WIDTHxHEIGHT, e.g. 1280x720");
+        return 1;
+    }
     platform::Engine engine;
     RegisterGameScenes(engine);
     if (!engine.HasScene(desktop.scene)) {
@@ -167,7 +179,28 @@ int RunDesktop(const AppOptions& app, const DesktopOptions& desktop) {
         return 1;
     }
     engine.LoadScene(desktop.scene);
+    backend::SdlBackend window(engine, options);
+    if (!window.Open(why)) return -1;
+    try {
+        if (desktop.benchFrames > 0) {
+            if (script) window.Run(*script, true);  // leads the game to the moment worth timing
+            ReportBench(window.Bench(desktop.benchFrames));
+            return 0;
+        }
+        if (!script) return window.Run();
+        const int code = window.Run(*script, !desktop.keepOpen);
+        if (desktop.dumpScene) DumpScene(engine);
+        return code;
+    } catch (const std::exception& error) {
+        Say(error.what());
+        return 1;
+    }
+}
+#endif
 
+int RunDesktop(const AppOptions& app, DesktopOptions& desktop) {
+    if (!PrepareGame(app, desktop)) return 1;
+    std::string why = "this build has no desktop window";
 #ifdef TAVRINEL_HAS_SDL
     std::optional<backend::InputScript> script;
     if (!desktop.script.empty()) {
@@ -178,52 +211,17 @@ int RunDesktop(const AppOptions& app, const DesktopOptions& desktop) {
             return 1;
         }
     }
-    std::string why;
     if (backend::SdlBackend::Available(why, desktop.Unattended())) {
-        backend::SdlOptions options;
-        options.launched = launched;
-        options.sound = !desktop.mute;
-        options.showPressAreas = desktop.showAreas;
-        options.openLinks = !desktop.Unattended();
-        if (!ParseWindow(desktop.window, options.windowWidth, options.windowHeight)) {
-            Say("--window wants WIDTHxHEIGHT, e.g. 1280x720");
-            return 1;
-        }
-        if (desktop.benchFrames > 0) options.vsync = false;  // time the work, not the display
-        backend::SdlBackend window(engine, options);
-        if (window.Open(why)) {
-            if (desktop.benchFrames > 0) {
-                // A script leads the game to the moment worth timing.
-                if (script) {
-                    try {
-                        window.Run(*script, true);
-                    } catch (const std::exception& error) {
-                        Say(error.what());
-                        return 1;
-                    }
-                }
-                ReportBench(window.Bench(desktop.benchFrames));
-                return 0;
-            }
-            if (script) {
-                try {
-                    const int code = window.Run(*script, !desktop.keepOpen);
-                    if (desktop.dumpScene) DumpScene(engine);
-                    return code;
-                } catch (const std::exception& error) {
-                    Say(error.what());
-                    return 1;
-                }
-            }
-            return window.Run();
-        }
+        const int code = RunWindow(desktop, script, why);
+        if (code >= 0) return code;
     }
-    Say(why + "; running without a window");
-#else
-    Say("this build has no desktop window; running without one");
 #endif
-    if (desktop.Unattended()) return 1;  // they need the window
-    return RunHeadless(engine);
+    if (desktop.Unattended()) {
+        Say(why + "; a script or a benchmark needs a window");
+        return 1;
+    }
+    Say(why + "; playing one run headless instead");
+    return RunHeadless(desktop);
 }
 
 CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
