@@ -315,6 +315,11 @@ SDL_Point SdlBackend::Impl::LogicalToWindow(Vec2 logical) const {
 
 bool SdlBackend::Available(std::string& why, bool offscreenWillDo) {
     if (!FontsPresent(why)) return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!offscreenWillDo && !asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
     const bool wasStarted = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!wasStarted && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = fmt::format("no display: {}", SDL_GetError());
@@ -322,7 +327,6 @@ bool SdlBackend::Available(std::string& why, bool offscreenWillDo) {
         return false;
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const bool offscreen = driver == "offscreen" || driver == "dummy";
     if (!wasStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
