@@ -1,5 +1,5 @@
 // The battle scene "Battle": camera with its shake, the controller, the two lines and the battle unit
-// blueprint. Structure and numbers only; the look comes later.
+// blueprint, and the overlay. Structure and numbers only; the look comes later.
 #include "scenes/BattleScene.h"
 
 #include <string>
@@ -17,6 +17,7 @@
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/BattleOverlay.h"
 #include "scenes/GameScenes.h"
 #include "shop/TierView.h"
 
@@ -149,4 +150,6 @@ void BuildBattleScene(Engine& engine) {
     auto* master = Make("Master", nullptr)->AddComponent<Master>();
     master->allyLine = ally;
     master->enemyLine = enemy;
+    // Toggles, banners, skill pop-ups and the match end; it wires them into the controller.
+    BuildBattleOverlay(engine, *master);
 }
