@@ -184,7 +184,7 @@ std::vector<TextRun> SplitEmoji(const std::vector<TextRun>& runs, const std::fun
             // One cluster: a code point with its variation selectors, modifiers and ZWJ partners.
             const std::size_t start = pos;
             const char32_t first = NextCodePoint(text, pos);
-            bool emojiPresentation = false, textPresentation = false;
+            bool emojiPresentation = false, textPresentation = false, keycap = false;
             while (pos < text.size()) {
                 std::size_t peek = pos;
                 const char32_t next = NextCodePoint(text, peek);
@@ -193,14 +193,16 @@ std::vector<TextRun> SplitEmoji(const std::vector<TextRun>& runs, const std::fun
                     pos = peek;
                 } else if (Attaches(next)) {
                     emojiPresentation |= next == 0xFE0F;
+                    keycap |= next == 0x20E3;
                     textPresentation |= next == 0xFE0E;
                     pos = peek;
                 } else {
                     break;
                 }
             }
-            const bool emoji = !textPresentation && first >= 0x80 &&
-                               (emojiPresentation || first >= 0x1F000 || !hasGlyph(first));
+            // Keycaps (1 + U+FE0F + U+20E3) start with plain ASCII but are pictures all the same.
+            const bool emoji = !textPresentation && (keycap || (first >= 0x80 && (emojiPresentation || first >= 0x1F000 ||
+                                                                                   !hasGlyph(first))));
             if (out.empty() || out.back().emoji != emoji || !SameStyle(out.back(), run) ||
                 out.back().text == "\n" || run.text == "\n") {
                 TextRun piece = run;

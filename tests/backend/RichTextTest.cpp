@@ -68,6 +68,8 @@ TEST(RichText, EmojiGetTheirOwnRunsWithTheirJoinersAndSelectors) {
         {"10 \xF0\x9F\xAA\x99", "[]10 [e]\xF0\x9F\xAA\x99"},  // a coin after a number
         // A heart the text font has is text, unless it asks for emoji presentation.
         {"\xE2\x9D\xA4 and \xE2\x9D\xA4\xEF\xB8\x8F", "[]\xE2\x9D\xA4 and [e]\xE2\x9D\xA4\xEF\xB8\x8F"},
+        // A keycap begins with a plain digit.
+        {"Lv \x31\xEF\xB8\x8F\xE2\x83\xA3", "[]Lv [e]\x31\xEF\xB8\x8F\xE2\x83\xA3"},
         // Man + ZWJ + mage stays one picture.
         {"\xF0\x9F\xA7\x99\xE2\x80\x8D\xE2\x99\x82\xEF\xB8\x8Fx", "[e]\xF0\x9F\xA7\x99\xE2\x80\x8D\xE2\x99\x82\xEF\xB8\x8F[]x"},
     };
