@@ -2,13 +2,13 @@
 // team, printing the debug log and then the result.
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Command.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "battle/Master.h"
+#include "battle/TeamSpec.h"
 #include "model/Content.h"
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
@@ -44,72 +44,6 @@ public:
     }
 };
 
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// "ID", "ID:EXP", "ID@BOOSTER" or "ID:EXP@BOOSTER"; an empty item is an empty slot.
-std::optional<std::shared_ptr<UnitCreationInfo>> ParseMember(const std::string& raw) {
-    const std::string item = Trim(raw);
-    if (item.empty()) return std::shared_ptr<UnitCreationInfo>();
-    std::string unitPart = item;
-    std::string boosterId;
-    if (const auto at = item.find('@'); at != std::string::npos) {
-        unitPart = item.substr(0, at);
-        boosterId = item.substr(at + 1);
-        if (boosterId.empty()) {
-            Say("\"" + item + "\" names no booster after '@'");
-            return std::nullopt;
-        }
-    }
-    std::string unitId = unitPart;
-    int exp = 0;
-    if (const auto colon = unitPart.find(':'); colon != std::string::npos) {
-        unitId = unitPart.substr(0, colon);
-        const std::string number = unitPart.substr(colon + 1);
-        std::size_t used = 0;
-        try {
-            exp = std::stoi(number, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (number.empty() || used != number.size() || exp < 0) {
-            Say("\"" + item + "\": the experience after ':' must be a whole number of at least 0");
-            return std::nullopt;
-        }
-    }
-    UnitTemplate* unit = Content::Catalogue().Find<UnitTemplate>(unitId);
-    if (!unit) {
-        Say("\"" + item + "\": no unit template with the id \"" + unitId + "\"");
-        return std::nullopt;
-    }
-    BoosterTemplate* booster = nullptr;
-    if (!boosterId.empty()) {
-        booster = Content::Catalogue().Find<BoosterTemplate>(boosterId);
-        if (!booster) {
-            Say("\"" + item + "\": no booster template with the id \"" + boosterId + "\"");
-            return std::nullopt;
-        }
-    }
-    return MakeCreationInfo(unit, booster, true, exp);
-}
-
-std::optional<std::vector<std::shared_ptr<UnitCreationInfo>>> ParseTeam(const std::string& text) {
-    std::vector<std::shared_ptr<UnitCreationInfo>> team;
-    std::size_t from = 0;
-    for (;;) {
-        const auto comma = text.find(',', from);
-        auto member = ParseMember(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-        if (!member) return std::nullopt;
-        team.push_back(std::move(*member));
-        if (comma == std::string::npos) break;
-        from = comma + 1;
-    }
-    return team;
-}
-
 const char* ResultName(Master::Result result) {
     switch (result) {
         case Master::Result::Win: return "Win";
@@ -126,15 +60,18 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
         Say(std::string("the game's content is broken: ") + error.what());
         return 1;
     }
-    auto team = ParseTeam(options.team);
-    if (!team) return 2;
+    TeamSpec team = TeamSpec::Parse(options.team);
+    if (!team) {
+        Say(team.error);
+        return 2;
+    }
 
     platform::Random::SeedShared(options.seed);
     Storage::PlayerInfo::ResetValues();
     Storage::PlayerInfo::timeCount = options.turn;
     Game::TierController::maxTier = options.maxTier;
     Storage::TemporaryStorage::ResetValues();
-    Storage::TemporaryStorage::creationInfos = std::move(*team);
+    Storage::TemporaryStorage::creationInfos = std::move(team.team);
     CoinManager::Count = options.coins;
 
     auto sink = std::make_shared<PrintSink>();

@@ -38,6 +38,16 @@ TEST_F(LineTest, PopulateSkipsEmptyEntriesAndKeepsOrder) {
     EXPECT_THROW(AllyLine().Clear(), std::logic_error);
 }
 
+TEST_F(LineTest, ARecordWithoutATemplateIsLoggedAndTakesNoPlace) {
+    UnitTemplate& a = Template("A", 5, 1);
+    auto hollow = MakeCreationInfo();
+    hollow->belongsToPlayer = true;
+    BuildAndOpen({hollow, Ally(a)}, {Enemy(a)});
+    EXPECT_EQ(Names(AllyLine()), (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(world.log().Contains("NULL " + hollow->ToString()));
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(LineTest, UnitsGlideToTheirPlacesWithTheAuraOnTheFrontUnit) {
     UnitTemplate& u = Template("U", 5, 1);
     BuildAndOpen({Ally(u), Ally(u), Ally(u), Ally(u)}, {Enemy(u)});

@@ -139,11 +139,31 @@ TEST_F(SkillEffectsTest, AGoldConditionTheCoinsDoNotMeetSkipsTheWholeCastOnBothS
     EXPECT_LT(CastNow(skill, EnemyLine()[0]), 0.05);
     EXPECT_TRUE(world.engine().FindObjectsOfType<Missile>().empty());
     EXPECT_TRUE(AllyLine()[0]->animator->History().empty());
+    EXPECT_FALSE(master->playerSkillPopUp->gameObject().activeSelf());
+    EXPECT_FALSE(master->enemySkillPopUp->gameObject().activeSelf());
 
     CoinManager::Count = 10;
     EXPECT_GE(CastNow(skill), 1.0);
     Land();
     EXPECT_EQ(EnemyLine()[0]->Health(), 7);
+}
+
+TEST_F(SkillEffectsTest, EveryCastShowsThePopUpOfItsSide) {
+    Skill skill = MakeSkill({.type = Type::None, .side = Side::Ally, .target = Target::Self});
+    skill.description = "Does nothing";
+    UnitTemplate& ally = Template("Ally", 5, 1);
+    UnitTemplate& enemy = Template("Enemy", 5, 1);
+    BuildAndOpen({Ally(ally)}, {Enemy(enemy)});
+    SkillPopUp& player = *master->playerSkillPopUp;
+    SkillPopUp& foe = *master->enemySkillPopUp;
+    master->StartRoutine(EnemyLine()[0]->InnerCast(skill, nullptr));
+    EXPECT_TRUE(foe.gameObject().activeSelf());
+    EXPECT_FALSE(player.gameObject().activeSelf());
+    EXPECT_EQ(foe.unitName->text, "Enemy");
+    EXPECT_EQ(foe.description->text, "Does nothing");
+    master->StartRoutine(AllyLine()[0]->InnerCast(skill, nullptr));
+    EXPECT_TRUE(player.gameObject().activeSelf());
+    EXPECT_EQ(player.unitName->text, "Ally");
 }
 
 TEST_F(SkillEffectsTest, TypesWithoutABattleEffectStillWaitTheirDuration) {
