@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/Appearance.h"
 #include "battle/SkillPopUp.h"
 #include "frontend/BoosterParticleController.h"
 #include "platform/Blueprint.h"
@@ -167,7 +168,9 @@ platform::Blueprint<DragAndDrop> MenuUnitBlueprint() {
         unit->damageTextColor = DamageColor;
         unit->healTextColor = HealColor;
         unit->hpChangeTextBlueprint = platform::Blueprint<platform::TextLabel>([](GameObject* p) {
-            return MakeLabel("ChangeHp", p, "", {}, 20, {0.6f, 0.3f});
+            platform::TextLabel* label = MakeLabel("ChangeHp", p, "", {}, 20, {0.6f, 0.3f});
+            label->gameObject().AddComponent<Appearance>();  // shows briefly and removes itself
+            return label;
         });
 
         Game::TierView* badge = MakeBadge(object, true);

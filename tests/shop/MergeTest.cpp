@@ -1,5 +1,6 @@
 #include "model/TemporaryStorage.h"
 #include "shop/Freezable.h"
+#include "tests/common/TestUnits.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace shoptest {
@@ -75,6 +76,10 @@ TEST_F(MergeTest, TheEffectShowsForOneSecondAndALaterMergeReplacesIt) {
     RunFor(1.0);
     EXPECT_FALSE(receiver->levelUpAffect->activeSelf());
     EXPECT_FALSE(receiver->mergeAffect->activeSelf());
+
+    EXPECT_FALSE(test::FloatingTexts(world.engine()).empty()) << "the merge's +1 health shows";
+    RunFor(3.0);
+    EXPECT_TRUE(test::FloatingTexts(world.engine()).empty()) << "floating numbers do not pile up in the shop";
 }
 
 TEST_F(MergeTest, EveryLevelReachedCastsItsLevelUpSkillOnMergesAndOnEveryRebuild) {
