@@ -4,12 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "battle/Impact.h"
 #include "battle/Line.h"
 #include "battle/Master.h"
 #include "frontend/AudioManager.h"
 #include "model/Numbers.h"
-#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -68,8 +66,8 @@ platform::Routine BattleUnit::DoDamage(Ref<BattleUnit> target) {
     co_await platform::WaitSeconds{0.3};
     if (belongsToPlayer)
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayPunchSfx();
-    if (platform::Camera* camera = platform::Camera::Main())
-        if (Impact* impact = camera->GetComponent<Impact>()) impact->Execute();
+    if (master)
+        if (Impact* impact = master->CameraImpact()) impact->Execute();
     BattleUnit* victim = target.Get();
     if (!victim) co_return;
 

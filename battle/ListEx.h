@@ -4,6 +4,7 @@
 #include <concepts>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Skill.h"

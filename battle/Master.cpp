@@ -6,6 +6,7 @@
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
 #include "model/Unit.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -251,6 +252,12 @@ std::vector<std::shared_ptr<UnitCreationInfo>> Master::GenerateEnemyInfo() const
         return a->unitTemplate->desiredOrder < b->unitTemplate->desiredOrder;
     });
     return team;
+}
+
+Impact* Master::CameraImpact() {
+    if (!cameraImpact)
+        if (platform::Camera* camera = platform::Camera::Main()) cameraImpact = camera->GetComponent<Impact>();
+    return cameraImpact.Get();
 }
 
 void Master::ShowPopUp(const Skill& skill, BattleUnit& unit) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/BattleUnit.h"
+#include "battle/Impact.h"
 #include "battle/Line.h"
 #include "battle/MatchEnd.h"
 #include "battle/SkillPopUp.h"
@@ -49,6 +50,8 @@ public:
     std::vector<std::shared_ptr<UnitCreationInfo>> GenerateEnemyInfo() const;
     // The pop-up of the unit's side shows the skill over the unit.
     void ShowPopUp(const Skill& skill, BattleUnit& unit);
+    // The shake of the main camera, or nullptr without one. Looked up once: every blow shakes.
+    Impact* CameraImpact();
 
     // Fires `trigger` for every unit of both lines, the player's first, then resolves.
     platform::Routine UseSkillsOnState(Skill::Trigger trigger);
@@ -67,4 +70,5 @@ private:
     bool EitherLineEmpty() const;
 
     bool autoPlay = false;
+    platform::Ref<Impact> cameraImpact;
 };

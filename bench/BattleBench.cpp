@@ -89,4 +89,26 @@ void BM_BattleTurn10FiveASide(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleTurn10FiveASide)->Unit(benchmark::kMicrosecond);
 
+// The part of a battle that is not turns: loading the scene with both lines built, and leaving it.
+void BM_BattleSceneBuild(benchmark::State& state) {
+    platform::Debug::ClearSinks();
+    Content::Load(ContentFolder());
+    const auto team = Team();
+    for (auto _ : state) {
+        platform::Random::SeedShared(1);
+        Storage::PlayerInfo::timeCount = 10;
+        Game::TierController::maxTier = 2;
+        Storage::TemporaryStorage::creationInfos = team;
+        platform::Engine engine;
+        backend::HeadlessBackend backend(engine);
+        RegisterGameScenes(engine);
+        engine.LoadScene("Battle");
+        backend.Frame();
+        backend.Frame();  // Start: both lines are populated
+        benchmark::DoNotOptimize(engine.Roots().size());
+    }
+    Content::Reset();
+}
+BENCHMARK(BM_BattleSceneBuild)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
