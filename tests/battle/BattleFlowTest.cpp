@@ -23,7 +23,7 @@ Skill Marker(Trigger trigger) { return MakeSkill({.type = Type::Affect, .trigger
 
 class BattleFlowTest : public BattleTest {
 protected:
-    // The enemy team as the rules draw it, replayed from the same seed: the expected team.
+    // The enemy team drawn independently from the same seed, in the documented draw order.
     struct Expected {
         std::vector<std::shared_ptr<UnitCreationInfo>> team;
     };
