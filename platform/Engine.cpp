@@ -29,6 +29,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = object.get();
     raw->parent_ = parent;
+    raw->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     if (parent) {
         parent->children_.push_back(std::move(object));
     } else {
@@ -70,11 +71,12 @@ void Engine::AwakePending() {
             Component* c = ref.Get();
             if (!c) continue;
             if (!c->owner_->ActiveInHierarchy()) {
-                pendingAwake_.push_back(ref);  // wakes when its object is first activated
+                dormant_.push_back(ref);  // wakes when its object is first activated
                 continue;
             }
             progress = true;
             c->awoken_ = true;
+            pendingStart_.push_back(ref);
             c->Awake();
             if (c->IsActiveAndEnabled()) c->OnEnable();
         }
@@ -88,19 +90,29 @@ void Engine::NotifyActivation(GameObject& object, bool active) {
         if (c->awoken_ && c->enabled) active ? c->OnEnable() : c->OnDisable();
     for (auto& child : object.children_)
         if (child->active_) NotifyActivation(*child, active);
+    if (active && !dormant_.empty()) {
+        pendingAwake_.insert(pendingAwake_.end(), dormant_.begin(), dormant_.end());
+        dormant_.clear();
+    }
     if (active && buildDepth_ == 0) AwakePending();
 }
 
 void Engine::QueueDestroy(GameObject* object) { destroyQueue_.emplace_back(object); }
 
 void Engine::StartPending() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].Get();
-        if (c && c->awoken_ && !c->started_ && c->IsActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
+    // A Start may add components; those awoken meanwhile start in this frame too.
+    std::vector<Ref<Component>> waiting;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].Get();
+        if (!c || c->started_) continue;
+        if (!c->IsActiveAndEnabled()) {
+            waiting.push_back(pendingStart_[i]);
+            continue;
         }
+        c->started_ = true;
+        c->Start();
     }
+    pendingStart_ = std::move(waiting);
 }
 
 void Engine::UpdateAll() {

@@ -107,6 +107,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<Component>> components_;
     std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Component>> dormant_;       // awaiting their object's first activation
+    std::vector<Ref<Component>> pendingStart_;  // awoken, not started yet
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<SceneEntry> scenes_;
     std::string activeScene_;

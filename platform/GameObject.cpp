@@ -62,6 +62,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
         engine_->roots_.push_back(std::move(self));
     }
     if (keepWorldPosition) SetPosition(world);
+    RefreshActivation();
     PropagateActivation(wasActive);
 }
 
@@ -71,17 +72,17 @@ GameObject* GameObject::Find(std::string_view childName) const {
     return nullptr;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (active == active_) return;
     const bool wasActive = ActiveInHierarchy();
     active_ = active;
+    RefreshActivation();
     PropagateActivation(wasActive);
+}
+
+void GameObject::RefreshActivation() {
+    activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+    for (auto& child : children_) child->RefreshActivation();
 }
 
 void GameObject::PropagateActivation(bool wasActive) {

@@ -40,7 +40,7 @@ public:
     GameObject* Find(std::string_view childName) const;  // direct child by name
 
     bool activeSelf() const { return active_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     template <class T, class... Args>
@@ -87,12 +87,15 @@ private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> component);
     void PropagateActivation(bool wasActive);
+    // Recomputes the cached hierarchy flag of this subtree after a change of activation or parent.
+    void RefreshActivation();
 
     Engine* engine_;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // cached: read by every component every frame
     bool destroying_ = false;
     bool persistent_ = false;
 };
