@@ -55,7 +55,8 @@ const Vec3 BinAt{6.4f, 0.6f};
 const Vec3 FreezerAt{6.4f, -2.6f};
 
 // Turns on which the maximum tier rises by one.
-const std::vector<int> TierSchedule{3, 5, 7, 9, 11};
+// One rise per tier the roster has: tiers 2, 3 and 4 open on turns 3, 5 and 7.
+const std::vector<int> TierSchedule{3, 5, 7};
 
 const std::vector<std::string> DiceIcons{"⚀", "⚁", "⚂", "⚃", "⚄", "⚅"};
 const std::vector<std::string> LevelIcons{"1️⃣", "2️⃣", "3️⃣", "4️⃣", "5️⃣", "6️⃣"};

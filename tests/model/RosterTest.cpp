@@ -14,9 +14,9 @@
 // used somewhere, so that each rule is seen in play.
 namespace {
 
-// The shop schedule raises the maximum tier five times, from 1 to 6. A unit outside the tier folders
+// The shop schedule raises the maximum tier three times, from 1 to 4. A unit outside the tier folders
 // (a summon) must stay above it, or the shop and the enemy team would draw it.
-constexpr std::int32_t HighestScheduledTier = 6;
+constexpr std::int32_t HighestScheduledTier = 4;
 
 class RosterTest : public ::testing::Test {
 protected:
@@ -62,7 +62,8 @@ TEST_F(RosterTest, HasAtLeast24UnitsOverAtLeast4TiersInTheirTierFolders) {
     }
     EXPECT_GE(offered, 24) << "units in tier folders";
     EXPECT_GE(tiers.size(), 4u) << "distinct tiers of the units in tier folders";
-    for (std::int32_t tier = 1; tier <= 4; ++tier)
+    // Every tier the schedule opens must bring something new to the shop.
+    for (std::int32_t tier = 1; tier <= HighestScheduledTier; ++tier)
         EXPECT_FALSE(Content::UnitTemplatesOfTier(tier).empty()) << "no units in " << Content::TierFolder(tier);
 }
 
