@@ -18,6 +18,7 @@ struct HeadlessOptions {
     bool headless = false;
     std::string bot = "greedy";
     int runs = 1;
+    int maxTurns = headless::RunOptions{}.maxTurns;
     std::uint64_t seed = platform::Random::DefaultSeed;
 };
 
@@ -45,6 +46,7 @@ int RunHeadless(const AppOptions& app, const HeadlessOptions& options, const CLI
     if (seedOption && seedOption->count() > 0) run.seed = seedOption->as<std::uint64_t>();
     run.bot = options.bot == "random" ? headless::BotKind::Random : headless::BotKind::Greedy;
     run.runs = options.runs;
+    run.maxTurns = options.maxTurns;
     return headless::PlayRuns(run, stdout);
 }
 
@@ -55,6 +57,10 @@ CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
         ->check(CLI::IsMember({"random", "greedy"}))
         ->capture_default_str();
     app.add_option("--runs", headless->runs, "number of headless runs")->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--max-turns", headless->maxTurns,
+                   "wins never end a run: from this turn on the headless bot gives the run up")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     // The desktop command may already offer --seed; both read the same option.
     CLI::Option* seed = app.get_option_no_throw("--seed");
     if (!seed) seed = app.add_option("--seed", headless->seed, "seed of the random source");

@@ -474,18 +474,24 @@ Session::~Session() = default;
 bool Session::PlayRun(RunRecord& record, std::FILE* out) {
     bot->record = {};
     bot->out = out;
-    for (long frame = 0; frame < options.maxFramesPerRun; ++frame) {
+    std::string scene = engine_->ActiveScene();
+    long inScene = 0;
+    for (;;) {
         engine_->Step(options.step);
         ++frames;
-        if (bot->AfterFrame()) {
+        if (bot->AfterFrame()) break;
+        if (engine_->ActiveScene() != scene) {
+            scene = engine_->ActiveScene();
+            inScene = 0;
+        } else if (++inScene > options.maxFramesPerScene) {
             record = bot->record;
-            return true;
+            error = fmt::format("the run got stuck: the \"{}\" scene of turn {} did not end in {} frames", scene,
+                                Storage::PlayerInfo::timeCount, options.maxFramesPerScene);
+            return false;
         }
     }
     record = bot->record;
-    error = fmt::format("the run got stuck in the \"{}\" scene after {} frames", engine_->ActiveScene(),
-                        options.maxFramesPerRun);
-    return false;
+    return true;
 }
 
 std::string FormatTurn(const TurnRecord& turn) {

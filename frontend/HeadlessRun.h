@@ -28,7 +28,9 @@ struct RunOptions {
     // Wins never end a run, so a strong team could play on for ever: from this turn on the bot
     // sells its team and loses the remaining hearts.
     int maxTurns = 100;
-    long maxFramesPerRun = 400000;  // a run that takes longer is reported as stuck
+    // A scene that lasts longer is reported as stuck: content can make a battle that never ends
+    // (two front units that heal what they take).
+    long maxFramesPerScene = 20000;
 };
 
 // What one battle ended with, as printed.

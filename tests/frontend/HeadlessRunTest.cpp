@@ -32,7 +32,6 @@ headless::RunOptions Short(std::uint64_t seed, headless::BotKind bot = headless:
     options.bot = bot;
     options.runs = runs;
     options.maxTurns = 3;
-    options.maxFramesPerRun = 40000;
     return options;
 }
 

@@ -1,0 +1,71 @@
+// Whole headless runs, main menu to main menu, played by the bots through pointer input with the
+// shipped content: each iteration is one launch of the game playing one run from its own seed.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "battle/Master.h"
+#include "frontend/AnalyticsClient.h"
+#include "frontend/HeadlessRun.h"
+#include "model/Content.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "scenes/BattleOverlay.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+std::filesystem::path ContentFolder() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+}
+
+// The game's scenes; the overlay is added here only while the battle scene does not add it itself.
+void Scenes(platform::Engine& engine) {
+    engine.RegisterScene("MainMenu", BuildMainMenuScene);
+    engine.RegisterScene("Menu", BuildShopScene);
+    engine.RegisterScene("Battle", [](platform::Engine& engine) {
+        BuildBattleScene(engine);
+        auto* master = engine.FindObjectOfType<Master>();
+        if (master && !master->matchEnd) BuildBattleOverlay(engine, *master);
+    });
+}
+
+// state.range(0): the turn from which the bot gives the run up (wins never end a run).
+void WholeRuns(benchmark::State& state, headless::BotKind bot) {
+    platform::Debug::ClearSinks();
+    platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
+    AnalyticsClient::SetCurrent(nullptr);  // events go nowhere
+    Content::Load(ContentFolder());
+
+    std::uint64_t seed = 1;
+    long turns = 0, frames = 0, stuck = 0;
+    for (auto _ : state) {
+        headless::RunOptions options;
+        options.seed = seed++;
+        options.bot = bot;
+        options.maxTurns = static_cast<int>(state.range(0));
+        headless::Session session(options, Scenes);
+        headless::RunRecord run;
+        // A battle that never ends (content can make one) is counted and the next seed plays.
+        if (!session.PlayRun(run, nullptr)) ++stuck;
+        turns += static_cast<long>(run.turns.size());
+        frames += session.Frames();
+    }
+    state.counters["runs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
+    state.counters["turns/run"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kAvgIterations);
+    state.counters["stuck"] = static_cast<double>(stuck);
+    state.counters["frames/run"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    Content::Reset();
+    platform::Preferences::SetCurrent(nullptr);
+}
+
+void BM_WholeRunGreedy(benchmark::State& state) { WholeRuns(state, headless::BotKind::Greedy); }
+void BM_WholeRunRandom(benchmark::State& state) { WholeRuns(state, headless::BotKind::Random); }
+
+}  // namespace
+
+// The command's default cap, and a short one for runs of a length a player would play.
+BENCHMARK(BM_WholeRunGreedy)->Arg(headless::RunOptions{}.maxTurns)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_WholeRunRandom)->Arg(headless::RunOptions{}.maxTurns)->Unit(benchmark::kMillisecond)->MinTime(3);
