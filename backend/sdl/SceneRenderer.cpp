@@ -10,6 +10,7 @@
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
@@ -88,6 +89,11 @@ void SceneRenderer::Walk(const GameObject& object, Context context) {
             context.tint = Multiply(context.tint, look.tint);
         }
     }
+    // A selection outline: the material's "_Thickness" outlines the first sprite at or below it.
+    if (const auto* material = object.GetComponent<platform::Material>(); material && material->enabled) {
+        if (const float thickness = material->GetFloat("_Thickness"); thickness > 0)
+            if (const auto* sprite = object.GetComponentInChildren<platform::Sprite>()) outlined_[sprite] = thickness;
+    }
     for (const auto& component : object.Components()) {
         if (!component->enabled) continue;
         const platform::Component* c = component.get();
@@ -120,6 +126,7 @@ void SceneRenderer::Draw(const platform::Engine& engine, float pixelScale) {
     ppu_ = camera_ && camera_->orthographicSize > 0 ? screenH_ / (2 * camera_->orthographicSize) : 1;
 
     items_.clear();
+    outlined_.clear();
     canvasCount_ = 0;
     for (const auto& root : engine.Roots()) Walk(*root, Context{});
     std::sort(items_.begin(), items_.end(), [](const Item& x, const Item& y) {
@@ -155,8 +162,27 @@ void SceneRenderer::DrawSprite(const Item& item) {
     const float k = Unit(ctx) * ctx.m.Scale();
     const Vec2 size{sprite.size.x * std::abs(scale.x) * k, sprite.size.y * std::abs(scale.y) * k};
     const float rotation = object.WorldRotationZ() + ctx.m.RotationDegrees();
-    DrawPicture(sprite.picture, ctx.m.Apply(ScreenPosition(object, ctx)), size, rotation, sprite.flipX != (scale.x < 0),
-                Shade(sprite.color, ctx.tint, ctx.alpha));
+    const Vec2 centre = ctx.m.Apply(ScreenPosition(object, ctx));
+    const bool flip = sprite.flipX != (scale.x < 0);
+    const Color color = Shade(sprite.color, ctx.tint, ctx.alpha);
+    if (auto it = outlined_.find(&sprite); it != outlined_.end())
+        DrawOutline(sprite.picture, centre, size, rotation, flip, it->second * k, color.a);
+    DrawPicture(sprite.picture, centre, size, rotation, flip, color);
+}
+
+void SceneRenderer::DrawOutline(const std::string& picture, Vec2 centre, Vec2 size, float rotation, bool flipX,
+                                float thickness, float alpha) {
+    const Color outline{1, 0.86f, 0.35f, alpha};
+    if (Picture(picture).kind != PictureKind::Emoji) {
+        DrawPicture(picture, centre, {size.x + 2 * thickness, size.y + 2 * thickness}, rotation, flipX, outline);
+        return;
+    }
+    // The picture's shape in the outline colour, shifted round the eight directions.
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 45 * DegToRad;
+        DrawPicture(picture, centre + Vec2{std::cos(a), std::sin(a)} * thickness, size, rotation, flipX, outline,
+                    platform::Image::Fill::Horizontal, 1, true);
+    }
 }
 
 void SceneRenderer::DrawImage(const Item& item) {
@@ -337,7 +363,7 @@ bool SceneRenderer::OnScreen(Vec2 centre, Vec2 size) const {
 }
 
 void SceneRenderer::DrawPicture(const std::string& picture, Vec2 centre, Vec2 size, float rotation, bool flipX,
-                                Color color, platform::Image::Fill fill, float amount) {
+                                Color color, platform::Image::Fill fill, float amount, bool silhouette) {
     using Fill = platform::Image::Fill;
     if (color.a <= 0 || size.x <= 0 || size.y <= 0 || amount <= 0 || !OnScreen(centre, size)) return;
     const PictureInfo& info = Picture(picture);
@@ -353,7 +379,7 @@ void SceneRenderer::DrawPicture(const std::string& picture, Vec2 centre, Vec2 si
             const float aspect = graphics_.EmojiAspect(picture);
             fitted.y = std::min(size.y, size.x / aspect);
             fitted.x = fitted.y * aspect;
-            texture = graphics_.Emoji(picture, static_cast<int>(std::ceil(fitted.y * pixelScale_))).texture;
+            texture = graphics_.Emoji(picture, static_cast<int>(std::ceil(fitted.y * pixelScale_)), silhouette).texture;
             break;
         }
         case PictureKind::Glyph: {

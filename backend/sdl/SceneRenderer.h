@@ -86,7 +86,9 @@ private:
     const PictureInfo& Picture(const std::string& name);
     void DrawPicture(const std::string& picture, platform::Vec2 centre, platform::Vec2 size, float rotation, bool flipX,
                      platform::Color color, platform::Image::Fill fill = platform::Image::Fill::Horizontal,
-                     float amount = 1);
+                     float amount = 1, bool silhouette = false);
+    void DrawOutline(const std::string& picture, platform::Vec2 centre, platform::Vec2 size, float rotation, bool flipX,
+                     float thickness, float alpha);
     void DrawQuad(SDL_Texture* texture, Box local, Box uv, platform::Vec2 centre, float rotation, SDL_Color color);
     void DrawRoundRect(Box local, float radius, platform::Vec2 centre, float rotation, SDL_Color color);
     void DrawFan(SDL_Texture* texture, platform::Vec2 half, float amount, platform::Vec2 centre, float rotation,
@@ -109,6 +111,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::unordered_map<std::string, PictureInfo> pictures_;
     std::unordered_map<std::string, CachedLayout> layouts_;
+    std::unordered_map<const platform::Component*, float> outlined_;  // sprite -> outline thickness in world units
 };
 
 }  // namespace backend

@@ -183,7 +183,7 @@ float SdlGraphics::EmojiAspect(const std::string& emoji) {
     return s && s->h > 0 ? static_cast<float>(s->w) / static_cast<float>(s->h) : 0.f;
 }
 
-SdlGraphics::Texture SdlGraphics::Emoji(const std::string& emoji, int pixelHeight) {
+SdlGraphics::Texture SdlGraphics::Emoji(const std::string& emoji, int pixelHeight, bool silhouette) {
     SDL_Surface* native = EmojiSurface(emoji).surface;
     if (!native) return {};
     // A few sizes per picture: big ones use the font's own bitmap, small ones a shrunk copy,
@@ -195,7 +195,7 @@ SdlGraphics::Texture SdlGraphics::Emoji(const std::string& emoji, int pixelHeigh
             height = step;
             break;
         }
-    const auto key = std::make_pair(emoji, height);
+    const auto key = std::make_pair(emoji, silhouette ? -height : height);
     if (auto it = emoji_.find(key); it != emoji_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;
@@ -213,6 +213,14 @@ SdlGraphics::Texture SdlGraphics::Emoji(const std::string& emoji, int pixelHeigh
     while (current->h / 2 >= height && shrinkTo(current->w / 2, current->h / 2)) {
     }
     if (current->h != height) shrinkTo(static_cast<int>(std::lround(static_cast<double>(native->w) * height / native->h)), height);
+    if (silhouette) {
+        if (current == native) owned = current = SDL_DuplicateSurface(native);
+        if (!current) return {};
+        for (int y = 0; y < current->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(current->pixels) + y * current->pitch);
+            for (int x = 0; x < current->w; ++x) row[x] |= 0x00FFFFFFu;  // ARGB8888: keep alpha, white colour
+        }
+    }
     Texture texture{ToTexture(renderer_, current), current->w, current->h};
     if (owned) SDL_FreeSurface(owned);
     emoji_[key] = {texture, frame_};

@@ -45,7 +45,8 @@ public:
     Texture ShapeTexture(Shape shape) const { return shapes_[static_cast<int>(shape)]; }
     // An emoji picture about `pixelHeight` pixels high (never above the font's own size);
     // an empty texture when the font has no such picture.
-    Texture Emoji(const std::string& emoji, int pixelHeight);
+    // `silhouette`: the picture's shape in plain white, for outlines.
+    Texture Emoji(const std::string& emoji, int pixelHeight, bool silhouette = false);
     // Width over height of an emoji picture as the font draws it; 0 when it has none.
     float EmojiAspect(const std::string& emoji);
     bool HasEmoji(const std::string& emoji);

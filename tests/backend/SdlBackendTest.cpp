@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
 #include "tests/common/TestWorld.h"
@@ -314,6 +315,7 @@ TEST_F(SdlBackendTest, EveryPictureKindDraws) {
     still->AddComponent<platform::Sprite>()->picture = "\xF0\x9F\xA7\x9D";
     still->GetComponent<platform::Sprite>()->size = {2, 2};
     still->GetComponent<platform::Sprite>()->flipX = true;
+    still->AddComponent<platform::Material>()->SetFloat("_Thickness", 0.06f);  // selected: outlined
 
     Open();
     Frames(1);
@@ -336,6 +338,11 @@ TEST_F(SdlBackendTest, EveryPictureKindDraws) {
     for (int x = 640; x < 900; ++x)
         if (!Near(At(picture, x, 540), background)) rightmost = x;
     EXPECT_GT(rightmost, 712 + 72 + 10);
+    // The outlined unit (world x 4 is 928 pixels, y -2.5 is 540 from the top) has a golden rim.
+    int rim = 0;
+    for (int y = 460; y < 620; ++y)
+        for (int x = 848; x < 1008; ++x) rim += Near(At(picture, x, y), (Rgb{255, 219, 89}));
+    EXPECT_GT(rim, 100);
 }
 
 TEST(SdlLinkOpener, OpensOnlyWebAndMailLinks) {
