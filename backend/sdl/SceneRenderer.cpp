@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Material.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
@@ -88,6 +89,21 @@ void SceneRenderer::Walk(const GameObject& object, Context context) {
             context.alpha *= look.alpha;
             context.tint = Multiply(context.tint, look.tint);
         }
+    }
+    // Controls show their state the usual way: dimmed when they do not take presses, a switch lit
+    // only while on, a little darker while held down.
+    if (const auto* control = object.GetComponent<platform::ScreenControl>(); control && control->enabled) {
+        const auto* toggle = dynamic_cast<const platform::Toggle*>(control);
+        const platform::Input& input = engine_->input;
+        float k = 1;
+        if (!control->interactable) {
+            k = 0.5f;
+        } else if (toggle && !toggle->IsOn()) {
+            k = 0.6f;
+        } else if (input.PointerHeld() && control->Contains(input.PointerPosition())) {
+            k = 0.8f;
+        }
+        context.tint = Multiply(context.tint, {k, k, k, 1});
     }
     // A selection outline: the material's "_Thickness" outlines the first sprite at or below it.
     if (const auto* material = object.GetComponent<platform::Material>(); material && material->enabled) {
