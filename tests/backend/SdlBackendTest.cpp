@@ -257,6 +257,15 @@ TEST_F(SdlBackendTest, HigherSortingOrdersAndCanvasesDrawOnTop) {
     EXPECT_FALSE(Near(At(picture, 680, 320), (Rgb{0, 255, 0})));
 }
 
+TEST_F(SdlBackendTest, AControlThatTakesNoPressesIsDimmed) {
+    Open();
+    button->interactable = false;
+    Frames(1);
+    const Picture picture = sdl->ReadScreen();
+    const Color half{ButtonColor.r / 2, ButtonColor.g / 2, ButtonColor.b / 2, 1};
+    EXPECT_TRUE(Near(At(picture, 560, 520), Of(half)));
+}
+
 // Every kind of picture, a rich label, particles and a triggered animation in one screen; each
 // must put something on it. The shot is kept in the temp folder for a person to look at.
 TEST_F(SdlBackendTest, EveryPictureKindDraws) {
