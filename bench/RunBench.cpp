@@ -5,30 +5,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "battle/Master.h"
 #include "frontend/AnalyticsClient.h"
 #include "frontend/HeadlessRun.h"
 #include "model/Content.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "scenes/BattleOverlay.h"
-#include "scenes/GameScenes.h"
 
 namespace {
 
 std::filesystem::path ContentFolder() {
     return std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
-}
-
-// The game's scenes; the overlay is added here only while the battle scene does not add it itself.
-void Scenes(platform::Engine& engine) {
-    engine.RegisterScene("MainMenu", BuildMainMenuScene);
-    engine.RegisterScene("Menu", BuildShopScene);
-    engine.RegisterScene("Battle", [](platform::Engine& engine) {
-        BuildBattleScene(engine);
-        auto* master = engine.FindObjectOfType<Master>();
-        if (master && !master->matchEnd) BuildBattleOverlay(engine, *master);
-    });
 }
 
 // state.range(0): the turn from which the bot gives the run up (wins never end a run).
@@ -45,7 +31,7 @@ void WholeRuns(benchmark::State& state, headless::BotKind bot) {
         options.seed = seed++;
         options.bot = bot;
         options.maxTurns = static_cast<int>(state.range(0));
-        headless::Session session(options, Scenes);
+        headless::Session session(options);
         headless::RunRecord run;
         // A battle that never ends (content can make one) is counted and the next seed plays.
         if (!session.PlayRun(run, nullptr)) ++stuck;

@@ -166,11 +166,13 @@ void BuildMainMenuScene(Engine& engine) {
         if (mainRef) mainRef->StartGame();
     });
 
-    // Later panels draw, and take presses, over earlier ones.
-    BuildCollection(canvas, size, menu);
-    GameObject* collectionPanel = canvas->Find("CollectionPanel");
-    GameObject* settingsPanel = BuildSettings(canvas, size);
-    BuildRatePrompt(canvas, size);
+    // Panels sit on canvases of their own so they draw, and take presses, over the menu; the rating
+    // prompt over everything.
+    GameObject* panels = MakeCanvas("PanelCanvas", 1);
+    BuildCollection(panels, size, menu);
+    GameObject* collectionPanel = panels->Find("CollectionPanel");
+    GameObject* settingsPanel = BuildSettings(panels, size);
+    BuildRatePrompt(MakeCanvas("RateCanvas", 2), size);
 
     const Ref<GameObject> collectionRef = collectionPanel, settingsRef = settingsPanel, menuRef = menu;
     MakeButton("CollectionButton", menu, "📖 Collection", {size.x / 2, size.y / 2 - 110}, {280, 64})->AddListener([collectionRef, menuRef] {

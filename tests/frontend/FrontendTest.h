@@ -10,19 +10,26 @@
 #include "platform/Audio.h"
 #include "platform/Links.h"
 #include "platform/Log.h"
+#include "scenes/GameScenes.h"
 #include "tests/common/TestWorld.h"
 
 namespace test {
 
 // A game test whose analytics events, opened links and played sounds are captured, and whose engine
-// knows the three scenes by name (empty scenes: a test only looks at which one loaded).
+// knows the three scenes by name: the game's own, or empty stand-ins when a test only looks at which
+// one loaded.
 class FrontendTest : public GameTest {
 protected:
-    FrontendTest() {
+    explicit FrontendTest(bool gameScenes = false) {
         AnalyticsClient::SetCurrent(analytics);
         platform::LinkOpener::SetCurrent(links);
         platform::AudioDevice::SetCurrent(audio);
-        for (const char* scene : {"MainMenu", "Menu", "Battle"}) engine().RegisterScene(scene, [](platform::Engine&) {});
+        if (gameScenes) {
+            RegisterGameScenes(engine());
+        } else {
+            for (const char* scene : {"MainMenu", "Menu", "Battle"})
+                engine().RegisterScene(scene, [](platform::Engine&) {});
+        }
     }
     ~FrontendTest() override {
         AnalyticsClient::SetCurrent(nullptr);

@@ -6,24 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/Master.h"
 #include "model/PlayerInfo.h"
-#include "scenes/BattleOverlay.h"
-#include "scenes/GameScenes.h"
 #include "tests/frontend/FrontendTest.h"
 
 namespace {
-
-// The game's scenes. NOTE: until the battle scene adds the overlay itself, the test adds it.
-void Scenes(platform::Engine& engine) {
-    engine.RegisterScene("MainMenu", BuildMainMenuScene);
-    engine.RegisterScene("Menu", BuildShopScene);
-    engine.RegisterScene("Battle", [](platform::Engine& engine) {
-        BuildBattleScene(engine);
-        auto* master = engine.FindObjectOfType<Master>();
-        if (master && !master->matchEnd) BuildBattleOverlay(engine, *master);
-    });
-}
 
 // Short runs: from turn 4 on the bot gives the run up, so every run ends within a few turns.
 headless::RunOptions Short(std::uint64_t seed, headless::BotKind bot = headless::BotKind::Greedy, int runs = 1) {
@@ -39,7 +25,7 @@ std::string Output(const headless::RunOptions& options) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&buffer, &size);
-    const int code = headless::PlayRuns(options, out, Scenes);
+    const int code = headless::PlayRuns(options, out);
     std::fclose(out);
     std::string text(buffer, size);
     std::free(buffer);
@@ -50,7 +36,7 @@ std::string Output(const headless::RunOptions& options) {
 class HeadlessRunTest : public test::FrontendTest {};
 
 TEST_F(HeadlessRunTest, ARunGoesFromTheMainMenuThroughShopsAndBattlesBackToTheMainMenu) {
-    headless::Session session(Short(11), Scenes);
+    headless::Session session(Short(11));
     headless::RunRecord run;
     ASSERT_TRUE(session.PlayRun(run, nullptr)) << session.Error();
     EXPECT_EQ(session.engine().ActiveScene(), "MainMenu");
@@ -79,7 +65,7 @@ TEST_F(HeadlessRunTest, TheSameSeedPrintsTheSameRunsByteForByte) {
 }
 
 TEST_F(HeadlessRunTest, TheRandomBotAlsoPlaysWholeRuns) {
-    headless::Session session(Short(3, headless::BotKind::Random, 2), Scenes);
+    headless::Session session(Short(3, headless::BotKind::Random, 2));
     for (int i = 0; i < 2; ++i) {
         headless::RunRecord run;
         ASSERT_TRUE(session.PlayRun(run, nullptr)) << session.Error();

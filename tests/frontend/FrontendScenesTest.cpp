@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "battle/BattleButtons.h"
+#include "battle/Master.h"
+#include "frontend/AdvertisementManager.h"
+#include "frontend/AnalyticsBackendManager.h"
+#include "frontend/AnalyticsManager.h"
+#include "frontend/AudioManager.h"
+#include "frontend/Collection.h"
+#include "frontend/InterstitialsManager.h"
+#include "frontend/Settings.h"
+#include "frontend/SocialSdk.h"
+#include "frontend/SocialSdkManager.h"
+#include "model/Content.h"
+#include "model/PlayerInfo.h"
+#include "model/TemporaryStorage.h"
+#include "platform/ui/Toggle.h"
+#include "shop/TutorialFinger.h"
+#include "tests/frontend/FrontendTest.h"
+
+namespace {
+
+using platform::GameObject;
+
+// The game's own main menu and battle screen, pressed with the pointer.
+class FrontendScenesTest : public test::FrontendTest {
+protected:
+    FrontendScenesTest() : FrontendTest(true) {}
+    ~FrontendScenesTest() override {
+        if (auto* backend = AnalyticsBackendManager::Instance()) backend->WaitForCheck();
+    }
+
+    void Load(const char* scene) {
+        engine().LoadScene(scene);
+        Frames(1);
+    }
+
+    // The first active object of that name, searched depth first from the roots.
+    GameObject* Named(const std::string& name) {
+        for (const auto& root : world.engine().Roots())
+            if (GameObject* found = Find(*root, name)) return found;
+        return nullptr;
+    }
+    static GameObject* Find(GameObject& object, const std::string& name) {
+        if (!object.activeSelf()) return nullptr;
+        if (object.name == name) return &object;
+        for (const auto& child : object.Children())
+            if (GameObject* found = Find(*child, name)) return found;
+        return nullptr;
+    }
+    // Screen objects sit at their screen position.
+    void TapOn(const std::string& name) {
+        GameObject* target = Named(name);
+        ASSERT_NE(target, nullptr) << name;
+        world.backend().Tap(target->Position().XY());
+    }
+};
+
+TEST_F(FrontendScenesTest, MainMenuStartsTheServicesAndANewRunAndPlayLoadsTheShop) {
+    Storage::PlayerInfo::heartsCount = 2;
+    Storage::PlayerInfo::timeCount = 7;
+    Load("MainMenu");
+    EXPECT_EQ(Storage::PlayerInfo::heartsCount, 5);
+    EXPECT_EQ(Storage::PlayerInfo::timeCount, 1);
+    ASSERT_TRUE(Storage::TemporaryStorage::creationInfos.has_value());
+    EXPECT_TRUE(Storage::TemporaryStorage::creationInfos->empty());
+    EXPECT_NE(AnalyticsManager::Instance(), nullptr);
+    EXPECT_NE(AnalyticsBackendManager::Instance(), nullptr);
+    EXPECT_NE(SocialSdkManager::Instance(), nullptr);
+    EXPECT_NE(AdvertisementManager::instance(), nullptr);
+    EXPECT_NE(InterstitialsManager::instance(), nullptr);
+    ASSERT_NE(AudioManager::Instance(), nullptr);
+    AudioManager::Instance()->PlayPunchSfx();
+    ASSERT_EQ(audio->played.size(), 1u);
+    EXPECT_EQ(audio->played[0].clip, "punch");
+
+    TapOn("PlayButton");
+    Frames(1);
+    EXPECT_EQ(engine().ActiveScene(), "Menu");
+    EXPECT_EQ(Events().front(), "OnClick_MenuPlay");
+    // The services came along.
+    EXPECT_NE(AnalyticsManager::Instance(), nullptr);
+    EXPECT_EQ(SocialSdk::Current().Activations(), 1);
+}
+
+TEST_F(FrontendScenesTest, CollectionScreenListsEveryUnit) {
+    Load("MainMenu");
+    TapOn("CollectionButton");
+    Frames(1);
+    GameObject* panel = Named("CollectionPanel");
+    ASSERT_NE(panel, nullptr);
+    auto* collection = panel->GetComponent<Main_menu::Collection>();
+    EXPECT_EQ(collection->counter->text, std::to_string(Content::UnitTemplates().size()));
+    EXPECT_EQ(collection->contentGrid->gameObject().Children().size(), Content::UnitTemplates().size());
+    EXPECT_GT(collection->contentGrid->width, 0);
+    TapOn("BackButton");
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_NE(Named("PlayButton"), nullptr);
+}
+
+TEST_F(FrontendScenesTest, SettingsOpenTheMailLinkHoldTheSwitchesAndReloadTheMenuKeepingTheServices) {
+    Load("MainMenu");
+    AnalyticsManager* analyticsInstance = AnalyticsManager::Instance();
+    TapOn("SettingsButton");
+    GameObject* panel = Named("SettingsPanel");
+    ASSERT_NE(panel, nullptr);
+    TapOn("SoundToggle");
+    EXPECT_TRUE(panel->GetComponent<Main_menu::Settings>()->Sound());
+    TapOn("ContactButton");
+    ASSERT_EQ(links->opened.size(), 1u);
+    EXPECT_EQ(links->opened[0].rfind("mailto:", 0), 0u);
+    TapOn("BackToMenuButton");
+    Frames(2);
+    EXPECT_EQ(engine().ActiveScene(), "MainMenu");
+    EXPECT_EQ(AnalyticsManager::Instance(), analyticsInstance);
+    EXPECT_EQ(SocialSdk::Current().Activations(), 2);
+}
+
+TEST_F(FrontendScenesTest, RatingPromptShowsAfterTheThirdRunAndLaterPutsItOff) {
+    world.preferences().SetInt("levelCount", 3);
+    Load("MainMenu");
+    EXPECT_EQ(Named("RatePanel"), nullptr);
+    RunFor(0.6);
+    ASSERT_NE(Named("RatePanel"), nullptr);
+    TapOn("YesButton");
+    TapOn("LaterButton");
+    EXPECT_EQ(Named("RatePanel"), nullptr);
+    EXPECT_FALSE(world.preferences().HasKey("RatePressed"));
+}
+
+TEST_F(FrontendScenesTest, BattleOverlayIsWiredIntoTheController) {
+    Storage::TemporaryStorage::ResetValues();
+    Storage::TemporaryStorage::creationInfos->push_back(
+        MakeCreationInfo(&test::TestWorld::UnitById("Squire"), nullptr, true, 0));
+    Load("Battle");
+    auto* master = engine().FindObjectOfType<Master>();
+    ASSERT_NE(master, nullptr);
+    EXPECT_TRUE(master->matchEnd);
+    EXPECT_TRUE(master->playerSkillPopUp);
+    EXPECT_TRUE(master->enemySkillPopUp);
+    EXPECT_NE(master->playerSkillPopUp.Get(), master->enemySkillPopUp.Get());
+    ASSERT_NE(engine().FindObjectOfType<TutorialFinger>(), nullptr);
+
+    TapOn("AutoplayToggle");
+    Frames(1);
+    EXPECT_TRUE(master->AutoPlay());
+    EXPECT_EQ(engine().FindObjectOfType<TutorialFinger>(), nullptr);
+    TapOn("SpeedToggle");
+    EXPECT_EQ(engine().clock.timeScale, 10);
+    EXPECT_EQ(world.preferences().GetInt("Tavrinel_BattleButton_Speed"), 1);
+
+    ASSERT_TRUE(world.backend().RunUntil([&] { return master->result.has_value(); }, 20000));
+    RunFor(2);
+    // The pop-up has taken over: controls hidden, time back to normal, continue shown.
+    EXPECT_EQ(Named("BattleButtons"), nullptr);
+    EXPECT_EQ(engine().clock.timeScale, 1);
+    ASSERT_NE(Named("ContinueButton"), nullptr);
+    TapOn("ContinueButton");
+    Frames(1);
+    EXPECT_EQ(engine().ActiveScene(), Storage::PlayerInfo::heartsCount > 0 ? "Menu" : "Battle");
+}
+
+}  // namespace
