@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "app/RunCommand.h"
+
 #include "app/Command.h"
 #include "frontend/AnalyticsClient.h"
 #include "frontend/HeadlessRun.h"
@@ -22,16 +24,29 @@ struct HeadlessOptions {
     std::uint64_t seed = platform::Random::DefaultSeed;
 };
 
-// Errors reach the terminal; the game's chatter does not, so the output is only the runs.
-class ErrorSink : public platform::LogSink {
+// Exceptions, which mean a fault, reach the terminal. The game's messages and logged errors do not:
+// the target selection logs a failed pick as an error in normal play.
+class ExceptionSink : public platform::LogSink {
 public:
     void Write(const platform::LogEntry& entry) override {
-        if (entry.level != platform::LogLevel::Message) std::fprintf(stderr, "%s\n", entry.text.c_str());
+        if (entry.level == platform::LogLevel::Exception) std::fprintf(stderr, "%s\n", entry.text.c_str());
     }
 };
 
 int RunHeadless(const AppOptions& app, const HeadlessOptions& options, const CLI::Option* seedOption) {
-    platform::Debug::AddSink(std::make_shared<ErrorSink>());
+    headless::RunOptions run;
+    run.seed = options.seed;
+    if (seedOption && seedOption->count() > 0) run.seed = seedOption->as<std::uint64_t>();
+    run.bot = options.bot == "random" ? headless::BotKind::Random : headless::BotKind::Greedy;
+    run.runs = options.runs;
+    run.maxTurns = options.maxTurns;
+    return PlayHeadlessRuns(app, run);
+}
+
+}  // namespace
+
+int PlayHeadlessRuns(const AppOptions& app, const headless::RunOptions& run) {
+    platform::Debug::AddSink(std::make_shared<ExceptionSink>());
     // Fresh stores every time: stored toggles or counts of the player's own game would change the runs.
     platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
     AnalyticsClient::SetCurrent(AnalyticsClient::ForUserDataFolder());
@@ -41,14 +56,10 @@ int RunHeadless(const AppOptions& app, const HeadlessOptions& options, const CLI
         std::fprintf(stderr, "tavrinel: the game's content is broken: %s\n", error.what());
         return 1;
     }
-    headless::RunOptions run;
-    run.seed = options.seed;
-    if (seedOption && seedOption->count() > 0) run.seed = seedOption->as<std::uint64_t>();
-    run.bot = options.bot == "random" ? headless::BotKind::Random : headless::BotKind::Greedy;
-    run.runs = options.runs;
-    run.maxTurns = options.maxTurns;
     return headless::PlayRuns(run, stdout);
 }
+
+namespace {
 
 CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     auto headless = std::make_shared<HeadlessOptions>();
