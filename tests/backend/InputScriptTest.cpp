@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#ifdef TAVRINEL_HAS_SDL  // these pieces are built with the desktop backend
+
 #include <stdexcept>
 
 #include "backend/sdl/InputScript.h"
@@ -55,3 +57,5 @@ TEST(InputScript, NamesTheLineOfAMistake) {
 }
 
 }  // namespace
+
+#endif

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#ifdef TAVRINEL_HAS_SDL  // these pieces are built with the desktop backend
+
 #include <cmath>
 #include <numeric>
 
@@ -77,3 +79,5 @@ TEST(SoundSynth, TheHitIsAShortLoudSoundThatFadesOut) {
 }
 
 }  // namespace
+
+#endif

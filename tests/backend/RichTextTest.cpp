@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#ifdef TAVRINEL_HAS_SDL  // these pieces are built with the desktop backend
+
 #include "backend/sdl/RichText.h"
 
 namespace {
@@ -104,3 +106,5 @@ TEST(RichText, LayoutPlacesStyledRunsSideBySideAndBreaksAtNewlines) {
 }
 
 }  // namespace
+
+#endif
