@@ -99,6 +99,7 @@ platform::Routine Master::TurnRoutine() {
     co_await platform::WaitSeconds{0.7};
 
     co_await UseSkillsBetweenState();
+    if (turnLimit > 0 && turnCount >= turnLimit && !matchEnded) EndMatch(Result::Draw);
     readyToFight = true;
 }
 
@@ -193,19 +194,21 @@ platform::Routine Master::UseSkillsBetweenState() {
 
 void Master::TryEndMatch() {
     if ((!allyLine->Empty() && !enemyLine->Empty()) || matchEnded) return;
+    if (allyLine->Empty() && enemyLine->Empty()) {
+        EndMatch(Result::Draw);
+    } else if (enemyLine->Empty()) {
+        EndMatch(Result::Win);
+    } else {
+        EndMatch(Result::Defeat);
+    }
+}
+
+void Master::EndMatch(Result decided) {
     matchEnded = true;
     PlayerInfo::timeCount += 1;
     platform::Debug::Log("END");
-    Result decided;
-    if (allyLine->Empty() && enemyLine->Empty()) {
-        decided = Result::Draw;
-    } else if (enemyLine->Empty()) {
-        PlayerInfo::winCount += 1;
-        decided = Result::Win;
-    } else {
-        PlayerInfo::heartsCount -= 1;
-        decided = Result::Defeat;
-    }
+    if (decided == Result::Win) PlayerInfo::winCount += 1;
+    if (decided == Result::Defeat) PlayerInfo::heartsCount -= 1;
     result = decided;
     if (matchEnd) matchEnd->ShowPopup(decided);
 }

@@ -45,6 +45,10 @@ public:
     std::optional<std::vector<std::shared_ptr<UnitCreationInfo>>> presetEnemyTeam;
     // Turns started so far.
     int turnCount = 0;
+    // A battle that has run this many turns ends as a draw: content such as armour against weak
+    // blows, or heals that outpace damage, can otherwise keep both lines standing for ever.
+    // 0 or less: no limit.
+    int turnLimit = 50;
 
     // The enemy team of this battle from the turn counter and the highest tier, front first.
     std::vector<std::shared_ptr<UnitCreationInfo>> GenerateEnemyInfo() const;
@@ -68,6 +72,7 @@ private:
     platform::Routine RepositionRoutine();
     platform::Routine TurnRoutine();
     bool EitherLineEmpty() const;
+    void EndMatch(Result decided);
 
     bool autoPlay = false;
     platform::Ref<Impact> cameraImpact;

@@ -156,6 +156,27 @@ TEST_F(BattleFlowTest, LastUnitsFallingTogetherIsADrawThatOnlyAdvancesTheTurn) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "END"), 1);
 }
 
+TEST_F(BattleFlowTest, ABattleThatCannotEndIsADrawAtTheTurnLimit) {
+    // Armour swallows every blow, so neither line can ever fall.
+    BoosterTemplate& helm = Booster("Helm", BoosterTemplate::Type::Armor, 5);
+    UnitTemplate& u = Template("U", 3, 1);
+    BuildAndOpen({Ally(u, &helm)}, {Enemy(u, &helm)});
+    master->turnLimit = 4;
+    master->SetAutoPlay(true);
+    RunUntil([&] { return master->matchEnded; });
+    EXPECT_EQ(master->turnCount, 4);
+    EXPECT_EQ(master->result, Master::Result::Draw);
+    EXPECT_EQ(AllyLine().Count(), 1);
+    EXPECT_EQ(EnemyLine().Count(), 1);
+    EXPECT_EQ(PlayerInfo::heartsCount, 5);
+    EXPECT_EQ(PlayerInfo::winCount, 0);
+    EXPECT_EQ(PlayerInfo::timeCount, 2);
+    world.Frames(120);
+    EXPECT_EQ(master->turnCount, 4);
+    const auto lines = world.log().Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "END"), 1);
+}
+
 TEST_F(BattleFlowTest, AWinAddsATrophyAndADefeatCostsAHeart) {
     UnitTemplate& strong = Template("Strong", 10, 5);
     UnitTemplate& weak = Template("Weak", 3, 1);
