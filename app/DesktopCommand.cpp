@@ -15,7 +15,7 @@
 
 #include "app/Command.h"
 #include "frontend/AnalyticsClient.h"
-#include "frontend/HeadlessRun.h"
+#include "app/RunCommand.h"
 #include "model/Content.h"
 #include "platform/Engine.h"
 #include "platform/JsonReader.h"
@@ -66,6 +66,8 @@ public:
     }
 };
 
+const auto errorSink = std::make_shared<ErrorSink>();
+
 void Say(const std::string& text) { std::fprintf(stderr, "tavrinel: %s\n", text.c_str()); }
 
 bool ParseWindow(const std::string& text, int& width, int& height) {
@@ -83,7 +85,7 @@ bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
     if (desktop.log == "-") {
         platform::Debug::AddSink(std::make_shared<platform::StderrSink>());
     } else {
-        platform::Debug::AddSink(std::make_shared<ErrorSink>());
+        platform::Debug::AddSink(errorSink);
         if (!desktop.log.empty()) platform::Debug::AddSink(std::make_shared<platform::FileSink>(desktop.log));
     }
     if (desktop.Unattended()) {
@@ -133,14 +135,6 @@ void DumpScene(const platform::Engine& engine) {
     for (const auto& root : engine.Roots()) dump(dump, *root, 0);
 }
 
-// Without a window the player still gets a run: the bot plays one and it is printed.
-int RunHeadless(const DesktopOptions& desktop) {
-    platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
-    headless::RunOptions run;
-    run.seed = desktop.seedUsed;
-    return headless::PlayRuns(run, stdout);
-}
-
 #ifdef TAVRINEL_HAS_SDL
 // Milliseconds at a quantile (nearest rank).
 double Quantile(std::vector<double> values, double q) {
@@ -164,7 +158,7 @@ void ReportBench(const backend::FrameTimes& times) {
 int RunWindow(const DesktopOptions& desktop, const std::optional<backend::InputScript>& script, std::string& why) {
     backend::SdlOptions options;
     options.launched = launched;
-    options.sound = !desktop.mute;
+    options.sound = !desktop.mute && !desktop.Unattended();
     options.showPressAreas = desktop.showAreas;
     options.openLinks = !desktop.Unattended();
     options.vsync = desktop.benchFrames == 0;  // a benchmark times the work, not the display
@@ -198,8 +192,21 @@ int RunWindow(const DesktopOptions& desktop, const std::optional<backend::InputS
 }
 #endif
 
+// Without a window the player still gets a run: the bot plays one and it is printed.
+int RunHeadless(const AppOptions& app, const DesktopOptions& desktop, const std::string& why) {
+    if (desktop.Unattended()) {
+        Say(why + "; a script or a benchmark needs a window");
+        return 1;
+    }
+    Say(why + "; playing one run headless instead");
+    platform::Debug::RemoveSink(errorSink);
+    headless::RunOptions run;
+    const auto seed = desktop.Seed();
+    run.seed = seed ? *seed : std::random_device{}();
+    return PlayHeadlessRuns(app, run);
+}
+
 int RunDesktop(const AppOptions& app, DesktopOptions& desktop) {
-    if (!PrepareGame(app, desktop)) return 1;
     std::string why = "this build has no desktop window";
 #ifdef TAVRINEL_HAS_SDL
     std::optional<backend::InputScript> script;
@@ -212,16 +219,12 @@ int RunDesktop(const AppOptions& app, DesktopOptions& desktop) {
         }
     }
     if (backend::SdlBackend::Available(why, desktop.Unattended())) {
+        if (!PrepareGame(app, desktop)) return 1;
         const int code = RunWindow(desktop, script, why);
         if (code >= 0) return code;
     }
 #endif
-    if (desktop.Unattended()) {
-        Say(why + "; a script or a benchmark needs a window");
-        return 1;
-    }
-    Say(why + "; playing one run headless instead");
-    return RunHeadless(desktop);
+    return RunHeadless(app, desktop, why);
 }
 
 CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
