@@ -100,11 +100,11 @@ std::optional<std::vector<Action>> ParseActions(const std::string& text) {
             return std::nullopt;
         }
         if (static_cast<int>(action.args.size()) != verb->arity) {
-            Say(std::string("\"") + part + "\" needs " + std::to_string(verb->arity) + " numbers: " + verb->help);
+            Say(fmt::format("\"{}\" needs {} numbers: {}", part, verb->arity, verb->help));
             return std::nullopt;
         }
         action.text = action.verb;
-        for (int a : action.args) action.text += " " + std::to_string(a);
+        for (int a : action.args) fmt::format_to(std::back_inserter(action.text), " {}", a);
         actions.push_back(std::move(action));
     }
     return actions;

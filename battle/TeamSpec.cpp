@@ -1,5 +1,7 @@
 #include "battle/TeamSpec.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 
 #include "model/BoosterTemplate.h"
@@ -16,7 +18,7 @@ std::string_view Trim(std::string_view text) {
 
 // Fills `info` from one item, or says what is wrong with it.
 std::string ParseMember(std::string_view item, std::shared_ptr<UnitCreationInfo>& info) {
-    const std::string quoted = "\"" + std::string(item) + "\"";
+    const std::string quoted = fmt::format("\"{}\"", item);
     std::string_view unitPart = item;
     std::string_view boosterId;
     if (const auto at = item.find('@'); at != std::string_view::npos) {
