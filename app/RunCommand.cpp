@@ -76,13 +76,12 @@ CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     CLI::Option* seed = app.get_option_no_throw("--seed");
     if (!seed) seed = app.add_option("--seed", headless->seed, "seed of the random source");
     // Runs before any final callback; leaving by exception keeps the desktop window closed.
-    app.parse_complete_callback([&app, &options, headless, seed] {
+    app.parse_complete_callback([&options, headless, seed] {
         if (!headless->headless) return;
         const int code = RunHeadless(options, *headless, seed);
         if (code == 0) throw CLI::Success();
         throw CLI::RuntimeError(code);
     });
-    (void)app;
 });
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(InputTest, TheReleaseGoesToTheObjectThePressBeganOn) {
     backend.Frame();
     EXPECT_EQ(events, (Events{"card down", "card up"}));
     EXPECT_FALSE(engine.input.PointerHeld());
-    EXPECT_EQ(engine.input.PointerPosition(), Vec2(400, 100));
+    EXPECT_EQ(engine.input.PointerPosition(), (Vec2{400, 100}));
 
     events.clear();
     backend.Tap({700, 700});  // on nothing
