@@ -84,17 +84,26 @@ void Engine::AwakePending() {
 }
 
 void Engine::NotifyActivation(GameObject& object, bool active) {
-    // The object that changed may itself have just been switched off; below it, an inactive
-    // child stays as it was.
-    for (auto& c : object.components_)
-        if (c->awoken_ && c->enabled) active ? c->OnEnable() : c->OnDisable();
-    for (auto& child : object.children_)
-        if (child->active_) NotifyActivation(*child, active);
-    if (active && !dormant_.empty()) {
+    NotifySubtree(object, active);
+    if (!active) return;
+    if (!dormant_.empty()) {
         pendingAwake_.insert(pendingAwake_.end(), dormant_.begin(), dormant_.end());
         dormant_.clear();
     }
-    if (active && buildDepth_ == 0) AwakePending();
+    if (buildDepth_ == 0) AwakePending();
+}
+
+void Engine::NotifySubtree(GameObject& object, bool active) {
+    // The object that changed may itself have just been switched off; below it, an inactive
+    // child stays as it was.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        if (c->awoken_ && c->enabled) active ? c->OnEnable() : c->OnDisable();
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        GameObject& child = *object.children_[i];
+        if (child.active_) NotifySubtree(child, active);
+    }
 }
 
 void Engine::QueueDestroy(GameObject* object) { destroyQueue_.emplace_back(object); }
@@ -141,6 +150,7 @@ void Engine::DestroyTree(std::unique_ptr<GameObject> object) {
 }
 
 void Engine::DestroyQueued() {
+    if (destroyQueue_.empty()) return;
     while (!destroyQueue_.empty()) {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();

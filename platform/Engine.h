@@ -90,6 +90,7 @@ public:
 private:
     friend class GameObject;
     void AwakePending();
+    void NotifySubtree(GameObject& object, bool active);
     void StartPending();
     void UpdateAll();
     void DestroyQueued();
