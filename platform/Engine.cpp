@@ -57,6 +57,8 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject* object) {
 
 void Engine::RegisterComponent(Component* component, bool awakeNow) {
     components_.emplace_back(component);
+    if (auto* control = dynamic_cast<ScreenControl*>(component)) screenControls_.emplace_back(control);
+    if (auto* area = dynamic_cast<PressArea*>(component)) pressAreas_.emplace_back(area);
     pendingAwake_.emplace_back(component);
     if (awakeNow && buildDepth_ == 0) AwakePending();
 }
@@ -98,7 +100,13 @@ void Engine::NotifySubtree(GameObject& object, bool active) {
     // child stays as it was.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
-        if (c->awoken_ && c->enabled) active ? c->OnEnable() : c->OnDisable();
+        if (!c->awoken_ || !c->enabled) continue;
+        if (active) {
+            c->OnEnable();
+            if (!c->started_) pendingStart_.emplace_back(c);
+        } else {
+            c->OnDisable();
+        }
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
         GameObject& child = *object.children_[i];
@@ -109,26 +117,28 @@ void Engine::NotifySubtree(GameObject& object, bool active) {
 void Engine::QueueDestroy(GameObject* object) { destroyQueue_.emplace_back(object); }
 
 void Engine::StartPending() {
-    // A Start may add components; those awoken meanwhile start in this frame too.
-    std::vector<Ref<Component>> waiting;
+    // A Start may add components; those awoken meanwhile start in this frame too. A component that
+    // is inactive now leaves the list and comes back when its object is activated.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i].Get();
-        if (!c || c->started_) continue;
-        if (!c->IsActiveAndEnabled()) {
-            waiting.push_back(pendingStart_[i]);
-            continue;
-        }
+        if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
     }
-    pendingStart_ = std::move(waiting);
+    pendingStart_.clear();
 }
 
 void Engine::UpdateAll() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i].Get();
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+        if (!c || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
+        if (!c->started_) {
+            // Switched on by its enabled flag, which tells no one: Start still comes first.
+            c->started_ = true;
+            c->Start();
+        }
+        c->Update();
     }
 }
 
@@ -158,7 +168,14 @@ void Engine::DestroyQueued() {
             if (GameObject* object = ref.Get()) DestroyTree(Detach(object));
     }
     scheduler.Collect();
-    std::erase_if(components_, [](const Ref<Component>& c) { return !c; });
+    SweepRegistry();
+}
+
+void Engine::SweepRegistry() {
+    const auto gone = [](const auto& ref) { return !ref; };
+    std::erase_if(components_, gone);
+    std::erase_if(screenControls_, gone);
+    std::erase_if(pressAreas_, gone);
 }
 
 void Engine::RegisterScene(std::string name, std::function<void(Engine&)> build) {
@@ -205,7 +222,7 @@ void Engine::LoadPendingScene() {
     for (auto& root : leaving) DestroyTree(std::move(root));
     destroyQueue_.clear();
     scheduler.Collect();
-    std::erase_if(components_, [](const Ref<Component>& c) { return !c; });
+    SweepRegistry();
     activeScene_ = scene.name;
     BuildScope scope(*this);
     scene.build(*this);

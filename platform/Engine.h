@@ -71,6 +71,17 @@ public:
         return all;
     }
 
+    // What takes the pointer, in creation order; kept apart so input needs no search by type.
+    template <class T>
+    std::vector<T*> Live(const std::vector<Ref<T>>& list) const {
+        std::vector<T*> live;
+        for (const auto& ref : list)
+            if (T* c = ref.Get(); c && c->IsActiveAndEnabled()) live.push_back(c);
+        return live;
+    }
+    std::vector<ScreenControl*> ScreenControls() const { return Live(screenControls_); }
+    std::vector<PressArea*> PressAreas() const { return Live(pressAreas_); }
+
     // Scenes are registered builders; the build index is the order of registration.
     void RegisterScene(std::string name, std::function<void(Engine&)> build);
     void LoadScene(std::string_view name);  // at the end of the frame
@@ -91,6 +102,7 @@ private:
     friend class GameObject;
     void AwakePending();
     void NotifySubtree(GameObject& object, bool active);
+    void SweepRegistry();
     void StartPending();
     void UpdateAll();
     void DestroyQueued();
@@ -107,6 +119,8 @@ private:
     std::unique_ptr<TweenRunner> tweens_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<Component>> components_;
+    std::vector<Ref<ScreenControl>> screenControls_;
+    std::vector<Ref<PressArea>> pressAreas_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> dormant_;       // awaiting their object's first activation
     std::vector<Ref<Component>> pendingStart_;  // awoken, not started yet

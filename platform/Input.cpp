@@ -37,7 +37,7 @@ bool Input::GetKeyDown(Key key) const {
 ScreenControl* Input::ControlAt(Vec2 screen) const {
     if (!engine_) return nullptr;
     ScreenControl* top = nullptr;
-    for (auto* control : engine_->FindObjectsOfType<ScreenControl>()) {
+    for (auto* control : engine_->ScreenControls()) {
         if (!control->Contains(screen)) continue;
         // Later controls draw over earlier ones on the same canvas order.
         if (!top || control->SortingOrder() >= top->SortingOrder()) top = control;
@@ -49,7 +49,7 @@ GameObject* Input::PressAreaAt(Vec2 screen) const {
     const Camera* camera = Camera::Main();
     const Vec2 world = camera ? camera->ScreenToWorld(screen).XY() : screen;
     GameObject* top = nullptr;
-    for (auto* area : engine_->FindObjectsOfType<PressArea>())
+    for (auto* area : engine_->PressAreas())
         if (area->Contains(world)) top = &area->gameObject();
     return top;
 }
