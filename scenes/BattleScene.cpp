@@ -1,65 +1,100 @@
-// The battle scene "Battle": camera with its shake, the controller, the two lines and the battle unit
-// blueprint, and the overlay. Structure and numbers only; the look comes later.
+// The battle scene "Battle": camera with its shake, the tavern floor, the controller, the two lines
+// and the battle unit blueprint, and the overlay.
 #include "scenes/BattleScene.h"
 
 #include <string>
-#include <vector>
 
-#include "battle/Appearance.h"
 #include "battle/Impact.h"
 #include "battle/Line.h"
 #include "battle/Master.h"
-#include "frontend/BoosterParticleController.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/ui/Animator.h"
-#include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Sprite.h"
-#include "platform/ui/TextLabel.h"
 #include "scenes/BattleOverlay.h"
 #include "scenes/GameScenes.h"
-#include "shop/TierView.h"
+#include "scenes/UnitCard.h"
+#include "scenes/WorldBuilders.h"
 
+using platform::Color;
 using platform::Engine;
 using platform::GameObject;
 using platform::Vec2;
 using platform::Vec3;
+using namespace world;
 
 namespace {
 
-// [SECTION] Authored numbers. World units: the camera shows 10 units of height.
+// [SECTION] Authored numbers. World units: the camera shows 10 units of height, 17.8 of width.
 constexpr float CameraSize = 5;
+constexpr float ViewWidth = 2 * CameraSize * 16 / 9;
+constexpr float WallBottom = 1.9f;  // where the back wall meets the floor
+constexpr int BackOrder = -40;      // the room lies under everything
 
-const std::vector<std::string> DiceIcons{"⚀", "⚁", "⚂", "⚃", "⚄", "⚅"};
-const std::vector<std::string> LevelIcons{"1️⃣", "2️⃣", "3️⃣", "4️⃣", "5️⃣", "6️⃣"};
+const Color WallColor = Color::FromRgba(0x3a2820ff);
+const Color WallPlank = Color::FromRgba(0x2e1f19ff);
+const Color BeamColor = Color::FromRgba(0x22160fff);
+const Color FloorColor = Color::FromRgba(0x6e4a2cff);
+const Color FloorSeam = Color::FromRgba(0x52361fff);
+const Color FloorLight = Color::FromRgba(0x7d5533ff);
+const Color RugBorder = Color::FromRgba(0xc9a15aff);
+const Color RugColor = Color::FromRgba(0x7a2a2aff);
+const Color AllySide = Color::FromRgba(0x3d6fb840);
+const Color EnemySide = Color::FromRgba(0xc0404040);
+const Color CandleGlow = Color::FromRgba(0xffb84a40);
+const Color AuraGlow = Color::FromRgba(0xffd86a90);
+const Color AuraRing = Color::FromRgba(0xffd86ad0);
+const Color FooterShade = Color::FromRgba(0x0000004c);
 
-const platform::Color DamageColor = platform::Color::FromRgba(0xe04040ff);
-const platform::Color HealColor = platform::Color::FromRgba(0x40c040ff);
+// [SECTION] The room: back wall with its candles and crest, a plank floor, a rug under the fight.
+void BuildRoom() {
+    GameObject* room = Make("Room", nullptr);
+    const float wallHeight = CameraSize - WallBottom;
+    const float floorHeight = CameraSize + WallBottom;
 
-// [SECTION] Small builders.
-GameObject* Make(const std::string& name, GameObject* parent, Vec3 at = {}) {
-    GameObject* object = Engine::Current().CreateObject(name, parent);
-    object->localPosition = at;
-    return object;
-}
+    MakeShape("Wall", room, "rect", {0, WallBottom + wallHeight / 2}, {ViewWidth, wallHeight}, WallColor, BackOrder);
+    for (int i = 0; i < 12; ++i) {
+        const float x = -ViewWidth / 2 + 0.75f + 1.5f * static_cast<float>(i);
+        MakeShape("WallSeam", room, "rect", {x, WallBottom + wallHeight / 2}, {0.06f, wallHeight}, WallPlank, BackOrder + 1);
+    }
+    MakeShape("Beam", room, "rect", {0, WallBottom + 0.12f}, {ViewWidth, 0.24f}, BeamColor, BackOrder + 3);
+    MakeShape("Rail", room, "rect", {0, WallBottom + 1.1f}, {ViewWidth, 0.12f}, BeamColor, BackOrder + 3);
 
-platform::Sprite* MakeSprite(const std::string& name, GameObject* parent, const std::string& picture, Vec3 at = {},
-                             float size = 1, int order = 0) {
-    auto* sprite = Make(name, parent, at)->AddComponent<platform::Sprite>();
-    sprite->picture = picture;
-    sprite->size = {size, size};
-    sprite->sortingOrder = order;
-    return sprite;
-}
+    // Candles in sconces with their light, a crest between them, a shelf of mugs.
+    for (float x : {-5.2f, 5.2f}) {
+        MakeShape("CandleLight", room, "glow", {x, WallBottom + 1.55f}, {2.6f, 2.6f}, CandleGlow, BackOrder + 2);
+        MakeSprite("Candle", room, "🕯️", {x, WallBottom + 1.45f}, 0.6f, BackOrder + 4);
+    }
+    MakeSprite("Crest", room, "🛡️", {0, WallBottom + 1.75f}, 0.9f, BackOrder + 4);
+    MakeSprite("CrestLeft", room, "🗡️", {-0.75f, WallBottom + 1.7f}, 0.55f, BackOrder + 4);
+    MakeSprite("CrestRight", room, "🪓", {0.75f, WallBottom + 1.7f}, 0.55f, BackOrder + 4);
+    for (float x : {-2.7f, -2.2f, 2.2f, 2.7f})
+        MakeSprite("Mug", room, "🍺", {x, WallBottom + 1.42f}, 0.42f, BackOrder + 4);
 
-platform::TextLabel* MakeLabel(const std::string& name, GameObject* parent, const std::string& text, Vec3 at = {},
-                               float fontSize = 18, Vec2 size = {0.4f, 0.3f}) {
-    auto* label = Make(name, parent, at)->AddComponent<platform::TextLabel>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->size = size;
-    return label;
+    MakeShape("Floor", room, "rect", {0, WallBottom - floorHeight / 2}, {ViewWidth, floorHeight}, FloorColor, BackOrder);
+    // Planks run across the screen; their butt joints are staggered from row to row.
+    for (int row = 0; row < 10; ++row) {
+        const float y = WallBottom - 0.35f - 0.7f * static_cast<float>(row);
+        if (row % 2 == 0)
+            MakeShape("PlankLight", room, "rect", {0, y}, {ViewWidth, 0.66f}, FloorLight, BackOrder + 1);
+        MakeShape("Seam", room, "rect", {0, y - 0.35f}, {ViewWidth, 0.05f}, FloorSeam, BackOrder + 2);
+        for (int j = 0; j < 5; ++j) {
+            const float x = -ViewWidth / 2 + (row % 2 ? 1.8f : 3.6f) + 3.6f * static_cast<float>(j);
+            MakeShape("Joint", room, "rect", {x, y}, {0.05f, 0.66f}, FloorSeam, BackOrder + 2);
+        }
+    }
+
+    // The rug the lines stand on; each half faintly in its side's colour.
+    const float rugY = BattleSceneParts::LineY + 0.05f;
+    MakeShape("RugBorder", room, "roundrect", {0, rugY}, {ViewWidth - 0.6f, 1.5f}, RugBorder, BackOrder + 5);
+    MakeShape("Rug", room, "roundrect", {0, rugY}, {ViewWidth - 0.8f, 1.3f}, RugColor, BackOrder + 6);
+    MakeShape("AllySide", room, "roundrect", {-ViewWidth / 4 + 0.05f, rugY}, {ViewWidth / 2 - 0.6f, 1.1f}, AllySide, BackOrder + 7);
+    MakeShape("EnemySide", room, "roundrect", {ViewWidth / 4 - 0.05f, rugY}, {ViewWidth / 2 - 0.6f, 1.1f}, EnemySide,
+              BackOrder + 7);
+    MakeSprite("Centre", room, "⚔️", {0, rugY}, 0.7f, BackOrder + 8)->color = Color::FromRgba(0xffffff90);
+
+    // A darker band along the bottom for the toggles.
+    MakeShape("Footer", room, "rect", {0, -CameraSize + 0.8f}, {ViewWidth, 1.6f}, FooterShade, BackOrder + 9);
 }
 
 Line* MakeLine(const std::string& name, float side) {
@@ -77,10 +112,13 @@ Line* MakeLine(const std::string& name, float side) {
 
 namespace BattleSceneParts {
 
-platform::Blueprint<Missile> MissileBlueprint(const std::string& name, const std::string& picture) {
-    return platform::Blueprint<Missile>([name, picture](GameObject* parent) {
+platform::Blueprint<Missile> MissileBlueprint(const std::string& name, const std::string& picture, Color glow) {
+    return platform::Blueprint<Missile>([name, picture, glow](GameObject* parent) {
         GameObject* object = Make(name, parent);
-        MakeSprite("Picture", object, picture, {}, 0.5f, 5);
+        Color halo = glow;
+        halo.a = 0.55f;
+        MakeShape("Glow", object, "glow", {}, {1.1f, 1.1f}, halo, 29);
+        MakeSprite("Picture", object, picture, {}, 0.6f, 30);
         auto* missile = object->AddComponent<Missile>();
         missile->duration = MissileDuration;
         missile->peakHigh = MissilePeakHigh;
@@ -92,46 +130,20 @@ platform::Blueprint<BattleUnit> BattleUnitBlueprint() {
     return platform::Blueprint<BattleUnit>([](GameObject* parent) {
         GameObject* object = Make("BattleUnit", parent);
         auto* unit = object->AddComponent<BattleUnit>();
-        unit->spriteRenderer = MakeSprite("Picture", object, "", {0, 0.5f}, 1, 1);
-        unit->animator = object->AddComponent<platform::Animator>();
-        unit->healthUI = MakeLabel("Health", object, "0", {0.35f, -0.2f});
-        unit->damageUI = MakeLabel("Damage", object, "0", {-0.35f, -0.2f});
-        unit->skillPopUpPoint = Make("SkillPopUpPoint", object, {0, 2.2f});
-        unit->hpChangeTextPoint = Make("HpChangeTextPoint", object, {0, 1.4f});
-        unit->damageTextColor = DamageColor;
-        unit->healTextColor = HealColor;
-        unit->hpChangeTextBlueprint = platform::Blueprint<platform::TextLabel>([](GameObject* p) {
-            platform::TextLabel* label = MakeLabel("ChangeHp", p, "", {}, 22, {0.6f, 0.3f});
-            label->gameObject().localScale = {0.8f, 0.8f, 1};
-            label->gameObject().AddComponent<Appearance>();  // grows, shrinks and removes itself
-            return label;
-        });
+        cards::BuildUnitCard(object).AssignTo(*unit);
 
-        GameObject* badgeObject = Make("Badge", object, {-0.45f, 1.15f});
-        auto* badge = badgeObject->AddComponent<Game::TierView>();
-        badge->diceIcon = MakeSprite("Dice", badgeObject, "", {}, 0.3f, 2);
-        badge->diceIcons = DiceIcons;
-        badge->lvlIcon = MakeSprite("Lvl", badgeObject, "", {}, 0.3f, 2);
-        badge->lvlIcons = LevelIcons;
-        GameObject* expBar = Make("ExpBar", badgeObject, {0.45f, -1.55f});
-        badge->expBar = expBar;
-        unit->lvlNumUI = MakeLabel("LvlNum", expBar, "1", {-0.3f, 0}, 14, {0.3f, 0.3f});
-        unit->lvlBarUI = MakeSprite("LvlBar", expBar, "rect", {0.1f, 0}, 0.5f, 2);
-        unit->tierView = badge;
+        // The front unit's aura: warm light behind it and a ring at its feet.
+        GameObject* aura = Make("Aura", object);
+        MakeShape("Light", aura, "glow", {0, 0.6f}, {1.9f, 1.9f}, AuraGlow, -3);
+        MakeShape("Ring", aura, "ring", {0, 0.05f}, {1.25f, 0.42f}, AuraRing, -1);
+        aura->SetActive(false);
+        unit->aura = aura;
 
-        GameObject* particle = Make("BoosterParticle", object, {0.45f, 0.2f});
-        particle->AddComponent<platform::ParticleEffect>()->looping = true;
-        unit->boosterParticleController = particle->AddComponent<BoosterParticleController>();
-        unit->weak = "💔";
-
-        platform::Sprite* aura = MakeSprite("Aura", object, "🔆", {0, 0.5f}, 1.4f, -1);
-        aura->gameObject().SetActive(false);
-        unit->aura = &aura->gameObject();
         unit->missilePoint = Make("MissilePoint", object, {0, 0.6f});
-        unit->missileDamage = MissileBlueprint("MissileDamage", "🔥");
-        unit->missileHeal = MissileBlueprint("MissileHeal", "💚");
-        unit->missileIncreaseDamage = MissileBlueprint("MissileIncreaseDamage", "⏫");
-        unit->missileDecreaseDamage = MissileBlueprint("MissileDecreaseDamage", "⏬");
+        unit->missileDamage = MissileBlueprint("MissileDamage", "🔥", Color::FromRgba(0xff6a20ff));
+        unit->missileHeal = MissileBlueprint("MissileHeal", "💚", Color::FromRgba(0x60f070ff));
+        unit->missileIncreaseDamage = MissileBlueprint("MissileIncreaseDamage", "🗡️", Color::FromRgba(0xffb030ff));
+        unit->missileDecreaseDamage = MissileBlueprint("MissileDecreaseDamage", "🌀", Color::FromRgba(0xa070ffff));
         unit->deathDuration = DeathDuration;
         return unit;
     });
@@ -145,6 +157,7 @@ void BuildBattleScene(Engine& engine) {
     camera->orthographicSize = CameraSize;
     cameraObject->AddComponent<Impact>(BattleSceneParts::ImpactForce);
 
+    BuildRoom();
     Line* ally = MakeLine("AllyLine", -1);
     Line* enemy = MakeLine("EnemyLine", 1);
     auto* master = Make("Master", nullptr)->AddComponent<Master>();

@@ -5,6 +5,7 @@
 #include "battle/BattleUnit.h"
 #include "battle/Missile.h"
 #include "platform/Blueprint.h"
+#include "platform/Math.h"
 
 // Authored parts of the battle scene that tests and tools build on their own.
 namespace BattleSceneParts {
@@ -26,6 +27,8 @@ inline constexpr float ImpactForce = 0.4f;  // as authored; the shake scales it 
 // badge, aura, missile point, pop-up point, floating health texts, booster particle and the four
 // projectiles.
 platform::Blueprint<BattleUnit> BattleUnitBlueprint();
-platform::Blueprint<Missile> MissileBlueprint(const std::string& name, const std::string& picture);
+// A projectile: its picture in a halo of `glow`.
+platform::Blueprint<Missile> MissileBlueprint(const std::string& name, const std::string& picture,
+                                              platform::Color glow = {});
 
 }  // namespace BattleSceneParts

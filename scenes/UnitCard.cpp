@@ -1,0 +1,148 @@
+#include "scenes/UnitCard.h"
+
+#include "battle/Appearance.h"
+#include "platform/Engine.h"
+#include "platform/ui/ParticleEffect.h"
+#include "scenes/WorldBuilders.h"
+
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+using platform::Vec3;
+using namespace world;
+
+namespace {
+
+// [SECTION] Authored look. World units; the card is about 1.4 wide and 1.9 high.
+const Color ShadowColor = Color::FromRgba(0x00000066);
+const Color BadgeRim = Color::FromRgba(0x1c1410ff);
+const Color HealthBadge = Color::FromRgba(0xd23c3cff);
+const Color DamageBadge = Color::FromRgba(0xe8892aff);
+const Color NumberColor = Color::FromRgba(0xfffaf0ff);
+const Color BarBack = Color::FromRgba(0x1c1410c0);
+const Color BarFill = Color::FromRgba(0xf2c94cff);
+const Color LevelColor = Color::FromRgba(0x2b2140ff);
+const Color NameColor = Color::FromRgba(0xf4ecd8ff);
+
+constexpr float BadgeX = 0.42f;
+constexpr float BadgeY = -0.1f;
+constexpr float BadgeSize = 0.46f;
+constexpr float TopRowY = 1.3f;
+constexpr float BarWidth = 0.56f;
+constexpr float BarHeight = 0.12f;
+
+// Floats the health change up a little while Appearance grows and shrinks it; real time, so a fast
+// battle still leaves the number readable.
+class Drift : public platform::Component {
+public:
+    void Update() override {
+        if (travelled >= Reach) return;
+        const float step = Speed * platform::Engine::Current().clock.UnscaledDeltaTime();
+        travelled += step;
+        gameObject().localPosition.y += step;
+    }
+
+private:
+    static constexpr float Speed = 0.6f;
+    static constexpr float Reach = 0.5f;
+    float travelled = 0;
+};
+
+// A round stat badge: dark rim, coloured disc, the number, and its small icon at the outer top.
+platform::TextLabel* MakeStatBadge(const std::string& name, GameObject* parent, float side, Color color,
+                                   const std::string& icon) {
+    GameObject* badge = Make(name + "Badge", parent, {side * BadgeX, BadgeY});
+    MakeShape("Rim", badge, "circle", {}, {BadgeSize + 0.06f, BadgeSize + 0.06f}, BadgeRim, 3);
+    MakeShape("Disc", badge, "circle", {}, {BadgeSize, BadgeSize}, color, 4);
+    MakeSprite("Icon", badge, icon, {side * 0.2f, 0.22f}, 0.24f, 6);
+    platform::TextLabel* label = MakeLabel(name, badge, "0", {}, 21, {BadgeSize, BadgeSize});
+    label->color = NumberColor;
+    label->sortingOrder = 5;
+    return label;
+}
+
+}  // namespace
+
+namespace cards {
+
+void UnitCardParts::AssignTo(Unit& unit) const {
+    unit.spriteRenderer = picture;
+    unit.animator = animator;
+    unit.healthUI = health;
+    unit.damageUI = damage;
+    unit.lvlNumUI = levelNumber;
+    unit.lvlBarUI = levelBar;
+    unit.tierView = tierView;
+    unit.boosterParticleController = booster;
+    unit.skillPopUpPoint = skillPopUpPoint;
+    unit.hpChangeTextPoint = hpChangeTextPoint;
+    unit.hpChangeTextBlueprint = hpChangeText;
+    unit.damageTextColor = damageTextColor;
+    unit.healTextColor = healTextColor;
+    unit.weak = weak;
+}
+
+UnitCardParts BuildUnitCard(GameObject* parent, const UnitCardStyle& style) {
+    UnitCardParts parts;
+    MakeShape("Shadow", parent, "circle", {0, 0.05f}, {style.pictureSize * 0.95f, 0.28f}, ShadowColor, -2);
+    parts.picture = MakeSprite("Picture", parent, "", {0, 0.05f + style.pictureSize / 2}, style.pictureSize, 1);
+    parts.animator = parent->AddComponent<platform::Animator>();
+
+    parts.damage = MakeStatBadge("Damage", parent, -1, DamageBadge, "⚔️");
+    parts.health = MakeStatBadge("Health", parent, 1, HealthBadge, "❤️");
+
+    // Top row: the tier badge at the left, then the experience bar ending in the level number.
+    GameObject* badgeObject = Make("Badge", parent, {-0.5f, TopRowY});
+    parts.tierView = badgeObject->AddComponent<Game::TierView>();
+    parts.tierView->diceIcon = MakeSprite("Dice", badgeObject, "", {}, 0.4f, 6);
+    parts.tierView->diceIcons = DiceIcons;
+    if (style.withLevelIcons) {
+        parts.tierView->lvlIcon = MakeSprite("Lvl", badgeObject, "", {}, 0.32f, 6);
+        parts.tierView->lvlIcons = LevelIcons;
+    }
+    parts.expBar = Make("ExpBar", badgeObject, {0.24f, 0});
+    parts.tierView->expBar = parts.expBar;
+    MakeShape("Back", parts.expBar, "roundrect", {BarWidth / 2, 0}, {BarWidth + 0.04f, BarHeight + 0.04f}, BarBack, 3);
+    // The bar's own object sits at the left end and is what the experience scales; its fill is a
+    // child half a bar to the right, so the fill grows from the left end.
+    GameObject* bar = Make("LvlBar", parts.expBar);
+    parts.levelBar = bar->AddComponent<platform::Sprite>();
+    parts.levelBar->sortingOrder = 4;
+    MakeShape("Fill", bar, "rect", {BarWidth / 2, 0}, {BarWidth, BarHeight}, BarFill, 4);
+    MakeShape("LvlDisc", parts.expBar, "circle", {BarWidth + 0.2f, 0}, {0.3f, 0.3f}, BarFill, 4);
+    parts.levelNumber = MakeLabel("LvlNum", parts.expBar, "1", {BarWidth + 0.2f, 0}, 15, {0.3f, 0.3f});
+    parts.levelNumber->color = LevelColor;
+    parts.levelNumber->sortingOrder = 5;
+
+    GameObject* particle = Make("BoosterParticle", parent, {0.5f, 0.75f});
+    auto* effect = particle->AddComponent<platform::ParticleEffect>();
+    effect->looping = true;
+    effect->burstCount = 4;
+    effect->lifetime = 1.6f;
+    effect->speed = 0.35f;
+    parts.booster = particle->AddComponent<BoosterParticleController>();
+    parts.weak = style.weakPicture;
+
+    if (style.withName) {
+        parts.name = MakeLabel("Name", parent, "", {0, -0.52f}, 15, {1.5f, 0.26f});
+        parts.name->color = NameColor;
+        parts.name->sortingOrder = 5;
+    }
+
+    parts.skillPopUpPoint = Make("SkillPopUpPoint", parent, style.popUpAt);
+    parts.hpChangeTextPoint = Make("HpChangeTextPoint", parent, style.hpChangeAt);
+    parts.damageTextColor = DamageColor;
+    parts.healTextColor = HealColor;
+    const float fontSize = style.hpChangeFontSize;
+    parts.hpChangeText = platform::Blueprint<platform::TextLabel>([fontSize](GameObject* at) {
+        platform::TextLabel* label = MakeLabel("ChangeHp", at, "", {}, fontSize, {0.9f, 0.5f});
+        label->sortingOrder = 20;
+        label->gameObject().localScale = {0.8f, 0.8f, 1};
+        label->gameObject().AddComponent<Appearance>();  // grows, shrinks and removes itself
+        label->gameObject().AddComponent<Drift>();
+        return label;
+    });
+    return parts;
+}
+
+}  // namespace cards
