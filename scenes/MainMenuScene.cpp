@@ -1,6 +1,6 @@
 // The main menu scene "MainMenu" (build index 0): the services that live for the whole app, the run
-// reset, the play button, the collection screen, the settings panel and the rating prompt.
-// Structure and numbers only; the look comes later.
+// reset, the play button, the collection screen, the settings panel and the rating prompt, on the
+// planks of a lamp-lit tavern wall.
 #include <string>
 
 #include "frontend/AdvertisementManager.h"
@@ -32,11 +32,34 @@ namespace {
 // [SECTION] Authored numbers.
 constexpr const char* PunchClip = "punch";
 constexpr const char* MailUrl = "mailto:support@tavrinel.example";
-constexpr int CollectionRows = 2;
-constexpr float CardWidth = 150;
+constexpr int CollectionRows = 4;  // the whole roster fits the screen without scrolling
+constexpr float CardWidth = 124;
+constexpr float CardHeight = 128;
 constexpr float CardScale = 1;
 constexpr float GridPadding = 40;
-constexpr float GridSpacing = 12;
+constexpr float GridSpacing = 10;
+
+const platform::Color WallColor = platform::Color::FromRgba(0x23150dff);
+const platform::Color PlankLine = platform::Color::FromRgba(0x140b06ff);
+const platform::Color PlankLight = platform::Color::FromRgba(0xffffff08);
+const platform::Color LampGlow = platform::Color::FromRgba(0xffb04a40);
+const platform::Color TitleColor = platform::Color::FromRgba(0xf2c256ff);
+const platform::Color CardColor = platform::Color::FromRgba(0x3d2818ff);
+const platform::Color DimColor = platform::Color::FromRgba(0x000000a0);
+const platform::Color CardPlate = platform::Color::FromRgba(0x00000055);
+
+// Spells out whether a settings switch is on, next to it.
+class SwitchState : public platform::Component {
+public:
+    Ref<platform::Toggle> toggle;
+    Ref<platform::TextLabel> label;
+
+    void Update() override {
+        if (!toggle || !label) return;
+        label->text = toggle->IsOn() ? "On" : "Off";
+        label->color = toggle->IsOn() ? platform::Color::FromRgba(0x8fe08aff) : MutedTextColor;
+    }
+};
 
 // Services are roots so they can survive scene loads; later copies remove themselves.
 void BuildServices(Engine& engine) {
@@ -54,31 +77,60 @@ platform::Blueprint<Main_menu::CollectionUnit> CardBlueprint() {
     return platform::Blueprint<Main_menu::CollectionUnit>([](GameObject* parent) {
         GameObject* object = Make("CollectionUnit", parent);
         object->localScale = {CardScale, CardScale, 1};
-        MakeImage("Card", object, "rect", {}, {CardWidth, 190})->color = PanelColor;
+        MakeShape("Card", object, "roundrect", {}, {CardWidth, CardHeight}, CardColor);
+        MakeFrame(object, {CardWidth, CardHeight}, RimColor, 2);
+        MakeShape("Plate", object, "circle", {0, 18}, {88, 88}, CardPlate);
         auto* card = object->AddComponent<Main_menu::CollectionUnit>();
         card->width = CardWidth;
-        card->image = MakeImage("Picture", object, "", {0, 20}, {110, 110});
-        card->name = MakeLabel("Name", object, "", {0, -70}, 20, {CardWidth, 32});
+        card->image = MakeImage("Picture", object, "", {0, 18}, {76, 76});
+        card->name = MakeLabel("Name", object, "", {0, -42}, 15, {CardWidth - 8, 38});
         return card;
     });
 }
 
+// Dark planks of the tavern wall with a lamp's glow, shared by the menu and its panels.
+void BuildWall(GameObject* canvas, Vec2 size) {
+    MakeShape("Background", canvas, "rect", {size.x / 2, size.y / 2}, size, WallColor);
+    for (float y = 45; y < size.y; y += 90) {
+        MakeShape("Plank", canvas, "rect", {size.x / 2, y + 30}, {size.x, 24}, PlankLight);
+        MakeShape("Seam", canvas, "rect", {size.x / 2, y}, {size.x, 3}, PlankLine);
+    }
+    MakeShape("LampGlow", canvas, "glow", {size.x / 2, size.y - 170}, {900, 420}, LampGlow);
+    MakeShape("Counter", canvas, "rect", {size.x / 2, 40}, {size.x, 80}, platform::Color::FromRgba(0x4a2e1bff));
+    MakeShape("CounterEdge", canvas, "rect", {size.x / 2, 80}, {size.x, 6}, platform::Color::FromRgba(0x6e4628ff));
+    // What stands on the counter.
+    struct Thing {
+        const char* picture;
+        float x, size;
+    };
+    for (const Thing& t : {Thing{"🍺", 120, 56}, Thing{"🧀", 230, 44}, Thing{"🍖", 1040, 48}, Thing{"🍷", 1160, 52},
+                           Thing{"🎲", 330, 34}, Thing{"🪙", 960, 30}})
+        MakeShape("OnCounter", canvas, t.picture, {t.x, 80 + t.size / 2 - 4}, {t.size, t.size});
+}
+
 void BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu) {
     GameObject* panel = MakePanel("CollectionPanel", canvas, {size.x / 2, size.y / 2}, size);
+    panel->GetComponent<platform::Image>()->color = WallColor;
     auto* collection = panel->AddComponent<Main_menu::Collection>();
-    MakeLabel("Title", panel, "Collection", {0, size.y / 2 - 50}, 36, {400, 50});
-    collection->counter = MakeLabel("Counter", panel, "0", {0, size.y / 2 - 95}, 26, {200, 36});
-    auto* grid = Make("ContentGrid", panel, {0, -20})->AddComponent<Main_menu::CollectionGrid>();
+    const float top = size.y / 2 - 48;
+    MakeShape("TitleBar", panel, "rect", {0, top}, {size.x, 96}, platform::Color::FromRgba(0x00000050));
+    MakeLabel("Title", panel, "📖 Collection", {0, top}, 40, {460, 56})->color = TitleColor;
+    MakeShape("CounterPill", panel, "roundrect", {330, top}, {200, 48}, platform::Color::FromRgba(0x00000070));
+    collection->counter = MakeLabel("Counter", panel, "0", {290, top}, 28, {70, 44});
+    MakeLabel("CounterCaption", panel, "units", {360, top}, 20, {90, 44})->color = MutedTextColor;
+    MakeLabel("Hint", panel, "Every unit that may walk into the tavern, of every tier", {0, -size.y / 2 + 24}, 18,
+              {800, 30})->color = MutedTextColor;
+    auto* grid = Make("ContentGrid", panel, {0, -28})->AddComponent<Main_menu::CollectionGrid>();
     grid->rows = CollectionRows;
     grid->paddingLeft = GridPadding;
     grid->paddingRight = GridPadding;
     grid->spacing = {GridSpacing, GridSpacing};
-    grid->cellSize = {CardWidth * CardScale, 190};
+    grid->cellSize = {CardWidth * CardScale, CardHeight * CardScale};
     collection->contentGrid = grid;
     collection->collectionUnitBlueprint = CardBlueprint();
 
     const Ref<GameObject> panelRef = panel, menuRef = menu;
-    MakeButton("BackButton", panel, "⬅️ Back", {-size.x / 2 + 120, size.y / 2 - 50}, {180, 56})->AddListener([panelRef, menuRef] {
+    MakeButton("BackButton", panel, "⬅️ Back", {-size.x / 2 + 110, top}, {170, 56})->AddListener([panelRef, menuRef] {
         if (panelRef) panelRef->SetActive(false);
         if (menuRef) menuRef->SetActive(true);
     });
@@ -86,11 +138,19 @@ void BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu) {
 }
 
 GameObject* BuildSettings(GameObject* canvas, Vec2 screenSize) {
-    GameObject* panel = MakePanel("SettingsPanel", canvas, {screenSize.x / 2, screenSize.y / 2}, {520, 480});
+    const Vec2 size{520, 500};
+    GameObject* panel = MakePanel("SettingsPanel", canvas, {screenSize.x / 2, screenSize.y / 2}, size);
+    MakeShape("Dim", panel, "rect", {}, screenSize, DimColor, -1);
     auto* settings = panel->AddComponent<Main_menu::Settings>();
     settings->mailUrl = MailUrl;
-    MakeLabel("Title", panel, "Settings", {0, 190}, 34, {300, 50});
+    MakeLabel("Title", panel, "⚙️ Settings", {0, 200}, 34, {320, 50})->color = TitleColor;
+    MakeShape("TitleRule", panel, "rect", {0, 168}, {420, 2}, RimColor);
     const Ref<Main_menu::Settings> settingsRef = settings;
+    const Ref<GameObject> panelRef = panel;
+    MakeColoredButton("CloseButton", panel, "✖", {size.x / 2 - 38, size.y / 2 - 38}, {48, 48}, WarnColor, 24)
+        ->AddListener([panelRef] {
+            if (panelRef) panelRef->SetActive(false);
+        });
 
     struct Switch {
         const char* name;
@@ -99,20 +159,25 @@ GameObject* BuildSettings(GameObject* canvas, Vec2 screenSize) {
         void (Main_menu::Settings::*set)(bool);
         float y;
     };
-    for (const Switch& s : {Switch{"MusicToggle", "🎵", "Music", &Main_menu::Settings::SetMusic, 110},
-                            Switch{"SoundToggle", "🔊", "Sound", &Main_menu::Settings::SetSound, 30},
-                            Switch{"VibrationToggle", "📳", "Vibration", &Main_menu::Settings::SetVibration, -50}}) {
-        platform::Toggle* toggle = MakeToggle(s.name, panel, s.caption, {60, s.y}, {64, 64});
-        MakeLabel("Label", panel, s.label, {-90, s.y}, 24);
+    for (const Switch& s : {Switch{"MusicToggle", "🎵", "Music", &Main_menu::Settings::SetMusic, 115},
+                            Switch{"SoundToggle", "🔊", "Sound", &Main_menu::Settings::SetSound, 40},
+                            Switch{"VibrationToggle", "📳", "Vibration", &Main_menu::Settings::SetVibration, -35}}) {
+        MakeShape("Row", panel, "roundrect", {0, s.y}, {420, 62}, platform::Color::FromRgba(0x00000040));
+        platform::TextLabel* label = MakeLabel("Label", panel, s.label, {-70, s.y}, 26, {240, 44});
+        label->align = platform::TextAlign::Left;
+        platform::Toggle* toggle = MakeToggle(s.name, panel, s.caption, {150, s.y}, {96, 52});
+        auto* state = Make("State", panel)->AddComponent<SwitchState>();
+        state->toggle = toggle;
+        state->label = MakeLabel("StateLabel", &state->gameObject(), "Off", {60, s.y}, 20, {60, 40});
         const auto set = s.set;
         toggle->AddListener([settingsRef, set](bool value) {
             if (settingsRef) (settingsRef.Get()->*set)(value);
         });
     }
-    MakeButton("ContactButton", panel, "✉️ Contact us", {0, -130}, {260, 56})->AddListener([settingsRef] {
+    MakeButton("ContactButton", panel, "✉️ Contact us", {0, -125}, {280, 56})->AddListener([settingsRef] {
         if (settingsRef) settingsRef->ContactUs();
     });
-    MakeButton("BackToMenuButton", panel, "🏠 Menu", {0, -200}, {260, 56})->AddListener([settingsRef] {
+    MakeButton("BackToMenuButton", panel, "🏠 Main menu", {0, -195}, {280, 56})->AddListener([settingsRef] {
         if (settingsRef) settingsRef->BackToMenu();
     });
     panel->SetActive(false);
@@ -122,11 +187,15 @@ GameObject* BuildSettings(GameObject* canvas, Vec2 screenSize) {
 void BuildRatePrompt(GameObject* canvas, Vec2 screenSize) {
     GameObject* holder = Make("Rate", canvas);
     auto* rate = holder->AddComponent<Main_menu::Rate>();
-    GameObject* panel = MakePanel("RatePanel", holder, {screenSize.x / 2, screenSize.y / 2}, {560, 320});
+    GameObject* panel = MakePanel("RatePanel", holder, {screenSize.x / 2, screenSize.y / 2}, {600, 330});
+    MakeShape("Dim", panel, "rect", {}, screenSize, DimColor, -1);  // the room behind goes dark
+    MakeShape("Mug", panel, "🍻", {0, 118}, {72, 72}, {}, 1);
     GameObject* love = Make("LovePart", panel);
-    MakeLabel("Question", love, "Do you like Tavrinel?", {0, 80}, 30, {500, 50});
+    MakeLabel("Question", love, "Enjoying your nights at the tavern?", {0, 45}, 28, {540, 50});
+    MakeLabel("Subtitle", love, "Tell us how Tavrinel treats you.", {0, 5}, 20, {540, 34})->color = MutedTextColor;
     GameObject* ratePart = Make("RatePart", panel);
-    MakeLabel("Question", ratePart, "Would you rate us? ⭐⭐⭐⭐⭐", {0, 80}, 30, {500, 50});
+    MakeLabel("Question", ratePart, "Would you rate us?", {0, 45}, 30, {540, 50});
+    MakeLabel("Stars", ratePart, "⭐⭐⭐⭐⭐", {0, 0}, 30, {300, 44});
     rate->Panel = panel;
     rate->lovePartPanel = love;
     rate->ratePartPanel = ratePart;
@@ -137,11 +206,11 @@ void BuildRatePrompt(GameObject* canvas, Vec2 screenSize) {
             if (rateRef) (rateRef.Get()->*handler)();
         });
     };
-    bind(MakeButton("YesButton", love, "😍 Yes", {-120, -60}), &Main_menu::Rate::OnClick_ShowRatePanel);
-    bind(MakeButton("NoButton", love, "🙁 No", {120, -60}), &Main_menu::Rate::OnClick_HideLovePanel);
-    bind(MakeButton("RateButton", ratePart, "⭐ Rate", {-180, -60}, {160, 56}), &Main_menu::Rate::OnClick_Rate);
-    bind(MakeButton("LaterButton", ratePart, "⏰ Later", {0, -60}, {160, 56}), &Main_menu::Rate::OnClick_Later);
-    bind(MakeButton("NeverButton", ratePart, "🚫 Never", {180, -60}, {160, 56}), &Main_menu::Rate::OnClick_Never);
+    bind(MakeColoredButton("YesButton", love, "😍 Yes!", {-130, -95}, {220, 64}, GoodColor), &Main_menu::Rate::OnClick_ShowRatePanel);
+    bind(MakeButton("NoButton", love, "🙁 Not really", {130, -95}, {220, 64}), &Main_menu::Rate::OnClick_HideLovePanel);
+    bind(MakeColoredButton("RateButton", ratePart, "⭐ Rate", {-185, -95}, {170, 60}, GoodColor), &Main_menu::Rate::OnClick_Rate);
+    bind(MakeButton("LaterButton", ratePart, "⏰ Later", {0, -95}, {170, 60}), &Main_menu::Rate::OnClick_Later);
+    bind(MakeButton("NeverButton", ratePart, "🚫 Never", {185, -95}, {170, 60}), &Main_menu::Rate::OnClick_Never);
     ratePart->SetActive(false);
     panel->SetActive(false);
 }
@@ -155,16 +224,23 @@ void BuildMainMenuScene(Engine& engine) {
 
     const Vec2 size = engine.screenSize;
     GameObject* canvas = MakeCanvas("Canvas", 0);
-    MakeImage("Background", canvas, "rect", {size.x / 2, size.y / 2}, size)->color =
-        platform::Color::FromRgba(0x1b1626ff);
+    BuildWall(canvas, size);
 
     GameObject* menu = Make("Menu", canvas);
-    MakeLabel("Title", menu, "🍺 Tavrinel", {size.x / 2, size.y - 140}, 64, {700, 90});
+    MakeShape("LeftCandle", menu, "🕯️", {size.x / 2 - 430, size.y - 150}, {64, 64});
+    MakeShape("RightCandle", menu, "🕯️", {size.x / 2 + 430, size.y - 150}, {64, 64});
+    MakeShape("Mug", menu, "🍺", {size.x / 2, size.y - 90}, {76, 76});
+    MakeLabel("TitleShadow", menu, "Tavrinel", {size.x / 2 + 3, size.y - 177}, 88, {800, 110})->color = ShadowColor;
+    MakeLabel("Title", menu, "Tavrinel", {size.x / 2, size.y - 173}, 88, {800, 110})->color = TitleColor;
+    MakeLabel("Subtitle", menu, "Hire a band of heroes, merge them, and let them brawl.", {size.x / 2, size.y - 245}, 22,
+              {800, 34})->color = MutedTextColor;
     auto* main = menu->AddComponent<Main_menu::Main>();
     const Ref<Main_menu::Main> mainRef = main;
-    MakeButton("PlayButton", menu, "▶️ Play", {size.x / 2, size.y / 2}, {280, 80})->AddListener([mainRef] {
+    MakeColoredButton("PlayButton", menu, "▶️ Play", {size.x / 2, size.y / 2}, {300, 84}, GoodColor, 34)->AddListener([mainRef] {
         if (mainRef) mainRef->StartGame();
     });
+    MakeShape("LeftShield", menu, "🛡️", {size.x / 2 - 250, size.y / 2 - 60}, {70, 70});
+    MakeShape("RightSwords", menu, "⚔️", {size.x / 2 + 250, size.y / 2 - 60}, {70, 70});
 
     // Panels sit on canvases of their own so they draw, and take presses, over the menu; the rating
     // prompt over everything.
@@ -175,11 +251,11 @@ void BuildMainMenuScene(Engine& engine) {
     BuildRatePrompt(MakeCanvas("RateCanvas", 2), size);
 
     const Ref<GameObject> collectionRef = collectionPanel, settingsRef = settingsPanel, menuRef = menu;
-    MakeButton("CollectionButton", menu, "📖 Collection", {size.x / 2, size.y / 2 - 110}, {280, 64})->AddListener([collectionRef, menuRef] {
+    MakeButton("CollectionButton", menu, "📖 Collection", {size.x / 2, size.y / 2 - 105}, {280, 64})->AddListener([collectionRef, menuRef] {
         if (menuRef) menuRef->SetActive(false);
         if (collectionRef) collectionRef->SetActive(true);
     });
-    MakeButton("SettingsButton", menu, "⚙️ Settings", {size.x / 2, size.y / 2 - 195}, {280, 64})->AddListener([settingsRef] {
+    MakeButton("SettingsButton", menu, "⚙️ Settings", {size.x / 2, size.y / 2 - 185}, {280, 64})->AddListener([settingsRef] {
         if (settingsRef) settingsRef->SetActive(true);
     });
 }

@@ -1,23 +1,59 @@
 #pragma once
 
-// Small builders for the screen-space parts of the main menu and the battle overlay. Positions are
-// in screen units (origin bottom-left) under a canvas; the look is refined later.
+// Small builders for the screen-space parts of the main menu, the shop and the battle overlay.
+// Positions are in screen units (1280 x 720, origin bottom-left) under a canvas. The look is a warm
+// tavern: dark stained wood, brass rims, parchment text.
 #include <string>
 
+#include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
 
 namespace screen {
 
-inline const platform::Color PanelColor = platform::Color::FromRgba(0x2a2438f0);
-inline const platform::Color ButtonColor = platform::Color::FromRgba(0x4b3f6bff);
+inline const platform::Color PanelColor = platform::Color::FromRgba(0x2a1b12f2);
+inline const platform::Color ButtonColor = platform::Color::FromRgba(0x8c4f26ff);
 inline const platform::Color TextColor = platform::Color::FromRgba(0xf4ecd8ff);
+inline const platform::Color MutedTextColor = platform::Color::FromRgba(0xc9b79aff);
+inline const platform::Color RimColor = platform::Color::FromRgba(0xd4a24cff);
+inline const platform::Color ShadowColor = platform::Color::FromRgba(0x00000070);
+inline const platform::Color HighlightColor = platform::Color::FromRgba(0xffffff16);
+inline const platform::Color GoodColor = platform::Color::FromRgba(0x3f8a3aff);
+inline const platform::Color CoolColor = platform::Color::FromRgba(0x2f6d9aff);
+inline const platform::Color WarnColor = platform::Color::FromRgba(0xb8322aff);
+
+// Hidden buttons are hidden by switching off their own image and control; the caption and trim
+// under them follow, so a hidden button leaves nothing on the screen. Only changes are passed on,
+// so a part switched off on purpose stays off while the control is shown.
+class FollowControl : public platform::Component {
+public:
+    void Update() override {
+        const auto* control = gameObject().GetComponent<platform::ScreenControl>();
+        if (!control) return;
+        const bool shown = control->enabled;
+        if (shown == lastShown) return;
+        lastShown = shown;
+        for (const auto& child : gameObject().Children()) Apply(*child, shown);
+    }
+
+private:
+    static void Apply(platform::GameObject& object, bool shown) {
+        for (const auto& component : object.Components())
+            if (dynamic_cast<platform::Image*>(component.get()) || dynamic_cast<platform::TextLabel*>(component.get()) ||
+                dynamic_cast<platform::Sprite*>(component.get()))
+                component->enabled = shown;
+        for (const auto& child : object.Children()) Apply(*child, shown);
+    }
+
+    bool lastShown = true;  // parts are built shown
+};
 
 inline platform::GameObject* Make(const std::string& name, platform::GameObject* parent, platform::Vec3 at = {}) {
     platform::GameObject* object = platform::Engine::Current().CreateObject(name, parent);
@@ -49,6 +85,25 @@ inline platform::Image* MakeImage(const std::string& name, platform::GameObject*
     return image;
 }
 
+// A flat shape of any colour.
+inline platform::Image* MakeShape(const std::string& name, platform::GameObject* parent, const std::string& picture,
+                                  platform::Vec3 at, platform::Vec2 size, platform::Color color = {}, int order = 0) {
+    platform::Image* image = MakeImage(name, parent, picture, at, size);
+    image->color = color;
+    image->sortingOrder = order;
+    return image;
+}
+
+// A thin brass frame drawn over the edges of a box centred on `parent`.
+inline void MakeFrame(platform::GameObject* parent, platform::Vec2 size, platform::Color color = RimColor,
+                      float thickness = 3, int order = 0) {
+    const float x = size.x / 2 - thickness / 2, y = size.y / 2 - thickness / 2;
+    MakeShape("FrameTop", parent, "rect", {0, y}, {size.x - 8, thickness}, color, order);
+    MakeShape("FrameBottom", parent, "rect", {0, -y}, {size.x - 8, thickness}, color, order);
+    MakeShape("FrameLeft", parent, "rect", {-x, 0}, {thickness, size.y - 8}, color, order);
+    MakeShape("FrameRight", parent, "rect", {x, 0}, {thickness, size.y - 8}, color, order);
+}
+
 // A panel that also takes the presses meant for what lies under it.
 inline platform::GameObject* MakePanel(const std::string& name, platform::GameObject* parent, platform::Vec3 at,
                                        platform::Vec2 size) {
@@ -57,29 +112,43 @@ inline platform::GameObject* MakePanel(const std::string& name, platform::GameOb
     image->size = size;
     image->color = PanelColor;
     panel->AddComponent<platform::ScreenControl>()->size = size;
+    MakeFrame(panel, size);
     return panel;
+}
+
+// A button in a colour of its own: a rounded face with a darker lip under it and a light top.
+inline platform::Button* MakeColoredButton(const std::string& name, platform::GameObject* parent,
+                                           const std::string& caption, platform::Vec3 at, platform::Vec2 size,
+                                           platform::Color color, float fontSize = 24) {
+    platform::GameObject* object = Make(name, parent, at);
+    auto* image = object->AddComponent<platform::Image>();
+    image->picture = "roundrect";
+    image->size = size;
+    image->color = color;
+    auto* button = object->AddComponent<platform::Button>();
+    button->size = size;
+    object->AddComponent<FollowControl>();
+    MakeShape("Lip", object, "rect", {0, -size.y / 2 + 4}, {size.x - 12, 5}, ShadowColor);
+    MakeShape("Shine", object, "rect", {0, size.y / 4}, {size.x - 12, size.y / 2 - 6}, HighlightColor);
+    MakeLabel("Caption", object, caption, {0, 1}, fontSize, size);
+    return button;
 }
 
 inline platform::Button* MakeButton(const std::string& name, platform::GameObject* parent, const std::string& caption,
                                     platform::Vec3 at, platform::Vec2 size = {200, 60}) {
-    platform::GameObject* object = Make(name, parent, at);
-    auto* image = object->AddComponent<platform::Image>();
-    image->size = size;
-    image->color = ButtonColor;
-    auto* button = object->AddComponent<platform::Button>();
-    button->size = size;
-    MakeLabel("Caption", object, caption, {}, 24, size);
-    return button;
+    return MakeColoredButton(name, parent, caption, at, size, ButtonColor);
 }
 
 inline platform::Toggle* MakeToggle(const std::string& name, platform::GameObject* parent, const std::string& caption,
                                     platform::Vec3 at, platform::Vec2 size = {72, 72}) {
     platform::GameObject* object = Make(name, parent, at);
     auto* image = object->AddComponent<platform::Image>();
+    image->picture = "roundrect";
     image->size = size;
     image->color = ButtonColor;
     auto* toggle = object->AddComponent<platform::Toggle>();
     toggle->size = size;
+    MakeShape("Shine", object, "rect", {0, size.y / 4}, {size.x - 12, size.y / 2 - 6}, HighlightColor);
     MakeLabel("Caption", object, caption, {}, 30, size);
     return toggle;
 }
