@@ -1,4 +1,4 @@
-// The battle's overlay; see BattleOverlay.h. Structure and numbers only; the look comes later.
+// The battle's overlay; see BattleOverlay.h.
 #include "scenes/BattleOverlay.h"
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "scenes/ScreenBuilders.h"
 #include "shop/TutorialFinger.h"
 
+using platform::Color;
 using platform::Engine;
 using platform::GameObject;
 using platform::Ref;
@@ -23,57 +24,184 @@ using namespace screen;
 
 namespace {
 
-// [SECTION] Authored numbers. The bars' cells: ten trophies 120 wide, hearts 148 apart from 103.
+// [SECTION] Authored numbers. The bars' cells: ten trophies 120 wide from the left end; hearts 148
+// wide, the first centred at 103. The bars are drawn smaller than that by their scale.
 constexpr int OverlayOrder = 10;
 constexpr float TrophyCell = 120;
 constexpr int TrophyCells = 10;
 constexpr float HeartStep = 148;
 constexpr float FirstHeart = 103;
 constexpr int Hearts = 5;
-constexpr float ShineReach = 260;
+constexpr float TrophyBarScale = 0.62f;
+constexpr float HeartBarScale = 0.8f;
+constexpr float BarHeight = 96;
+
+const Color Rim = Color::FromRgba(0xc9a15aff);
+const Color Card = Color::FromRgba(0x2a1d18f2);
+const Color CardInner = Color::FromRgba(0x3a2a22ff);
+const Color Dim = Color::FromRgba(0x0c0808b0);
+const Color Gold = Color::FromRgba(0xf2c94cff);
+const Color Cream = Color::FromRgba(0xf4ecd8ff);
+const Color Muted = Color::FromRgba(0xcbb89aff);
+const Color ToggleColor = Color::FromRgba(0x9a6236ff);
+const Color ContinueColor = Color::FromRgba(0x3f8a4aff);
+const Color LifeColor = Color::FromRgba(0xb8343cff);
+const Color CoinColor = Color::FromRgba(0xc78a1eff);
+const Color TrophyTrack = Color::FromRgba(0x1a120eff);
+const Color TrophyFill = Color::FromRgba(0xe0a526ff);
+const Color HeartFill = Color::FromRgba(0xd2384aff);
+const Color VictoryRibbon = Color::FromRgba(0x3f8a4aff);
+const Color DefeatRibbon = Color::FromRgba(0x9a2e34ff);
+const Color DrawRibbon = Color::FromRgba(0x5b5f74ff);
+
+// [SECTION] Small builders.
+platform::Image* MakeShapeImage(const std::string& name, GameObject* parent, const std::string& picture, Vec3 at, Vec2 size,
+                                Color color) {
+    platform::Image* image = MakeImage(name, parent, picture, at, size);
+    image->color = color;
+    return image;
+}
+
+// A rounded panel with a golden rim; `face` receives the panel's own image.
+GameObject* MakeFramed(const std::string& name, GameObject* parent, Vec3 at, Vec2 size, Color fill, float rim = 4,
+                       platform::Image** face = nullptr) {
+    GameObject* object = Make(name, parent, at);
+    MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 2 * rim, size.y + 2 * rim}, Rim);
+    platform::Image* image = MakeShapeImage("Fill", object, "roundrect", {}, size, fill);
+    if (face) *face = image;
+    return object;
+}
+
+platform::TextLabel* MakeText(const std::string& name, GameObject* parent, const std::string& text, Vec3 at, float fontSize,
+                              Vec2 size, Color color = Cream, platform::TextAlign align = platform::TextAlign::Center) {
+    platform::TextLabel* label = MakeLabel(name, parent, text, at, fontSize, size);
+    label->color = color;
+    label->align = align;
+    return label;
+}
+
+// A rounded button with a rim; its press area is the whole face.
+platform::Button* MakeFramedButton(const std::string& name, GameObject* parent, const std::string& caption, Vec3 at,
+                                   Vec2 size, Color color) {
+    GameObject* object = Make(name, parent, at);
+    MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 8, size.y + 8}, Rim);
+    auto* face = object->AddComponent<platform::Image>();
+    face->picture = "roundrect";
+    face->size = size;
+    face->color = color;
+    auto* button = object->AddComponent<platform::Button>();
+    button->size = size;
+    MakeText("Caption", object, caption, {}, 28, size);
+    return button;
+}
+
+// [SECTION] The name banners, the skill pop-ups and the toggles.
+Battle::UI::PlayerBannerFiller::PlayerBanner MakeBanner(const std::string& name, GameObject* canvas, Vec3 at,
+                                                        const std::string& avatar, Color avatarColor) {
+    GameObject* banner = MakeFramed(name, canvas, at, {330, 84}, Card, 3);
+    MakeShapeImage("AvatarBack", banner, "circle", {-122, 0}, {68, 68}, avatarColor);
+    MakeImage("Avatar", banner, avatar, {-122, 0}, {52, 52});
+    platform::TextLabel* nickname =
+        MakeText("Nickname", banner, "", {32, 16}, 28, {220, 38}, Cream, platform::TextAlign::Left);
+    MakeImage("Trophy", banner, "🏆", {-64, -19}, {26, 26});
+    platform::TextLabel* wins = MakeText("WinCount", banner, "0", {50, -19}, 24, {196, 32}, Gold, platform::TextAlign::Left);
+    return {nickname, wins};
+}
 
 SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas) {
     GameObject* object = Make(name, canvas);
-    auto* panel = object->AddComponent<platform::Image>();
-    panel->size = {340, 140};
-    panel->color = PanelColor;
     auto* popUp = object->AddComponent<SkillPopUp>();
-    popUp->unitImage = MakeImage("Picture", object, "", {-120, 25}, {60, 60});
-    popUp->unitName = MakeLabel("Name", object, "", {40, 40}, 24, {240, 36});
-    popUp->description = MakeLabel("Description", object, "", {0, -30}, 18, {320, 70});
+    // The pop-up is placed at the unit's pop-up point: the panel sits just above it.
+    MakeShapeImage("Pointer", object, "triangle", {0, -6}, {26, 16}, Rim)->gameObject().localEulerAngles = {0, 0, 180};
+    GameObject* panel = MakeFramed("Panel", object, {0, 58}, {320, 112}, Card, 3);
+    MakeShapeImage("PictureBack", panel, "circle", {-118, 16}, {66, 66}, CardInner);
+    popUp->unitImage = MakeImage("Picture", panel, "", {-118, 16}, {54, 54});
+    popUp->unitName = MakeText("Name", panel, "", {38, 30}, 24, {220, 32}, Gold, platform::TextAlign::Left);
+    popUp->description = MakeText("Description", panel, "", {38, -16}, 17, {224, 64}, Cream, platform::TextAlign::Left);
     object->SetActive(false);
     return popUp;
 }
 
-Battle::UI::PlayerBannerFiller::PlayerBanner MakeBanner(const std::string& name, GameObject* canvas, Vec3 at) {
-    GameObject* banner = Make(name, canvas, at);
-    MakeImage("Back", banner, "rect", {}, {300, 70})->color = PanelColor;
-    MakeLabel("Trophy", banner, "🏆", {60, -12}, 22, {40, 30});
-    return {MakeLabel("Nickname", banner, "", {0, 14}, 26, {280, 34}), MakeLabel("WinCount", banner, "0", {100, -12}, 22, {60, 30})};
+platform::Toggle* MakeBattleToggle(const std::string& name, GameObject* parent, const std::string& icon,
+                                   const std::string& caption, Vec3 at) {
+    const Vec2 size{92, 84};
+    GameObject* object = Make(name, parent, at);
+    MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 6, size.y + 6}, Rim);
+    auto* face = object->AddComponent<platform::Image>();
+    face->picture = "roundrect";
+    face->size = size;
+    face->color = ToggleColor;
+    auto* toggle = object->AddComponent<platform::Toggle>();
+    toggle->size = size;
+    MakeImage("Icon", object, icon, {0, 10}, {40, 40});
+    MakeText("Caption", object, caption, {0, -27}, 16, {size.x, 22}, Cream);
+    return toggle;
 }
 
-// A button with the shine stripe of ShiningAnimation.
-platform::Button* MakeShiningButton(const std::string& name, GameObject* parent, const std::string& caption, Vec3 at) {
-    platform::Button* button = MakeButton(name, parent, caption, at, {300, 72});
+// [SECTION] The match end.
+// Names the result on the ribbon from the banner picture the pop-up chose.
+class ResultTitle : public platform::Component {
+public:
+    Ref<platform::Image> banner;
+    Ref<platform::TextLabel> title;
+    Ref<platform::Image> ribbon;
+
+    void Update() override {
+        const platform::Image* picture = banner.Get();
+        if (!picture || picture->picture == shown) return;
+        shown = picture->picture;
+        const bool won = shown == Victory, lost = shown == Defeat;
+        if (auto* label = title.Get()) label->SetText(won ? "Victory!" : lost ? "Defeat" : "Draw");
+        if (auto* back = ribbon.Get()) back->color = won ? VictoryRibbon : lost ? DefeatRibbon : DrawRibbon;
+    }
+
+    static inline const std::string Victory = "🏆";
+    static inline const std::string Defeat = "💔";
+    static inline const std::string Draw = "🤝";
+
+private:
+    std::string shown;
+};
+
+platform::Button* MakeShiningButton(const std::string& name, GameObject* parent, const std::string& caption, Vec3 at,
+                                    Color color) {
+    const Vec2 size{290, 76};
+    platform::Button* button = MakeFramedButton(name, parent, caption, at, size, color);
     auto* shine = button->gameObject().AddComponent<ShiningAnimation>();
-    shine->shiningMinPosX = -ShineReach;
-    shine->shiningMaxPosX = ShineReach;
-    GameObject* stripe = Make("Shining", &button->gameObject(), {-ShineReach, 0});
-    MakeImage("Stripe", stripe, "rect", {}, {24, 72})->color = platform::Color::FromRgba(0xffffff80);
+    const float reach = size.x / 2 - 20;
+    shine->shiningMinPosX = -reach;
+    shine->shiningMaxPosX = reach;
+    GameObject* stripe = Make("Shining", &button->gameObject(), {-reach, 0});
+    MakeShapeImage("Stripe", stripe, "rect", {}, {18, size.y - 8}, Color::FromRgba(0xffffff60))->gameObject().localEulerAngles = {
+        0, 0, -12};
     stripe->SetActive(false);
     shine->shining = stripe;
     return button;
 }
 
-// A bar laid out from its left end, so a cell's burst sits at a local x measured from there.
-GameObject* MakeBar(const std::string& name, GameObject* parent, Vec3 leftEnd, float width, const std::string& picture,
-                    platform::Image*& fill, platform::ParticleEffect*& burst) {
-    GameObject* bar = Make(name, parent, leftEnd);
-    fill = MakeImage("Fill", bar, picture, {width / 2, 0}, {width, 90});
+// A bar laid out from its left end in cell units, so a cell's burst sits at a local x measured from
+// there. Every cell shows its icon; the fill behind them grows from the left.
+GameObject* MakeBar(const std::string& name, GameObject* parent, Vec3 at, float scale, float fillFrom, float cell, int cells,
+                    const std::string& icon, Color fillColor, platform::Image*& fill, platform::ParticleEffect*& burst) {
+    const float width = cell * static_cast<float>(cells);
+    GameObject* bar = Make(name, parent, at);
+    bar->localScale = {scale, scale, 1};
+    bar->localPosition.x -= scale * (fillFrom + width / 2);  // centred on `at`
+    MakeShapeImage("Track", bar, "roundrect", {fillFrom + width / 2, 0}, {width + 16, BarHeight + 16}, TrophyTrack);
+    fill = MakeShapeImage("Fill", bar, "roundrect", {fillFrom + width / 2, 0}, {width, BarHeight}, fillColor);
     fill->fill = platform::Image::Fill::Horizontal;
+    for (int i = 0; i < cells; ++i) {
+        const float x = fillFrom + cell * (static_cast<float>(i) + 0.5f);
+        if (i > 0)
+            MakeShapeImage("Divider", bar, "rect", {x - cell / 2, 0}, {3, BarHeight}, Color::FromRgba(0x00000050));
+        MakeImage("Icon", bar, icon, {x, 0}, {BarHeight * 0.62f, BarHeight * 0.62f});
+    }
     GameObject* particle = Make("Burst", bar);
     burst = particle->AddComponent<platform::ParticleEffect>();
     burst->sheetPicture = "✨";
+    burst->burstCount = 18;
+    burst->speed = 2.6f;
+    burst->lifetime = 0.9f;
     particle->SetActive(false);
     return bar;
 }
@@ -84,30 +212,43 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
     const Ref<Battle::UI::MatchEnd> matchEndRef = matchEnd;
 
     GameObject* general = MakePanel("General", holder, {size.x / 2, size.y / 2}, size);
+    general->GetComponent<platform::Image>()->color = Dim;
     matchEnd->general = general;
-    matchEnd->banner = MakeImage("Banner", general, "", {0, 250}, {520, 110});
-    matchEnd->emotion = MakeImage("Emotion", general, "", {0, 120}, {130, 130});
-    matchEnd->victory = {"🏆 Victory", "😄"};
-    matchEnd->defeat = {"💔 Defeat", "😢"};
-    matchEnd->draw = {"🤝 Draw", "😐"};
+    GameObject* card = MakeFramed("Card", general, {0, -20}, {860, 560}, Card, 5);
 
+    // The ribbon names the result; its colour and text follow the banner picture.
+    platform::Image* ribbon = nullptr;
+    MakeFramed("Ribbon", general, {0, 262}, {520, 84}, VictoryRibbon, 4, &ribbon);
+    matchEnd->banner = MakeImage("Banner", general, "", {-205, 262}, {60, 60});
+    platform::TextLabel* title = MakeText("Title", general, "", {20, 262}, 46, {360, 70});
+    auto* naming = general->AddComponent<ResultTitle>();
+    naming->banner = matchEnd->banner;
+    naming->title = title;
+    naming->ribbon = ribbon;
+    matchEnd->emotion = MakeImage("Emotion", card, "", {0, 170}, {120, 120});
+    matchEnd->victory = {ResultTitle::Victory, "😄"};
+    matchEnd->defeat = {ResultTitle::Defeat, "😢"};
+    matchEnd->draw = {ResultTitle::Draw, "😐"};
+
+    MakeText("TrophiesCaption", card, "Wins", {0, 84}, 20, {300, 28}, Muted);
+    MakeText("LivesCaption", card, "Hearts", {0, -44}, 20, {300, 28}, Muted);
     platform::Image *trophies = nullptr, *lives = nullptr;
     platform::ParticleEffect *trophiesBurst = nullptr, *livesBurst = nullptr;
-    MakeBar("Trophies", general, {-TrophyCell * TrophyCells / 2, 0}, TrophyCell * TrophyCells, "🏆", trophies, trophiesBurst);
-    MakeBar("Lives", general, {-(FirstHeart + HeartStep * Hearts) / 2, -110}, FirstHeart + HeartStep * Hearts, "❤️", lives,
+    MakeBar("Trophies", card, {0, 30}, TrophyBarScale, 0, TrophyCell, TrophyCells, "🏆", TrophyFill, trophies, trophiesBurst);
+    MakeBar("Lives", card, {0, -102}, HeartBarScale, FirstHeart - HeartStep / 2, HeartStep, Hearts, "❤️", HeartFill, lives,
             livesBurst);
     matchEnd->trophies = trophies;
     matchEnd->lives = lives;
     matchEnd->trophiesParticle = trophiesBurst;
     matchEnd->livesParticle = livesBurst;
 
-    platform::Button* addLife = MakeShiningButton("AddLifeButton", general, "❤️ +1 Life", {-180, -240});
+    platform::Button* addLife = MakeShiningButton("AddLifeButton", card, "❤️ +1 Life", {-180, -218}, LifeColor);
     addLife->AddListener([matchEndRef] {
         if (matchEndRef) matchEndRef->WatchRewardedToGetLife();
     });
     addLife->gameObject().SetActive(false);
     matchEnd->addLifeBtn = &addLife->gameObject();
-    platform::Button* continueButton = MakeButton("ContinueButton", general, "▶️ Continue", {180, -240}, {300, 72});
+    platform::Button* continueButton = MakeFramedButton("ContinueButton", card, "▶️ Continue", {180, -218}, {290, 76}, ContinueColor);
     continueButton->AddListener([matchEndRef] {
         if (matchEndRef) matchEndRef->EndBattleScene();
     });
@@ -116,17 +257,23 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
     general->SetActive(false);
 
     GameObject* rewardObject = MakePanel("GetRewardPanel", holder, {size.x / 2, size.y / 2}, size);
+    rewardObject->GetComponent<platform::Image>()->color = Dim;
     auto* reward = rewardObject->AddComponent<GetRewardPanel>();
-    MakeLabel("Title", rewardObject, "Run over!", {0, 220}, 44, {600, 60});
-    MakeLabel("Coin", rewardObject, "🪙", {-110, 80}, 48, {80, 80});
-    platform::TextLabel* amount = MakeLabel("RewardAmount", rewardObject, "0", {30, 80}, 48, {220, 80});
+    GameObject* rewardCard = MakeFramed("Card", rewardObject, {0, 0}, {640, 480}, Card, 5);
+    MakeFramed("Ribbon", rewardObject, {0, 232}, {460, 80}, CoinColor, 4);
+    MakeText("Title", rewardObject, "Run over!", {0, 232}, 44, {440, 64});
+    MakeText("Caption", rewardCard, "Your reward", {0, 140}, 22, {400, 30}, Muted);
+    MakeShapeImage("CoinGlow", rewardCard, "glow", {-110, 70}, {150, 150}, Color::FromRgba(0xffd05080));
+    MakeImage("Coin", rewardCard, "🪙", {-110, 70}, {84, 84});
+    platform::TextLabel* amount = MakeText("RewardAmount", rewardCard, "0", {50, 70}, 56, {240, 84}, Gold, platform::TextAlign::Left);
     amount->rich = true;
     reward->rewardAmountText = amount;
-    platform::Button* getCoins = MakeShiningButton("GetCoinsButton", rewardObject, "🪙 Get coins", {0, -60});
+    platform::Button* getCoins = MakeShiningButton("GetCoinsButton", rewardCard, "🪙 Get coins", {0, -60}, CoinColor);
     getCoins->gameObject().SetActive(false);
     reward->getCoinsBtn = &getCoins->gameObject();
     const Ref<GetRewardPanel> rewardRef = reward;
-    platform::Button* rewardContinue = MakeButton("ContinueButton", rewardObject, "🏠 Continue", {0, -170}, {300, 72});
+    platform::Button* rewardContinue =
+        MakeFramedButton("ContinueButton", rewardCard, "🏠 Continue", {0, -165}, {290, 76}, ContinueColor);
     rewardContinue->AddListener([rewardRef] {
         if (rewardRef) rewardRef->OnClick_Continue();
     });
@@ -145,18 +292,18 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
 
     // Banners first: on the first frame they fill in from the run counters.
     auto* banners = Make("PlayerBannerFiller", canvas)->AddComponent<Battle::UI::PlayerBannerFiller>();
-    banners->player = MakeBanner("PlayerBanner", canvas, {190, size.y - 50});
-    banners->enemy = MakeBanner("EnemyBanner", canvas, {size.x - 190, size.y - 50});
+    banners->player = MakeBanner("PlayerBanner", canvas, {190, size.y - 52}, "🧙", Color::FromRgba(0x3d6fb8ff));
+    banners->enemy = MakeBanner("EnemyBanner", canvas, {size.x - 190, size.y - 52}, "👺", Color::FromRgba(0xa8383cff));
 
     master.playerSkillPopUp = MakePopUp("PlayerSkillPopUp", canvas);
     master.enemySkillPopUp = MakePopUp("EnemySkillPopUp", canvas);
 
     // The toggles start off; BattleButtons restores stored ones through their notifications.
-    GameObject* controls = Make("BattleButtons", canvas, {size.x / 2, 60});
+    GameObject* controls = Make("BattleButtons", canvas, {size.x / 2, 62});
     auto* buttons = controls->AddComponent<BattleButtons>();
-    platform::Toggle* pause = MakeToggle("PauseToggle", controls, "⏸️", {-100, 0});
-    platform::Toggle* speed = MakeToggle("SpeedToggle", controls, "⏩", {0, 0});
-    platform::Toggle* autoplay = MakeToggle("AutoplayToggle", controls, "🔁", {100, 0});
+    platform::Toggle* pause = MakeBattleToggle("PauseToggle", controls, "⏸️", "Pause", {-116, 0});
+    platform::Toggle* speed = MakeBattleToggle("SpeedToggle", controls, "⏩", "Fast", {0, 0});
+    platform::Toggle* autoplay = MakeBattleToggle("AutoplayToggle", controls, "🔁", "Auto", {116, 0});
     buttons->pause = pause;
     buttons->speed = speed;
     buttons->autoplay = autoplay;
@@ -175,8 +322,10 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
         if (masterRef) masterRef->SetAutoPlay(value);
     });
 
-    GameObject* finger = Make("TutorialFinger", controls, {100, 90});
-    MakeLabel("Finger", finger, "👇", {}, 48, {70, 70});
+    // The hint: a finger over the auto-play toggle with a line of text beside it.
+    GameObject* finger = Make("TutorialFinger", controls, {116, 100});
+    MakeImage("Finger", finger, "👇", {}, {56, 56});
+    MakeText("Hint", finger, "Tap to play turns by themselves", {176, 4}, 18, {300, 28}, Gold, platform::TextAlign::Left);
     finger->AddComponent<TutorialFinger>();
 
     Battle::UI::MatchEnd* matchEnd = BuildMatchEnd(canvas, size);

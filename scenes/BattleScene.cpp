@@ -30,6 +30,7 @@ constexpr float CameraSize = 5;
 constexpr float ViewWidth = 2 * CameraSize * 16 / 9;
 constexpr float WallBottom = 1.9f;  // where the back wall meets the floor
 constexpr int BackOrder = -40;      // the room lies under everything
+constexpr float CardScale = 1.25f;  // battle cards are drawn larger than the shop's
 
 const Color WallColor = Color::FromRgba(0x3a2820ff);
 const Color WallPlank = Color::FromRgba(0x2e1f19ff);
@@ -85,13 +86,11 @@ void BuildRoom() {
     }
 
     // The rug the lines stand on; each half faintly in its side's colour.
-    const float rugY = BattleSceneParts::LineY + 0.05f;
-    MakeShape("RugBorder", room, "roundrect", {0, rugY}, {ViewWidth - 0.6f, 1.5f}, RugBorder, BackOrder + 5);
-    MakeShape("Rug", room, "roundrect", {0, rugY}, {ViewWidth - 0.8f, 1.3f}, RugColor, BackOrder + 6);
-    MakeShape("AllySide", room, "roundrect", {-ViewWidth / 4 + 0.05f, rugY}, {ViewWidth / 2 - 0.6f, 1.1f}, AllySide, BackOrder + 7);
-    MakeShape("EnemySide", room, "roundrect", {ViewWidth / 4 - 0.05f, rugY}, {ViewWidth / 2 - 0.6f, 1.1f}, EnemySide,
-              BackOrder + 7);
-    MakeSprite("Centre", room, "⚔️", {0, rugY}, 0.7f, BackOrder + 8)->color = Color::FromRgba(0xffffff90);
+    const float rugY = BattleSceneParts::LineY - 0.1f;
+    MakeShape("RugBorder", room, "roundrect", {0, rugY}, {ViewWidth - 0.8f, 1.06f}, RugBorder, BackOrder + 5);
+    MakeShape("Rug", room, "roundrect", {0, rugY}, {ViewWidth - 0.96f, 0.9f}, RugColor, BackOrder + 6);
+    MakeShape("AllySide", room, "glow", {-4.4f, rugY}, {9, 1.6f}, AllySide, BackOrder + 7);
+    MakeShape("EnemySide", room, "glow", {4.4f, rugY}, {9, 1.6f}, EnemySide, BackOrder + 7);
 
     // A darker band along the bottom for the toggles.
     MakeShape("Footer", room, "rect", {0, -CameraSize + 0.8f}, {ViewWidth, 1.6f}, FooterShade, BackOrder + 9);
@@ -130,16 +129,18 @@ platform::Blueprint<BattleUnit> BattleUnitBlueprint() {
     return platform::Blueprint<BattleUnit>([](GameObject* parent) {
         GameObject* object = Make("BattleUnit", parent);
         auto* unit = object->AddComponent<BattleUnit>();
-        cards::BuildUnitCard(object).AssignTo(*unit);
+        cards::UnitCardStyle style;
+        style.scale = CardScale;
+        cards::BuildUnitCard(object, style).AssignTo(*unit);
 
         // The front unit's aura: warm light behind it and a ring at its feet.
         GameObject* aura = Make("Aura", object);
-        MakeShape("Light", aura, "glow", {0, 0.6f}, {1.9f, 1.9f}, AuraGlow, -3);
-        MakeShape("Ring", aura, "ring", {0, 0.05f}, {1.25f, 0.42f}, AuraRing, -1);
+        MakeShape("Light", aura, "glow", {0, 0.75f}, {2.3f, 2.3f}, AuraGlow, -3);
+        MakeShape("Ring", aura, "ring", {0, 0.06f}, {1.5f, 0.5f}, AuraRing, -1);
         aura->SetActive(false);
         unit->aura = aura;
 
-        unit->missilePoint = Make("MissilePoint", object, {0, 0.6f});
+        unit->missilePoint = Make("MissilePoint", object, {0, 0.75f});
         unit->missileDamage = MissileBlueprint("MissileDamage", "🔥", Color::FromRgba(0xff6a20ff));
         unit->missileHeal = MissileBlueprint("MissileHeal", "💚", Color::FromRgba(0x60f070ff));
         unit->missileIncreaseDamage = MissileBlueprint("MissileIncreaseDamage", "🗡️", Color::FromRgba(0xffb030ff));

@@ -12,9 +12,9 @@ namespace BattleSceneParts {
 
 // Line numbers.
 inline constexpr float LineDuration = 0.5f;
-inline constexpr float QueueStep = 1.6f;     // distance between queued units
-inline constexpr float FightPointX = 1.3f;   // the front unit stands this far ahead of the second
-inline constexpr float LineX = 2.6f;         // each line's origin, left and right of the centre
+inline constexpr float QueueStep = 1.75f;     // distance between queued units
+inline constexpr float FightPointX = 1.75f;   // the front unit stands this far ahead of the second
+inline constexpr float LineX = 2.7f;          // each line's origin, left and right of the centre
 inline constexpr float LineY = -0.6f;
 
 // Battle unit numbers.

@@ -24,11 +24,11 @@ const Color BarFill = Color::FromRgba(0xf2c94cff);
 const Color LevelColor = Color::FromRgba(0x2b2140ff);
 const Color NameColor = Color::FromRgba(0xf4ecd8ff);
 
-constexpr float BadgeX = 0.42f;
+constexpr float BadgeX = 0.36f;
 constexpr float BadgeY = -0.1f;
-constexpr float BadgeSize = 0.46f;
+constexpr float BadgeSize = 0.44f;
 constexpr float TopRowY = 1.3f;
-constexpr float BarWidth = 0.56f;
+constexpr float BarWidth = 0.46f;
 constexpr float BarHeight = 0.12f;
 
 // Floats the health change up a little while Appearance grows and shrinks it; real time, so a fast
@@ -82,25 +82,27 @@ void UnitCardParts::AssignTo(Unit& unit) const {
     unit.weak = weak;
 }
 
-UnitCardParts BuildUnitCard(GameObject* parent, const UnitCardStyle& style) {
+UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
     UnitCardParts parts;
+    parts.animator = owner->AddComponent<platform::Animator>();
+    GameObject* parent = Make("Card", owner);
+    parent->localScale = {style.scale, style.scale, 1};
     MakeShape("Shadow", parent, "circle", {0, 0.05f}, {style.pictureSize * 0.95f, 0.28f}, ShadowColor, -2);
     parts.picture = MakeSprite("Picture", parent, "", {0, 0.05f + style.pictureSize / 2}, style.pictureSize, 1);
-    parts.animator = parent->AddComponent<platform::Animator>();
 
     parts.damage = MakeStatBadge("Damage", parent, -1, DamageBadge, "⚔️");
     parts.health = MakeStatBadge("Health", parent, 1, HealthBadge, "❤️");
 
     // Top row: the tier badge at the left, then the experience bar ending in the level number.
-    GameObject* badgeObject = Make("Badge", parent, {-0.5f, TopRowY});
+    GameObject* badgeObject = Make("Badge", parent, {-0.42f, TopRowY});
     parts.tierView = badgeObject->AddComponent<Game::TierView>();
-    parts.tierView->diceIcon = MakeSprite("Dice", badgeObject, "", {}, 0.4f, 6);
+    parts.tierView->diceIcon = MakeSprite("Dice", badgeObject, "", {}, 0.36f, 6);
     parts.tierView->diceIcons = DiceIcons;
     if (style.withLevelIcons) {
-        parts.tierView->lvlIcon = MakeSprite("Lvl", badgeObject, "", {}, 0.32f, 6);
+        parts.tierView->lvlIcon = MakeSprite("Lvl", badgeObject, "", {}, 0.28f, 6);
         parts.tierView->lvlIcons = LevelIcons;
     }
-    parts.expBar = Make("ExpBar", badgeObject, {0.24f, 0});
+    parts.expBar = Make("ExpBar", badgeObject, {0.2f, 0});
     parts.tierView->expBar = parts.expBar;
     MakeShape("Back", parts.expBar, "roundrect", {BarWidth / 2, 0}, {BarWidth + 0.04f, BarHeight + 0.04f}, BarBack, 3);
     // The bar's own object sits at the left end and is what the experience scales; its fill is a
@@ -109,8 +111,8 @@ UnitCardParts BuildUnitCard(GameObject* parent, const UnitCardStyle& style) {
     parts.levelBar = bar->AddComponent<platform::Sprite>();
     parts.levelBar->sortingOrder = 4;
     MakeShape("Fill", bar, "rect", {BarWidth / 2, 0}, {BarWidth, BarHeight}, BarFill, 4);
-    MakeShape("LvlDisc", parts.expBar, "circle", {BarWidth + 0.2f, 0}, {0.3f, 0.3f}, BarFill, 4);
-    parts.levelNumber = MakeLabel("LvlNum", parts.expBar, "1", {BarWidth + 0.2f, 0}, 15, {0.3f, 0.3f});
+    MakeShape("LvlDisc", parts.expBar, "circle", {BarWidth + 0.18f, 0}, {0.28f, 0.28f}, BarFill, 4);
+    parts.levelNumber = MakeLabel("LvlNum", parts.expBar, "1", {BarWidth + 0.18f, 0}, 15, {0.28f, 0.28f});
     parts.levelNumber->color = LevelColor;
     parts.levelNumber->sortingOrder = 5;
 

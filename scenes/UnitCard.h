@@ -20,6 +20,7 @@
 namespace cards {
 
 struct UnitCardStyle {
+    float scale = 1;                   // of the "Card" object that holds every part
     float pictureSize = 1.05f;         // world units
     bool withName = false;             // a name plate under the badges
     bool withLevelIcons = true;        // boosters and bare offers may do without the keycap badge
@@ -51,7 +52,7 @@ struct UnitCardParts {
     void AssignTo(Unit& unit) const;
 };
 
-// Builds the card's parts as children of `parent` (and its Animator on `parent`).
+// Builds the card's parts under a "Card" child of `parent` (and its Animator on `parent`).
 UnitCardParts BuildUnitCard(platform::GameObject* parent, const UnitCardStyle& style = {});
 
 }  // namespace cards

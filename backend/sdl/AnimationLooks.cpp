@@ -76,6 +76,7 @@ const Entry kTable[] = {
     {"GetDecreaseDamage", 0.45f, false, [](float u) { return Pulse(u, -0.15f, {0.7f, 0.55f, 1, 1}); }},
     {"Cast", 0.4f, false, Hop},
     {"Spawn", 0.35f, false, Pop},
+    {"GiveBooster", 0.45f, false, [](float u) { return Pulse(u, 0.18f, {1, 0.9f, 0.45f, 1}); }},
     {"DiePlayer", 0.5f, true, [](float u) { return Fall(u, 1); }},
     {"DieEnemy", 0.5f, true, [](float u) { return Fall(u, -1); }},
     {"DieOnSkill", 0.5f, true, [](float u) { return Fall(u, 1); }},
