@@ -1,11 +1,10 @@
-// The shop scene "Menu": the team row, the two shop rows, the bin and the freezer, the purse, the tier
-// schedule, the buttons, labels and pop-ups. Structure and numbers only; the look comes later.
+// The shop scene "Menu": a tavern table with the team row, the two shop rows, the bin and the
+// freezer, the purse and the run counters in the header, the tier schedule, the buttons and the
+// pop-ups. Units wear the same card as in battle; the shop adds a name plate and a price tag.
 #include <string>
 #include <vector>
 
-#include "battle/Appearance.h"
 #include "battle/SkillPopUp.h"
-#include "frontend/BoosterParticleController.h"
 #include "platform/Blueprint.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -19,6 +18,9 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/GameScenes.h"
+#include "scenes/ScreenBuilders.h"
+#include "scenes/UnitCard.h"
+#include "scenes/WorldBuilders.h"
 #include "shop/Booster.h"
 #include "shop/CoinManager.h"
 #include "shop/DragAndDrop.h"
@@ -32,6 +34,7 @@
 #include "shop/TierController.h"
 #include "shop/TierView.h"
 
+using platform::Color;
 using platform::Engine;
 using platform::GameObject;
 using platform::Vec2;
@@ -39,7 +42,7 @@ using platform::Vec3;
 
 namespace {
 
-// [SECTION] Authored numbers. World units: the camera shows 10 units of height.
+// [SECTION] Authored numbers. World units: the camera shows 10 units of height, 72 pixels each.
 constexpr int StartingCoins = 10;
 constexpr float NotEnoughTime = 1.5f;
 constexpr float CameraSize = 5;
@@ -48,74 +51,148 @@ constexpr int TeamCells = 5;
 constexpr int UnitOffers = 3;
 constexpr int BoosterOffers = 2;
 constexpr float CellSpacing = 1.6f;  // drop circles of radius 0.5 never touch
-const Vec3 TeamRowAt{-3.2f, 0.6f};
-const Vec3 UnitShopRowAt{-4.8f, -2.6f};
-const Vec3 BoosterShopRowAt{1.6f, -2.6f};
-const Vec3 BinAt{6.4f, 0.6f};
-const Vec3 FreezerAt{6.4f, -2.6f};
+// A thing sits with its middle on its slot, so the drop circle is centred there too.
+constexpr float DropOffsetY = 0;
+const Vec3 TeamRowAt{-6.2f, 2.0f};
+const Vec3 UnitShopRowAt{-6.2f, -1.7f};
+const Vec3 BoosterShopRowAt{-0.9f, -1.7f};
+const Vec3 BinAt{2.5f, 2.0f};
+const Vec3 FreezerAt{2.5f, -1.7f};
 
 // Turns on which the maximum tier rises by one.
 // One rise per tier the roster has: tiers 2, 3 and 4 open on turns 3, 5 and 7.
 const std::vector<int> TierSchedule{3, 5, 7};
-
-const std::vector<std::string> DiceIcons{"⚀", "⚁", "⚂", "⚃", "⚄", "⚅"};
-const std::vector<std::string> LevelIcons{"1️⃣", "2️⃣", "3️⃣", "4️⃣", "5️⃣", "6️⃣"};
 const std::vector<std::string> TierPictures{"2️⃣", "3️⃣", "4️⃣", "5️⃣", "6️⃣"};
 
-const platform::Color DamageColor = platform::Color::FromRgba(0xe04040ff);
-const platform::Color HealColor = platform::Color::FromRgba(0x40c040ff);
-const platform::Color PanelColor = platform::Color::FromRgba(0x2a2438e0);
+// The card's parts stand on its foot; lowering them by this much puts the card's middle on the
+// thing's own position, where the pointer holds it and where its slot is.
+constexpr float CardDrop = 0.42f;
+const Vec2 CellSize{1.42f, 2.06f};
+const Vec2 PressSize{1.36f, 2.0f};
+constexpr int LiftOrder = 50;  // a held thing draws over everything else on the table
+constexpr int MarkerOrder = 80;
 
-// [SECTION] Small builders.
-GameObject* Make(const std::string& name, GameObject* parent, Vec3 at = {}) {
-    GameObject* object = Engine::Current().CreateObject(name, parent);
-    object->localPosition = at;
-    return object;
-}
+// [SECTION] Colours.
+const Color TableColor = Color::FromRgba(0x6a4226ff);
+const Color PlankSeam = Color::FromRgba(0x3e2412ff);
+const Color PlankShine = Color::FromRgba(0xffffff0c);
+const Color TableShade = Color::FromRgba(0x00000060);
+const Color BoardColor = Color::FromRgba(0x2a180cd8);
+const Color BoardRim = Color::FromRgba(0xa8773cff);
+const Color CellColor = Color::FromRgba(0x00000048);
+const Color BoosterCellColor = Color::FromRgba(0x2c124060);
+const Color PlateColor = Color::FromRgba(0x1a0e06c0);
+const Color BoosterPlate = Color::FromRgba(0x6a3f8cff);
+const Color BoosterPlateRim = Color::FromRgba(0xc9a0f0ff);
+const Color NamePlate = Color::FromRgba(0x1c110acc);
+const Color NameColor = Color::FromRgba(0xf4ecd8ff);
+const Color PriceColor = Color::FromRgba(0xffe07aff);
+const Color FrostColor = Color::FromRgba(0x9fd8ff70);
+const Color FrostRim = Color::FromRgba(0xd8f2ffd0);
+const Color AuraGlow = Color::FromRgba(0xffd86aa0);
+const Color HeaderColor = Color::FromRgba(0x24150cf4);
+const Color PopUpColor = Color::FromRgba(0x2a1b12ff);
+const Color PillColor = Color::FromRgba(0x00000066);
+const Color TitleColor = Color::FromRgba(0xf2c256ff);
+const Color UnfreezeColor = Color::FromRgba(0xc8642aff);
+const Color SellColor = Color::FromRgba(0xa8782aff);
 
-platform::Sprite* MakeSprite(const std::string& name, GameObject* parent, const std::string& picture, Vec3 at = {},
-                             float size = 1, int order = 0) {
-    auto* sprite = Make(name, parent, at)->AddComponent<platform::Sprite>();
-    sprite->picture = picture;
-    sprite->size = {size, size};
-    sprite->sortingOrder = order;
-    return sprite;
-}
+// [SECTION] Shop-side parts of a card.
 
-platform::TextLabel* MakeLabel(const std::string& name, GameObject* parent, const std::string& text, Vec3 at = {},
-                               float fontSize = 24, Vec2 size = {200, 40}) {
-    auto* label = Make(name, parent, at)->AddComponent<platform::TextLabel>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->size = size;
-    return label;
-}
+// Writes the unit's or booster's name on its plate once it is built.
+class NamePlateText : public platform::Component {
+public:
+    platform::Ref<MenuUnit> unit;
+    platform::Ref<Booster> booster;
+    platform::Ref<platform::TextLabel> label;
 
-platform::Button* MakeButton(const std::string& name, GameObject* canvas, const std::string& caption, Vec3 at,
-                             Vec2 size = {160, 56}) {
-    GameObject* object = Make(name, canvas, at);
-    auto* image = object->AddComponent<platform::Image>();
-    image->size = size;
-    image->color = PanelColor;
-    auto* button = object->AddComponent<platform::Button>();
-    button->size = size;
-    MakeLabel("Caption", object, caption, {}, 22, size);
-    return button;
-}
+    void Update() override {
+        platform::TextLabel* text = label.Get();
+        if (!text) return;
+        const std::string& name = unit ? unit->name : booster ? booster->name : text->text;
+        if (text->text != name) text->text = name;
+    }
+};
+
+// Shows the price while the thing is still for sale, and lifts it over the table while it is held
+// (away from its slot).
+class ShopCardState : public platform::Component {
+public:
+    platform::Ref<DragAndDrop> holder;
+    platform::Ref<platform::GameObject> priceTag;
+
+    void Update() override {
+        DragAndDrop* drag = holder.Get();
+        if (!drag) return;
+        Slot* slot = drag->currentSlot.Get();
+        if (GameObject* tag = priceTag.Get()) {
+            const bool forSale = slot && slot->type == Slot::Type::Shop;
+            if (tag->activeSelf() != forSale) tag->SetActive(forSale);
+        }
+        const Vec3 d = slot ? gameObject().Position() - slot->gameObject().Position() : Vec3{};
+        const bool held = d.x * d.x + d.y * d.y > 0.0004f;
+        if (held == lifted) return;
+        lifted = held;
+        if (held) {
+            Raise(gameObject());
+        } else {
+            for (auto& sprite : raisedSprites)
+                if (sprite) sprite->sortingOrder -= LiftOrder;
+            for (auto& label : raisedLabels)
+                if (label) label->sortingOrder -= LiftOrder;
+            raisedSprites.clear();
+            raisedLabels.clear();
+        }
+        gameObject().localScale = held ? Vec3{1.08f, 1.08f, 1} : Vec3{1, 1, 1};
+    }
+
+private:
+    void Raise(GameObject& object) {
+        for (const auto& component : object.Components()) {
+            if (auto* sprite = dynamic_cast<platform::Sprite*>(component.get())) {
+                sprite->sortingOrder += LiftOrder;
+                raisedSprites.emplace_back(sprite);
+            }
+            if (auto* label = dynamic_cast<platform::TextLabel*>(component.get())) {
+                label->sortingOrder += LiftOrder;
+                raisedLabels.emplace_back(label);
+            }
+        }
+        for (const auto& child : object.Children()) Raise(*child);
+    }
+
+    // What was raised comes back down, and only that: parts made while held never went up.
+    std::vector<platform::Ref<platform::Sprite>> raisedSprites;
+    std::vector<platform::Ref<platform::TextLabel>> raisedLabels;
+    bool lifted = false;
+};
+
+// Shows the shop's current top tier in the header.
+class TierReadout : public platform::Component {
+public:
+    platform::Ref<platform::TextLabel> label;
+
+    void Update() override {
+        if (auto* text = label.Get()) text->text = "Shop tier " + std::to_string(Game::TierController::maxTier);
+    }
+};
 
 // [SECTION] Blueprints.
-platform::Blueprint<Slot> SlotBlueprint(const std::string& picture) {
-    return platform::Blueprint<Slot>([picture](GameObject* parent) {
-        GameObject* object = Make("Slot", parent);
+platform::Blueprint<Slot> SlotBlueprint(Color cellColor) {
+    return platform::Blueprint<Slot>([cellColor](GameObject* parent) {
+        GameObject* object = world::Make("Slot", parent);
         auto* slot = object->AddComponent<Slot>();
-        MakeSprite("Cell", object, picture, {}, 1.1f, -1);
-        platform::Sprite* arrow = MakeSprite("Arrow", object, "⬇️", {0, 1.3f}, 0.5f, 3);
+        slot->dragOffsetY = DropOffsetY;
+        world::MakeShape("Cell", object, "roundrect", {}, CellSize, cellColor, -6);
+        // Markers sit on the card's top row and over everything, the held thing too, so the cell
+        // under the pointer shows its mark.
+        platform::Sprite* arrow = world::MakeSprite("Arrow", object, "⬇️", {0, 0.72f}, 0.5f, MarkerOrder);
         arrow->gameObject().SetActive(false);
         slot->arrow = arrow;
         slot->arrowOff = "⬇️";
         slot->arrowOn = "🔻";
         slot->arrowMerge = "⏫";
-        platform::Sprite* mark = MakeSprite("BoosterMark", object, "⚪", {0, 1.3f}, 0.4f, 3);
+        platform::Sprite* mark = world::MakeSprite("BoosterMark", object, "⚪", {0, 0.72f}, 0.44f, MarkerOrder);
         mark->gameObject().SetActive(false);
         slot->boosterMark = mark;
         slot->boosterMarkOff = "⚪";
@@ -124,128 +201,221 @@ platform::Blueprint<Slot> SlotBlueprint(const std::string& picture) {
     });
 }
 
-Game::TierView* MakeBadge(GameObject* parent, bool withLevel) {
-    GameObject* object = Make("Badge", parent, {-0.4f, 0.9f});
-    auto* badge = object->AddComponent<Game::TierView>();
-    badge->diceIcon = MakeSprite("Dice", object, "", {}, 0.3f, 2);
-    badge->diceIcons = DiceIcons;
-    if (withLevel) {
-        badge->lvlIcon = MakeSprite("Lvl", object, "", {}, 0.3f, 2);
-        badge->lvlIcons = LevelIcons;
-    }
-    return badge;
+// The parts a picked-up thing has: a holder, the frozen flag with its frost, the selection aura and
+// a press area so the pointer reaches it. The outline goes on the picture, added by the caller.
+void AddPickupParts(GameObject* object, DragAndDrop*& holder, Selectable*& selectable) {
+    holder = object->AddComponent<DragAndDrop>();
+    object->AddComponent<platform::PressArea>()->size = PressSize;
+    auto* freezable = object->AddComponent<Freezable>();
+    GameObject* frost = world::Make("Frost", object);
+    world::MakeShape("Ice", frost, "roundrect", {}, {1.34f, 1.96f}, FrostColor, 7);
+    world::MakeShape("IceEdge", frost, "roundrect", {0, 0.86f}, {1.2f, 0.16f}, FrostRim, 7);
+    world::MakeSprite("Snowflake", frost, "❄️", {0, 0.4f}, 0.42f, 9);
+    frost->SetActive(false);
+    freezable->frozenAura = frost;
+    selectable = object->AddComponent<Selectable>();
+    GameObject* aura = world::Make("Aura", object);
+    world::MakeShape("Glow", aura, "glow", {}, {2.3f, 2.9f}, AuraGlow, -4);
+    world::MakeShape("Rim", aura, "roundrect", {}, {1.46f, 2.1f}, Color::FromRgba(0xffd86a60), -5);
+    aura->SetActive(false);
+    selectable->aura = aura;
+    selectable->widthOutline = 0.05f;
 }
 
-// The parts a picked-up thing has: a holder, the frozen flag with its frost, the selection look and
-// a press area so the pointer reaches it.
-void AddPickupParts(GameObject* object, DragAndDrop*& holder) {
-    holder = object->AddComponent<DragAndDrop>();
-    object->AddComponent<platform::PressArea>()->size = {1, 1.2f};
-    auto* freezable = object->AddComponent<Freezable>();
-    platform::Sprite* frost = MakeSprite("Frost", object, "🧊", {0.4f, 0.9f}, 0.35f, 3);
-    frost->gameObject().SetActive(false);
-    freezable->frozenAura = &frost->gameObject();
-    auto* selectable = object->AddComponent<Selectable>();
-    platform::Sprite* aura = MakeSprite("Aura", object, "✨", {0, 0.5f}, 1.3f, -1);
-    aura->gameObject().SetActive(false);
-    selectable->aura = &aura->gameObject();
-    selectable->outline = object->AddComponent<platform::Material>();
-    selectable->widthOutline = 0.05f;
+// A coin tag in the card's top right corner, shown while the thing is on offer.
+GameObject* MakePriceTag(GameObject* parent, int price) {
+    GameObject* tag = world::Make("PriceTag", parent, {0.42f, 0.84f});
+    world::MakeShape("Back", tag, "roundrect", {0, 0}, {0.62f, 0.32f}, NamePlate, 6);
+    world::MakeSprite("Coin", tag, "🪙", {-0.14f, 0}, 0.24f, 7);
+    platform::TextLabel* amount = world::MakeLabel("Amount", tag, std::to_string(price), {0.12f, 0}, 17, {0.3f, 0.3f});
+    amount->color = PriceColor;
+    amount->sortingOrder = 7;
+    return tag;
+}
+
+platform::TextLabel* MakeNamePlate(GameObject* parent, float y) {
+    world::MakeShape("NamePlate", parent, "roundrect", {0, y}, {1.36f, 0.3f}, NamePlate, 4);
+    platform::TextLabel* name = world::MakeLabel("Name", parent, "", {0, y}, 15, {1.34f, 0.3f});
+    name->color = NameColor;
+    name->sortingOrder = 5;
+    return name;
+}
+
+GameObject* MakeEffect(const std::string& name, GameObject* parent, const std::string& picture, float size) {
+    GameObject* effect = world::Make(name, parent, {0, 0.1f});
+    auto* burst = effect->AddComponent<platform::ParticleEffect>();
+    burst->sheetPicture = "✨";
+    burst->burstCount = 10;
+    burst->speed = 1.6f;
+    world::MakeSprite("Glow", effect, picture, {}, size, 10);
+    effect->SetActive(false);
+    return effect;
 }
 
 platform::Blueprint<DragAndDrop> MenuUnitBlueprint() {
     return platform::Blueprint<DragAndDrop>([](GameObject* parent) {
-        GameObject* object = Make("MenuUnit", parent);
+        GameObject* object = world::Make("MenuUnit", parent);
         DragAndDrop* holder = nullptr;
-        AddPickupParts(object, holder);
+        Selectable* selectable = nullptr;
+        AddPickupParts(object, holder, selectable);
         auto* unit = object->AddComponent<MenuUnit>();
         unit->dragAndDrop = holder;
-        unit->spriteRenderer = MakeSprite("Picture", object, "", {}, 0.9f, 1);
-        unit->animator = object->AddComponent<platform::Animator>();
-        unit->healthUI = MakeLabel("Health", object, "0", {0.3f, -0.1f}, 18, {0.4f, 0.3f});
-        unit->damageUI = MakeLabel("Damage", object, "0", {-0.3f, -0.1f}, 18, {0.4f, 0.3f});
-        unit->skillPopUpPoint = Make("SkillPopUpPoint", object, {0, 1.5f});
-        unit->hpChangeTextPoint = Make("HpChangeTextPoint", object, {0, 1.1f});
-        unit->damageTextColor = DamageColor;
-        unit->healTextColor = HealColor;
-        unit->hpChangeTextBlueprint = platform::Blueprint<platform::TextLabel>([](GameObject* p) {
-            platform::TextLabel* label = MakeLabel("ChangeHp", p, "", {}, 20, {0.6f, 0.3f});
-            label->gameObject().AddComponent<Appearance>();  // shows briefly and removes itself
-            return label;
-        });
 
-        Game::TierView* badge = MakeBadge(object, true);
-        GameObject* expBar = Make("ExpBar", &badge->gameObject(), {0.4f, -1.1f});
-        badge->expBar = expBar;
-        unit->lvlNumUI = MakeLabel("LvlNum", expBar, "1", {-0.3f, 0}, 14, {0.3f, 0.3f});
-        unit->lvlBarUI = MakeSprite("LvlBar", expBar, "rect", {0.1f, 0}, 0.5f, 2);
-        unit->tierView = badge;
+        GameObject* body = world::Make("Body", object, {0, -CardDrop});
+        cards::UnitCardStyle style;
+        style.withName = false;  // the shop's own plate, below
+        const cards::UnitCardParts parts = cards::BuildUnitCard(body, style);
+        parts.AssignTo(*unit);
+        selectable->outline = parts.picture->gameObject().AddComponent<platform::Material>();
 
-        GameObject* particle = Make("BoosterParticle", object, {0.4f, 0.1f});
-        particle->AddComponent<platform::ParticleEffect>()->looping = true;
-        unit->boosterParticleController = particle->AddComponent<BoosterParticleController>();
-        unit->weak = "💔";
+        auto* state = object->AddComponent<ShopCardState>();
+        state->holder = holder;
+        state->priceTag = MakePriceTag(object, MenuUnit::UnitPrice);
+        auto* plate = object->AddComponent<NamePlateText>();
+        plate->unit = unit;
+        plate->label = MakeNamePlate(object, -0.86f);
 
-        GameObject* merge = Make("MergeAffect", object, {0, 0.5f});
-        merge->AddComponent<platform::ParticleEffect>();
-        MakeSprite("Glow", merge, "💫", {}, 1.2f, 4);
-        merge->SetActive(false);
-        unit->mergeAffect = merge;
-        GameObject* levelUp = Make("LevelUpAffect", object, {0, 0.5f});
-        levelUp->AddComponent<platform::ParticleEffect>();
-        MakeSprite("Glow", levelUp, "🌟", {}, 1.4f, 4);
-        levelUp->SetActive(false);
-        unit->levelUpAffect = levelUp;
+        unit->mergeAffect = MakeEffect("MergeAffect", object, "💫", 1.2f);
+        unit->levelUpAffect = MakeEffect("LevelUpAffect", object, "🌟", 1.4f);
         return holder;
     });
 }
 
 platform::Blueprint<DragAndDrop> BoosterBlueprint() {
     return platform::Blueprint<DragAndDrop>([](GameObject* parent) {
-        GameObject* object = Make("Booster", parent);
+        GameObject* object = world::Make("Booster", parent);
         DragAndDrop* holder = nullptr;
-        AddPickupParts(object, holder);
+        Selectable* selectable = nullptr;
+        AddPickupParts(object, holder, selectable);
         auto* booster = object->AddComponent<Booster>();
         booster->dragAndDrop = holder;
-        booster->sprite = MakeSprite("Picture", object, "", {}, 0.8f, 1);
-        booster->tierView = MakeBadge(object, false);
+
+        // A potion-shelf plate with the booster on it.
+        world::MakeShape("Shadow", object, "circle", {0, -0.42f}, {0.95f, 0.24f}, Color::FromRgba(0x00000066), -2);
+        world::MakeShape("PlateRim", object, "circle", {0, 0.08f}, {1.12f, 1.12f}, BoosterPlateRim, 0);
+        world::MakeShape("Plate", object, "circle", {0, 0.08f}, {1.04f, 1.04f}, BoosterPlate, 0);
+        booster->sprite = world::MakeSprite("Picture", object, "", {0, 0.1f}, 0.78f, 1);
+        selectable->outline = booster->sprite->gameObject().AddComponent<platform::Material>();
+
+        GameObject* badge = world::Make("Badge", object, {-0.44f, 0.84f});
+        booster->tierView = badge->AddComponent<Game::TierView>();
+        booster->tierView->diceIcon = world::MakeSprite("Dice", badge, "", {}, 0.36f, 6);
+        booster->tierView->diceIcons = world::DiceIcons;
+
+        auto* state = object->AddComponent<ShopCardState>();
+        state->holder = holder;
+        state->priceTag = MakePriceTag(object, Booster::BoosterPrice);
+        auto* plate = object->AddComponent<NamePlateText>();
+        plate->booster = booster;
+        plate->label = MakeNamePlate(object, -0.76f);
         return holder;
     });
 }
 
 SlotCollection* MakeRow(const std::string& name, Vec3 at, int count, bool isShop, CoinManager* purse,
-                        platform::Blueprint<DragAndDrop> content, const std::string& cellPicture) {
-    auto* row = Make(name, nullptr, at)->AddComponent<SlotCollection>();
+                        platform::Blueprint<DragAndDrop> content, Color cellColor) {
+    auto* row = world::Make(name, nullptr, at)->AddComponent<SlotCollection>();
     row->count = count;
     row->offset = CellSpacing;
     row->isShop = isShop;
     row->coinManager = purse;
-    row->slotBlueprint = SlotBlueprint(cellPicture);
+    row->slotBlueprint = SlotBlueprint(cellColor);
     row->contentBlueprint = std::move(content);
     return row;
 }
 
-Slot* MakeSingleSlot(const std::string& name, Vec3 at, Slot::Type type, const std::string& picture, CoinManager* purse) {
-    Slot* slot = SlotBlueprint(picture).Instantiate(nullptr);
-    slot->gameObject().name = name;
-    slot->gameObject().localPosition = at;
+// The bin and the freezer: a round plate with their picture and what a drop there does.
+Slot* MakeSingleSlot(const std::string& name, Vec3 at, Slot::Type type, const std::string& picture,
+                     const std::string& caption, Color ring, CoinManager* purse) {
+    Slot* slot = SlotBlueprint(CellColor).Instantiate(nullptr);
+    GameObject& object = slot->gameObject();
+    object.name = name;
+    object.localPosition = at;
     slot->type = type;
     slot->coinManager = purse;
+    world::MakeShape("Ring", &object, "circle", {0, 0.12f}, {1.22f, 1.22f}, ring, -5);
+    world::MakeShape("Plate", &object, "circle", {0, 0.12f}, {1.1f, 1.1f}, PlateColor, -5);
+    world::MakeSprite("Picture", &object, picture, {0, 0.14f}, 0.8f, -4);
+    platform::TextLabel* label = world::MakeLabel("Caption", &object, caption, {0, -0.72f}, 17, {1.5f, 0.3f});
+    label->color = NameColor;
+    label->sortingOrder = -4;
     return slot;
 }
 
-SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, Vec3 at) {
-    GameObject* object = Make(name, canvas, at);
+// A dark felt board under a row, with its name on a tab at the top left.
+void MakeBoard(const std::string& name, const std::string& title, Vec3 firstCell, int cells) {
+    const float width = CellSpacing * static_cast<float>(cells - 1) + CellSize.x + 0.3f;
+    const float height = CellSize.y + 0.4f;
+    const Vec3 centre{firstCell.x + CellSpacing * static_cast<float>(cells - 1) / 2, firstCell.y};
+    GameObject* board = world::Make(name, nullptr, centre);
+    world::MakeShape("Rim", board, "roundrect", {}, {width + 0.1f, height + 0.1f}, BoardRim, -9);
+    world::MakeShape("Felt", board, "roundrect", {}, {width, height}, BoardColor, -8);
+    const float tabWidth = 0.3f + 0.2f * static_cast<float>(title.size());
+    const Vec3 tabAt{-width / 2 + tabWidth / 2 + 0.1f, height / 2 + 0.16f};
+    world::MakeShape("TabRim", board, "roundrect", tabAt, {tabWidth + 0.08f, 0.44f}, BoardRim, -9);
+    world::MakeShape("Tab", board, "roundrect", tabAt, {tabWidth, 0.38f}, BoardColor, -8);
+    platform::TextLabel* label = world::MakeLabel("Title", board, title, tabAt, 20, {tabWidth, 0.38f});
+    label->color = TitleColor;
+    label->sortingOrder = -7;
+}
+
+void BuildTable() {
+    const float width = 2 * CameraSize * 16 / 9, height = 2 * CameraSize;
+    GameObject* table = world::Make("TableTop", nullptr);
+    // Planks along the table, a seam between each and a faint shine on each.
+    for (float y = -CameraSize + 0.6f; y < CameraSize; y += 1.2f) {
+        world::MakeShape("Seam", table, "rect", {0, y}, {width, 0.05f}, PlankSeam, -9);
+        world::MakeShape("Shine", table, "rect", {0, y + 0.35f}, {width, 0.3f}, PlankShine, -9);
+    }
+    // Darker towards the edges, as under a single lamp.
+    world::MakeShape("EdgeLeft", table, "rect", {-width / 2 + 0.5f, 0}, {1, height}, TableShade, -9);
+    world::MakeShape("EdgeRight", table, "rect", {width / 2 - 0.5f, 0}, {1, height}, TableShade, -9);
+    world::MakeShape("EdgeBottom", table, "rect", {0, -height / 2 + 0.4f}, {width, 0.8f}, TableShade, -9);
+}
+
+// [SECTION] Screen parts.
+SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, Vec3 at, Vec2 size, const std::string& kind) {
+    GameObject* object = screen::Make(name, canvas, at);
     auto* panel = object->AddComponent<platform::Image>();
-    panel->size = {360, 150};
-    panel->color = PanelColor;
+    panel->size = size;
+    panel->color = PopUpColor;
+    panel->sortingOrder = 10;
+    screen::MakeFrame(object, size, screen::RimColor, 3, 10);
     auto* popUp = object->AddComponent<SkillPopUp>();
-    popUp->unitImage = Make("Picture", object, {-130, 30})->AddComponent<platform::Image>();
-    popUp->unitImage->size = {64, 64};
-    popUp->unitName = MakeLabel("Name", object, "", {40, 45}, 24, {260, 36});
-    popUp->description = MakeLabel("Description", object, "", {0, -30}, 18, {340, 70});
+    const float top = size.y / 2;
+    screen::MakeShape("PicturePlate", object, "circle", {-size.x / 2 + 50, top - 48}, {72, 72}, PillColor, 10);
+    popUp->unitImage = screen::MakeImage("Picture", object, "", {-size.x / 2 + 50, top - 48}, {58, 58});
+    popUp->unitImage->sortingOrder = 11;
+    platform::TextLabel* kindLabel = screen::MakeLabel("Kind", object, kind, {34, top - 26}, 16, {size.x - 110, 24});
+    kindLabel->align = platform::TextAlign::Left;
+    kindLabel->color = screen::MutedTextColor;
+    kindLabel->sortingOrder = 11;
+    popUp->unitName = screen::MakeLabel("Name", object, "", {34, top - 56}, 26, {size.x - 110, 36});
+    popUp->unitName->align = platform::TextAlign::Left;
+    popUp->unitName->color = TitleColor;
+    popUp->unitName->sortingOrder = 11;
+    screen::MakeShape("Rule", object, "rect", {0, top - 90}, {size.x - 40, 2}, Color::FromRgba(0xd4a24c80), 11);
+    const float below = size.y - 100;
+    popUp->description = screen::MakeLabel("Description", object, "", {0, top - 96 - below / 2}, 19, {size.x - 36, below - 8});
+    popUp->description->sortingOrder = 11;
     object->SetActive(false);
     return popUp;
+}
+
+// A header readout: icon, a small caption and the number, on a dark pill.
+platform::TextLabel* MakeCounter(const std::string& name, GameObject* canvas, Vec3 at, const std::string& icon,
+                                 const std::string& caption, const std::string& value, float width = 170) {
+    GameObject* pill = screen::Make(name + "Pill", canvas, at);
+    screen::MakeShape("Back", pill, "roundrect", {}, {width, 40}, PillColor, 2);
+    screen::MakeLabel(name + "Icon", pill, icon, {-width / 2 + 22, 0}, 26, {36, 36})->sortingOrder = 3;
+    platform::TextLabel* captionLabel = screen::MakeLabel(name + "Caption", pill, caption, {-width / 2 + 44 + 34, 0}, 16, {68, 30});
+    captionLabel->align = platform::TextAlign::Left;
+    captionLabel->color = screen::MutedTextColor;
+    captionLabel->sortingOrder = 3;
+    platform::TextLabel* number = screen::MakeLabel(name, pill, value, {width / 2 - 32, 0}, 26, {60, 36});
+    number->align = platform::TextAlign::Right;
+    number->sortingOrder = 3;
+    return number;
 }
 
 }  // namespace
@@ -255,57 +425,87 @@ void BuildShopScene(Engine& engine) {
     camera->orthographicSize = CameraSize;
 
     // First, so that every unit and booster lies over it for presses.
-    GameObject* background = Make("Background", nullptr);
-    background->AddComponent<platform::PressArea>()->size = {2 * CameraSize * 16 / 9, 2 * CameraSize};
+    const float tableWidth = 2 * CameraSize * 16 / 9, tableHeight = 2 * CameraSize;
+    GameObject* background = world::Make("Background", nullptr);
+    background->AddComponent<platform::PressArea>()->size = {tableWidth, tableHeight};
     background->AddComponent<Menu::Interfaces::Deselector>();
-    MakeSprite("Table", background, "rect", {}, 1, -10)->size = {2 * CameraSize * 16 / 9, 2 * CameraSize};
+    world::MakeShape("Table", background, "rect", {}, {tableWidth, tableHeight}, TableColor, -10);
+    BuildTable();
+    MakeBoard("TeamBoard", "Team", TeamRowAt, TeamCells);
+    MakeBoard("ShopBoard", "Shop", UnitShopRowAt, UnitOffers);
+    MakeBoard("BoosterBoard", "Boosters", BoosterShopRowAt, BoosterOffers);
 
-    GameObject* canvas = Make("Canvas", nullptr);
-    canvas->AddComponent<platform::Canvas>();
+    GameObject* canvas = screen::MakeCanvas("Canvas", 0);
     const Vec2 screen = engine.screenSize;
 
-    // The purse.
-    GameObject* purseObject = Make("Coins", canvas, {90, screen.y - 40});
+    // The header: the purse at the left, the run's counters at the right.
+    screen::MakeShape("Header", canvas, "rect", {screen.x / 2, screen.y - 24}, {screen.x, 48}, HeaderColor, 1);
+    screen::MakeShape("HeaderEdge", canvas, "rect", {screen.x / 2, screen.y - 49}, {screen.x, 3}, screen::RimColor, 1);
+    GameObject* purseObject = screen::Make("Coins", canvas, {0, 0});
     auto* purse = purseObject->AddComponent<CoinManager>();
     purse->count = StartingCoins;
     purse->notEnoughTime = NotEnoughTime;
-    MakeLabel("Icon", purseObject, "🪙", {-40, 0}, 28, {40, 40});
-    purse->coinDisplay = MakeLabel("Count", purseObject, "0", {10, 0}, 28, {60, 40});
-    platform::TextLabel* notice = MakeLabel("NotEnough", canvas, "Not enough coins!", {screen.x / 2, screen.y / 2 + 140}, 30, {400, 50});
-    notice->color = DamageColor;
+    purse->coinDisplay = MakeCounter("Count", purseObject, {110, screen.y - 24}, "🪙", "Coins", "0");
+    purse->coinDisplay->color = PriceColor;
+    auto* tierReadout = screen::Make("TierReadout", canvas)->AddComponent<TierReadout>();
+    tierReadout->label = screen::MakeLabel("ShopTier", canvas, "", {screen.x / 2 - 80, screen.y - 24}, 20, {220, 36});
+    tierReadout->label->color = TitleColor;
+    tierReadout->label->sortingOrder = 3;
+
+    platform::TextLabel* notice = screen::MakeLabel("NotEnough", canvas, "🪙 Not enough coins!", {470, 384}, 24, {340, 44});
+    notice->sortingOrder = 31;
+    screen::MakeShape("Back", &notice->gameObject(), "roundrect", {}, {340, 46}, screen::WarnColor, 30);
     notice->gameObject().SetActive(false);
     purse->notEnoughText = notice;
 
     // The rows, the bin and the freezer. Cells are made by the controller on the first frame.
-    SlotCollection* team = MakeRow("TeamRow", TeamRowAt, TeamCells, false, purse, MenuUnitBlueprint(), "⬜");
-    SlotCollection* unitShop = MakeRow("UnitShopRow", UnitShopRowAt, UnitOffers, true, purse, MenuUnitBlueprint(), "🟫");
+    SlotCollection* team = MakeRow("TeamRow", TeamRowAt, TeamCells, false, purse, MenuUnitBlueprint(), CellColor);
+    SlotCollection* unitShop = MakeRow("UnitShopRow", UnitShopRowAt, UnitOffers, true, purse, MenuUnitBlueprint(), CellColor);
     SlotCollection* boosterShop =
-        MakeRow("BoosterShopRow", BoosterShopRowAt, BoosterOffers, true, purse, BoosterBlueprint(), "🟪");
-    MakeSingleSlot("Bin", BinAt, Slot::Type::Bin, "🗑️", purse);
-    MakeSingleSlot("Freezer", FreezerAt, Slot::Type::Freezer, "❄️", purse);
+        MakeRow("BoosterShopRow", BoosterShopRowAt, BoosterOffers, true, purse, BoosterBlueprint(), BoosterCellColor);
+    MakeSingleSlot("Bin", BinAt, Slot::Type::Bin, "🗑️", "Sell +1 🪙", Color::FromRgba(0xa8773cff), purse);
+    MakeSingleSlot("Freezer", FreezerAt, Slot::Type::Freezer, "❄️", "Freeze", Color::FromRgba(0x8fd0f0ff), purse);
 
     // The tier schedule and its pop-up, which closes when pressed.
-    auto* tiers = Make("TierController", nullptr)->AddComponent<Game::TierController>();
+    auto* tiers = world::Make("TierController", nullptr)->AddComponent<Game::TierController>();
     for (std::size_t i = 0; i < TierSchedule.size(); ++i)
         tiers->timeSpritePairs.push_back({TierSchedule[i], TierPictures[i % TierPictures.size()]});
-    GameObject* tierPopup = Make("TierPopup", canvas, {screen.x / 2, screen.y / 2});
+    const Vec2 tierSize{460, 300};
+    GameObject* tierPopup = screen::Make("TierPopup", canvas, {screen.x / 2 - 170, screen.y / 2 + 20});
     auto* closer = tierPopup->AddComponent<PointerBlocked>();
-    closer->size = {420, 260};
-    tierPopup->AddComponent<platform::Image>()->size = {420, 260};
-    tiers->tierImage = Make("Picture", tierPopup, {0, 40})->AddComponent<platform::Image>();
-    tiers->tierImage->size = {96, 96};
-    tiers->turnLabel = MakeLabel("Turn", tierPopup, "Turn {0}", {0, -40}, 24);
-    tiers->tierLabel = MakeLabel("Tier", tierPopup, "Tier {0}", {0, -80}, 30);
+    closer->size = tierSize;
+    auto* tierPanel = tierPopup->AddComponent<platform::Image>();
+    tierPanel->size = tierSize;
+    tierPanel->color = PopUpColor;
+    tierPanel->sortingOrder = 40;
+    screen::MakeFrame(tierPopup, tierSize, screen::RimColor, 4, 40);
+    screen::MakeShape("Glow", tierPopup, "glow", {0, 40}, {260, 200}, Color::FromRgba(0xffd86a50), 40);
+    platform::TextLabel* tierTitle = screen::MakeLabel("Title", tierPopup, "New recruits arrive!", {0, 118}, 28, {420, 40});
+    tierTitle->color = TitleColor;
+    tierTitle->sortingOrder = 41;
+    tiers->tierImage = screen::MakeImage("Picture", tierPopup, "", {0, 36}, {104, 104});
+    tiers->tierImage->sortingOrder = 41;
+    tiers->tierLabel = screen::MakeLabel("Tier", tierPopup, "Tier {0}", {0, -46}, 34, {300, 46});
+    tiers->tierLabel->sortingOrder = 41;
+    tiers->turnLabel = screen::MakeLabel("Turn", tierPopup, "Turn {0}", {0, -86}, 22, {300, 34});
+    tiers->turnLabel->color = screen::MutedTextColor;
+    tiers->turnLabel->sortingOrder = 41;
+    platform::TextLabel* tapHint = screen::MakeLabel("Hint", tierPopup, "Tap to go on", {0, -126}, 17, {300, 28});
+    tapHint->color = screen::MutedTextColor;
+    tapHint->sortingOrder = 41;
     tierPopup->SetActive(false);
     tiers->popup = tierPopup;
 
-    // The description pop-ups.
-    SkillPopUp* teamPopUp = MakePopUp("SkillPopUpPlayer", canvas, {220, screen.y / 2 + 40});
-    SkillPopUp* shopPopUp = MakePopUp("SkillPopUpShop", canvas, {220, 110});
-    SkillPopUp* boosterPopUp = MakePopUp("BoosterPopUp", canvas, {screen.x - 220, 110});
+    // The description pop-ups, in the column at the right; a unit's and its booster's show together.
+    platform::TextLabel* readHint =
+        screen::MakeLabel("ReadHint", canvas, "Tap a card to read what it does", {1090, 500}, 18, {320, 60});
+    readHint->color = screen::MutedTextColor;
+    SkillPopUp* teamPopUp = MakePopUp("SkillPopUpPlayer", canvas, {1090, 500}, {340, 200}, "Your unit");
+    SkillPopUp* shopPopUp = MakePopUp("SkillPopUpShop", canvas, {1090, 500}, {340, 200}, "For sale · 3 🪙");
+    SkillPopUp* boosterPopUp = MakePopUp("BoosterPopUp", canvas, {1090, 280}, {340, 180}, "Booster");
 
     // The controller.
-    auto* master = Make("MasterMenu", nullptr)->AddComponent<MasterMenu>();
+    auto* master = world::Make("MasterMenu", nullptr)->AddComponent<MasterMenu>();
     master->playerCollection = team;
     master->unitShopCollection = unitShop;
     master->boosterShopCollection = boosterShop;
@@ -315,24 +515,27 @@ void BuildShopScene(Engine& engine) {
     master->coinManager = purse;
     master->tierController = tiers;
 
-    // The buttons and header labels.
-    auto* ui = Make("MenuUI", canvas)->AddComponent<MenuUI>();
+    // The buttons along the bottom: roll under the offers, the selection's own button beside it,
+    // battle at the right under the pop-ups.
+    auto* ui = screen::Make("MenuUI", canvas)->AddComponent<MenuUI>();
     const platform::Ref<MasterMenu> masterRef(master);
     const platform::Ref<MenuUI> uiRef(ui);
-    platform::Button* roll = MakeButton("RollButton", canvas, "🎲 Roll", {110, 50});
+    const Vec2 buttonSize{200, 64};
+    platform::Button* roll = screen::MakeButton("RollButton", canvas, "🎲 Roll  1 🪙", {210, 58}, buttonSize);
     roll->AddListener([masterRef] {
         if (masterRef) masterRef->Roll();
     });
-    platform::Button* battle = MakeButton("BattleButton", canvas, "⚔️ Battle", {screen.x - 110, 50});
+    platform::Button* battle =
+        screen::MakeColoredButton("BattleButton", canvas, "⚔️ Battle!", {1090, 58}, {300, 76}, screen::GoodColor, 30);
     battle->AddListener([masterRef] {
         if (masterRef) masterRef->ToBattleScene();
     });
     battle->gameObject().SetActive(false);  // shown once the team has a unit
     master->battleBtn = &battle->gameObject();
 
-    ui->sellBtn = MakeButton("SellButton", canvas, "🪙 Sell", {screen.x / 2 - 90, 50});
-    ui->freezeBtn = MakeButton("FreezeButton", canvas, "❄️ Freeze", {screen.x / 2 + 90, 50});
-    ui->unfreezeBtn = MakeButton("UnfreezeButton", canvas, "🔥 Unfreeze", {screen.x / 2 + 90, 50});
+    ui->sellBtn = screen::MakeColoredButton("SellButton", canvas, "🪙 Sell  +1", {460, 58}, buttonSize, SellColor);
+    ui->freezeBtn = screen::MakeColoredButton("FreezeButton", canvas, "❄️ Freeze", {690, 58}, buttonSize, screen::CoolColor);
+    ui->unfreezeBtn = screen::MakeColoredButton("UnfreezeButton", canvas, "🔥 Unfreeze", {690, 58}, buttonSize, UnfreezeColor);
     for (platform::Button* button : {ui->sellBtn.Get(), ui->freezeBtn.Get(), ui->unfreezeBtn.Get()})
         MenuUI::SetShown(button, false);
     ui->sellBtn->AddListener([uiRef] {
@@ -343,10 +546,7 @@ void BuildShopScene(Engine& engine) {
             if (uiRef) uiRef->Freeze();
         });
 
-    MakeLabel("HeartsIcon", canvas, "❤️", {screen.x - 330, screen.y - 40}, 28, {40, 40});
-    ui->hearts = MakeLabel("Hearts", canvas, "5", {screen.x - 290, screen.y - 40}, 28, {50, 40});
-    MakeLabel("TimeIcon", canvas, "⏳", {screen.x - 220, screen.y - 40}, 28, {40, 40});
-    ui->time = MakeLabel("Time", canvas, "1", {screen.x - 180, screen.y - 40}, 28, {50, 40});
-    MakeLabel("WinIcon", canvas, "🏆", {screen.x - 110, screen.y - 40}, 28, {40, 40});
-    ui->win = MakeLabel("Win", canvas, "0/10", {screen.x - 55, screen.y - 40}, 28, {80, 40});
+    ui->hearts = MakeCounter("Hearts", canvas, {screen.x - 470, screen.y - 24}, "❤️", "Hearts", "5", 160);
+    ui->time = MakeCounter("Time", canvas, {screen.x - 300, screen.y - 24}, "⏳", "Turn", "1", 150);
+    ui->win = MakeCounter("Win", canvas, {screen.x - 115, screen.y - 24}, "🏆", "Wins", "0/10", 200);
 }
