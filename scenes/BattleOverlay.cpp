@@ -1,6 +1,7 @@
 // The battle's overlay; see BattleOverlay.h.
 #include "scenes/BattleOverlay.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/BattleButtons.h"
@@ -43,7 +44,7 @@ const Color Dim = Color::FromRgba(0x0c0808b0);
 const Color Gold = Color::FromRgba(0xf2c94cff);
 const Color Cream = Color::FromRgba(0xf4ecd8ff);
 const Color Muted = Color::FromRgba(0xcbb89aff);
-const Color ToggleColor = Color::FromRgba(0x9a6236ff);
+const Color ToggleColor = Color::FromRgba(0x6b4226ff);
 const Color ContinueColor = Color::FromRgba(0x3f8a4aff);
 const Color LifeColor = Color::FromRgba(0xb8343cff);
 const Color CoinColor = Color::FromRgba(0xc78a1eff);
@@ -84,11 +85,9 @@ platform::TextLabel* MakeText(const std::string& name, GameObject* parent, const
 platform::Button* MakeFramedButton(const std::string& name, GameObject* parent, const std::string& caption, Vec3 at,
                                    Vec2 size, Color color) {
     GameObject* object = Make(name, parent, at);
+    // Rim and face are children, so the face lies over the rim.
     MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 8, size.y + 8}, Rim);
-    auto* face = object->AddComponent<platform::Image>();
-    face->picture = "roundrect";
-    face->size = size;
-    face->color = color;
+    MakeShapeImage("Face", object, "roundrect", {}, size, color);
     auto* button = object->AddComponent<platform::Button>();
     button->size = size;
     MakeText("Caption", object, caption, {}, 28, size);
@@ -108,12 +107,36 @@ Battle::UI::PlayerBannerFiller::PlayerBanner MakeBanner(const std::string& name,
     return {nickname, wins};
 }
 
-SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas) {
+// Keeps a pop-up's panel on the screen: the panel leans to its side of the point it is placed at
+// and slides back in at the screen's edges, while the pointer stays on the point.
+class StayOnScreen : public platform::Component {
+public:
+    Ref<GameObject> panel;
+    float lean = 0;        // preferred x of the panel's centre from the point
+    float halfWidth = 0;   // of the panel, rim included
+    float screenWidth = 0;
+
+    void Update() override {
+        GameObject* target = panel.Get();
+        if (!target) return;
+        const float x = gameObject().Position().x;
+        constexpr float Margin = 8;
+        target->localPosition.x = std::clamp(lean, Margin + halfWidth - x, screenWidth - Margin - halfWidth - x);
+    }
+};
+
+SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, float lean, float screenWidth) {
+    const Vec2 size{320, 112};
     GameObject* object = Make(name, canvas);
     auto* popUp = object->AddComponent<SkillPopUp>();
     // The pop-up is placed at the unit's pop-up point: the panel sits just above it.
     MakeShapeImage("Pointer", object, "triangle", {0, -6}, {26, 16}, Rim)->gameObject().localEulerAngles = {0, 0, 180};
-    GameObject* panel = MakeFramed("Panel", object, {0, 58}, {320, 112}, Card, 3);
+    GameObject* panel = MakeFramed("Panel", object, {lean, 58}, size, Card, 3);
+    auto* stay = object->AddComponent<StayOnScreen>();
+    stay->panel = panel;
+    stay->lean = lean;
+    stay->halfWidth = size.x / 2 + 3;
+    stay->screenWidth = screenWidth;
     MakeShapeImage("PictureBack", panel, "circle", {-118, 16}, {66, 66}, CardInner);
     popUp->unitImage = MakeImage("Picture", panel, "", {-118, 16}, {54, 54});
     popUp->unitName = MakeText("Name", panel, "", {38, 30}, 24, {220, 32}, Gold, platform::TextAlign::Left);
@@ -127,10 +150,7 @@ platform::Toggle* MakeBattleToggle(const std::string& name, GameObject* parent, 
     const Vec2 size{92, 84};
     GameObject* object = Make(name, parent, at);
     MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 6, size.y + 6}, Rim);
-    auto* face = object->AddComponent<platform::Image>();
-    face->picture = "roundrect";
-    face->size = size;
-    face->color = ToggleColor;
+    MakeShapeImage("Face", object, "roundrect", {}, size, ToggleColor);
     auto* toggle = object->AddComponent<platform::Toggle>();
     toggle->size = size;
     MakeImage("Icon", object, icon, {0, 10}, {40, 40});
@@ -295,8 +315,9 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
     banners->player = MakeBanner("PlayerBanner", canvas, {190, size.y - 52}, "🧙", Color::FromRgba(0x3d6fb8ff));
     banners->enemy = MakeBanner("EnemyBanner", canvas, {size.x - 190, size.y - 52}, "👺", Color::FromRgba(0xa8383cff));
 
-    master.playerSkillPopUp = MakePopUp("PlayerSkillPopUp", canvas);
-    master.enemySkillPopUp = MakePopUp("EnemySkillPopUp", canvas);
+    // Each side's pop-up leans outwards, so the two front units' pop-ups sit side by side.
+    master.playerSkillPopUp = MakePopUp("PlayerSkillPopUp", canvas, -110, size.x);
+    master.enemySkillPopUp = MakePopUp("EnemySkillPopUp", canvas, 110, size.x);
 
     // The toggles start off; BattleButtons restores stored ones through their notifications.
     GameObject* controls = Make("BattleButtons", canvas, {size.x / 2, 62});

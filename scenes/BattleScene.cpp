@@ -115,9 +115,9 @@ platform::Blueprint<Missile> MissileBlueprint(const std::string& name, const std
     return platform::Blueprint<Missile>([name, picture, glow](GameObject* parent) {
         GameObject* object = Make(name, parent);
         Color halo = glow;
-        halo.a = 0.55f;
-        MakeShape("Glow", object, "glow", {}, {1.1f, 1.1f}, halo, 29);
-        MakeSprite("Picture", object, picture, {}, 0.6f, 30);
+        halo.a = 0.8f;
+        MakeShape("Glow", object, "glow", {}, {1.6f, 1.6f}, halo, 29);
+        MakeSprite("Picture", object, picture, {}, 0.8f, 30);
         auto* missile = object->AddComponent<Missile>();
         missile->duration = MissileDuration;
         missile->peakHigh = MissilePeakHigh;

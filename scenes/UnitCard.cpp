@@ -23,6 +23,7 @@ const Color BarBack = Color::FromRgba(0x1c1410c0);
 const Color BarFill = Color::FromRgba(0xf2c94cff);
 const Color LevelColor = Color::FromRgba(0x2b2140ff);
 const Color NameColor = Color::FromRgba(0xf4ecd8ff);
+const Color NumberBacking = Color::FromRgba(0x140c08b0);
 
 constexpr float BadgeX = 0.36f;
 constexpr float BadgeY = -0.1f;
@@ -31,11 +32,18 @@ constexpr float TopRowY = 1.3f;
 constexpr float BarWidth = 0.46f;
 constexpr float BarHeight = 0.12f;
 
-// Floats the health change up a little while Appearance grows and shrinks it; real time, so a fast
-// battle still leaves the number readable.
+// Floats the health change up a little while Appearance grows and shrinks it (real time, so a fast
+// battle still leaves the number readable), and shows its dark backing only while the number shows.
 class Drift : public platform::Component {
 public:
+    platform::Ref<platform::TextLabel> label;
+    platform::Ref<platform::Sprite> backing;
+
     void Update() override {
+        if (auto* back = backing.Get()) {
+            const platform::TextLabel* number = label.Get();
+            back->enabled = number && number->enabled && !number->text.empty();
+        }
         if (travelled >= Reach) return;
         const float step = Speed * platform::Engine::Current().clock.UnscaledDeltaTime();
         travelled += step;
@@ -43,8 +51,8 @@ public:
     }
 
 private:
-    static constexpr float Speed = 0.6f;
-    static constexpr float Reach = 0.5f;
+    static constexpr float Speed = 0.5f;
+    static constexpr float Reach = 0.35f;
     float travelled = 0;
 };
 
@@ -138,10 +146,13 @@ UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
     const float fontSize = style.hpChangeFontSize;
     parts.hpChangeText = platform::Blueprint<platform::TextLabel>([fontSize](GameObject* at) {
         platform::TextLabel* label = MakeLabel("ChangeHp", at, "", {}, fontSize, {0.9f, 0.5f});
-        label->sortingOrder = 20;
+        label->sortingOrder = 21;
         label->gameObject().localScale = {0.8f, 0.8f, 1};
         label->gameObject().AddComponent<Appearance>();  // grows, shrinks and removes itself
-        label->gameObject().AddComponent<Drift>();
+        auto* drift = label->gameObject().AddComponent<Drift>();
+        drift->label = label;
+        drift->backing = MakeShape("Backing", &label->gameObject(), "circle", {}, {0.56f, 0.56f}, NumberBacking, 20);
+        drift->backing->enabled = false;
         return label;
     });
     return parts;
