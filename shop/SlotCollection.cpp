@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "battle/ListEx.h"
 #include "platform/GameObject.h"
 #include "shop/Booster.h"
@@ -35,22 +37,27 @@ void SlotCollection::LoadUnits(const std::vector<std::shared_ptr<UnitCreationInf
     LoadUnits(infos, std::vector<bool>(infos.size(), false));
 }
 
-void SlotCollection::LoadUnits(const std::vector<std::shared_ptr<UnitCreationInfo>>& infos,
-                               const std::vector<bool>& frozen) {
+template <class Content, class Info>
+void SlotCollection::LoadContents(const std::vector<Info>& infos, const std::vector<bool>& frozen, const char* rowName) {
     const auto& cells = RequireSlots();
     const std::size_t n = std::min(cells.size(), infos.size());
     for (std::size_t index = 0; index < n; ++index) {
         if (!infos[index]) continue;
         Slot* cell = cells[index].Get();
         DragAndDrop* holder = contentBlueprint.Instantiate(nullptr);
-        auto* unit = holder->GetComponent<MenuUnit>();
-        if (!unit) throw std::logic_error("the unit row's content blueprint has no MenuUnit");
+        auto* content = holder->GetComponent<Content>();
+        if (!content) throw std::logic_error(fmt::format("the {} row's content blueprint lacks its content", rowName));
         holder->currentSlot = cell;
-        unit->coinManager = coinManager;
-        unit->Construct(infos[index]);
-        if (auto* f = unit->freezable.Get()) f->SetIsFrozen(index < frozen.size() && frozen[index]);
+        content->coinManager = coinManager;
+        content->Construct(infos[index]);
+        if (auto* f = content->freezable.Get()) f->SetIsFrozen(index < frozen.size() && frozen[index]);
         if (cell) cell->ReceiveInit(*holder);
     }
+}
+
+void SlotCollection::LoadUnits(const std::vector<std::shared_ptr<UnitCreationInfo>>& infos,
+                               const std::vector<bool>& frozen) {
+    LoadContents<MenuUnit>(infos, frozen, "unit");
 }
 
 void SlotCollection::LoadBoosters(const std::vector<BoosterTemplate*>& infos) {
@@ -58,20 +65,7 @@ void SlotCollection::LoadBoosters(const std::vector<BoosterTemplate*>& infos) {
 }
 
 void SlotCollection::LoadBoosters(const std::vector<BoosterTemplate*>& infos, const std::vector<bool>& frozen) {
-    const auto& cells = RequireSlots();
-    const std::size_t n = std::min(cells.size(), infos.size());
-    for (std::size_t index = 0; index < n; ++index) {
-        if (!infos[index]) continue;
-        Slot* cell = cells[index].Get();
-        DragAndDrop* holder = contentBlueprint.Instantiate(nullptr);
-        auto* booster = holder->GetComponent<Booster>();
-        if (!booster) throw std::logic_error("the booster row's content blueprint has no Booster");
-        holder->currentSlot = cell;
-        booster->coinManager = coinManager;
-        booster->Construct(infos[index]);
-        if (auto* f = booster->freezable.Get()) f->SetIsFrozen(index < frozen.size() && frozen[index]);
-        if (cell) cell->ReceiveInit(*holder);
-    }
+    LoadContents<Booster>(infos, frozen, "booster");
 }
 
 void SlotCollection::Clear() {

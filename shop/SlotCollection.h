@@ -52,4 +52,8 @@ public:
 
 private:
     const std::vector<platform::Ref<Slot>>& RequireSlots() const;
+    // Copies the content blueprint into each cell that has an entry, builds it as a `Content` from
+    // the entry and freezes it where asked.
+    template <class Content, class Info>
+    void LoadContents(const std::vector<Info>& infos, const std::vector<bool>& frozen, const char* rowName);
 };
