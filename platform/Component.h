@@ -20,7 +20,9 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The base version only tells the engine that this kind of component has nothing to do every
+    // frame, so the frame loop stops calling it. Overrides never call it.
+    virtual void Update() { needsUpdate_ = false; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnPointerDown() {}
@@ -46,6 +48,7 @@ private:
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    bool needsUpdate_ = true;
 };
 
 }  // namespace platform

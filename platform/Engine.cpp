@@ -57,6 +57,7 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject* object) {
 
 void Engine::RegisterComponent(Component* component, bool awakeNow) {
     components_.emplace_back(component);
+    updating_.emplace_back(component);
     if (auto* control = dynamic_cast<ScreenControl*>(component)) screenControls_.emplace_back(control);
     if (auto* area = dynamic_cast<PressArea*>(component)) pressAreas_.emplace_back(area);
     pendingAwake_.emplace_back(component);
@@ -129,9 +130,10 @@ void Engine::StartPending() {
 }
 
 void Engine::UpdateAll() {
-    const std::size_t count = components_.size();
+    const std::size_t count = updating_.size();
+    bool prune = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].Get();
+        Component* c = updating_[i].Get();
         if (!c || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
         if (!c->started_) {
             // Switched on by its enabled flag, which tells no one: Start still comes first.
@@ -139,7 +141,9 @@ void Engine::UpdateAll() {
             c->Start();
         }
         c->Update();
+        prune = prune || !c->needsUpdate_;
     }
+    if (prune) std::erase_if(updating_, [](const Ref<Component>& ref) { return ref && !ref->needsUpdate_; });
 }
 
 void Engine::CallOnDestroy(GameObject& object) {
@@ -174,6 +178,7 @@ void Engine::DestroyQueued() {
 void Engine::SweepRegistry() {
     const auto gone = [](const auto& ref) { return !ref; };
     std::erase_if(components_, gone);
+    std::erase_if(updating_, gone);
     std::erase_if(screenControls_, gone);
     std::erase_if(pressAreas_, gone);
 }

@@ -121,6 +121,7 @@ private:
     std::vector<Ref<Component>> components_;
     std::vector<Ref<ScreenControl>> screenControls_;
     std::vector<Ref<PressArea>> pressAreas_;
+    std::vector<Ref<Component>> updating_;  // components that may still want Update, in creation order
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> dormant_;       // awaiting their object's first activation
     std::vector<Ref<Component>> pendingStart_;  // awoken, not started yet
