@@ -55,13 +55,13 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject* object) {
     return owned;
 }
 
-void Engine::RegisterComponent(Component* component, bool awakeNow) {
+void Engine::RegisterComponent(Component* component, ScreenControl* control, PressArea* area) {
     components_.emplace_back(component);
     updating_.emplace_back(component);
-    if (auto* control = dynamic_cast<ScreenControl*>(component)) screenControls_.emplace_back(control);
-    if (auto* area = dynamic_cast<PressArea*>(component)) pressAreas_.emplace_back(area);
+    if (control) screenControls_.emplace_back(control);
+    if (area) pressAreas_.emplace_back(area);
     pendingAwake_.emplace_back(component);
-    if (awakeNow && buildDepth_ == 0) AwakePending();
+    if (buildDepth_ == 0) AwakePending();
 }
 
 void Engine::AwakePending() {

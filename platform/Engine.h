@@ -94,7 +94,7 @@ public:
     void Step(double unscaledStep);
 
     // Engine side of the object lifecycle.
-    void RegisterComponent(Component* component, bool awakeNow);
+    void RegisterComponent(Component* component, ScreenControl* control, PressArea* area);
     void QueueDestroy(GameObject* object);
     void NotifyActivation(GameObject& object, bool active);
 

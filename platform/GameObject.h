@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -47,7 +49,12 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        // The engine keeps what takes the pointer in lists of its own; the type is known here.
+        ScreenControl* control = nullptr;
+        PressArea* area = nullptr;
+        if constexpr (std::is_base_of_v<ScreenControl, T>) control = raw;
+        if constexpr (std::is_base_of_v<PressArea, T>) area = raw;
+        Attach(std::move(component), control, area);
         return raw;
     }
 
@@ -85,7 +92,7 @@ public:
 
 private:
     friend class Engine;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, ScreenControl* control, PressArea* area);
     void PropagateActivation(bool wasActive);
     // Recomputes the cached hierarchy flag of this subtree after a change of activation or parent.
     void RefreshActivation();
