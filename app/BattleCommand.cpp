@@ -8,7 +8,7 @@
 #include "app/Command.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "battle/Master.h"
-#include "battle/TeamSpec.h"
+#include "battle/TeamList.h"
 #include "model/Content.h"
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
@@ -60,7 +60,7 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
         Say(std::string("the game's content is broken: ") + error.what());
         return 1;
     }
-    TeamSpec team = TeamSpec::Parse(options.team);
+    TeamList team = TeamList::Parse(options.team);
     if (!team) {
         Say(team.error);
         return 2;

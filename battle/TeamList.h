@@ -10,12 +10,12 @@
 // A player's team written as text, as tools and the command line take it: unit template ids front
 // first, separated by ','; an empty item is an empty slot; an item may add total experience and a
 // booster as ID:EXP@BOOSTER_ID (either part may be left out).
-struct TeamSpec {
+struct TeamList {
     std::vector<std::shared_ptr<UnitCreationInfo>> team;  // the player's records, nullptr for an empty slot
     std::string error;                                   // what is wrong with the text; empty when it parsed
 
     explicit operator bool() const { return error.empty(); }
 
     // Ids are looked up in the loaded content.
-    static TeamSpec Parse(std::string_view text);
+    static TeamList Parse(std::string_view text);
 };

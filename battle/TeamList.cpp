@@ -1,4 +1,4 @@
-#include "battle/TeamSpec.h"
+#include "battle/TeamList.h"
 
 #include <fmt/format.h>
 
@@ -48,8 +48,8 @@ std::string ParseMember(std::string_view item, std::shared_ptr<UnitCreationInfo>
 
 }  // namespace
 
-TeamSpec TeamSpec::Parse(std::string_view text) {
-    TeamSpec spec;
+TeamList TeamList::Parse(std::string_view text) {
+    TeamList list;
     std::size_t from = 0;
     for (;;) {
         const auto comma = text.find(',', from);
@@ -57,15 +57,15 @@ TeamSpec TeamSpec::Parse(std::string_view text) {
             Trim(text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
         std::shared_ptr<UnitCreationInfo> info;
         if (!item.empty()) {
-            spec.error = ParseMember(item, info);
-            if (!spec.error.empty()) {
-                spec.team.clear();
-                return spec;
+            list.error = ParseMember(item, info);
+            if (!list.error.empty()) {
+                list.team.clear();
+                return list;
             }
         }
-        spec.team.push_back(std::move(info));
+        list.team.push_back(std::move(info));
         if (comma == std::string_view::npos) break;
         from = comma + 1;
     }
-    return spec;
+    return list;
 }

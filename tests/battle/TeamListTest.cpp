@@ -1,4 +1,4 @@
-#include "battle/TeamSpec.h"
+#include "battle/TeamList.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,16 @@ struct MemberCase {
     const char* error;  // "" when the text parses
 };
 
-class TeamSpecTest : public test::GameTest, public ::testing::WithParamInterface<MemberCase> {};
+class TeamListTest : public test::GameTest, public ::testing::WithParamInterface<MemberCase> {};
 
-TEST_P(TeamSpecTest, ParsesOrNamesTheFault) {
+TEST_P(TeamListTest, ParsesOrNamesTheFault) {
     const MemberCase& c = GetParam();
-    const TeamSpec spec = TeamSpec::Parse(c.text);
-    EXPECT_EQ(spec.error, c.error);
-    ASSERT_EQ(spec.team.size(), c.expected.size());
-    for (std::size_t i = 0; i < spec.team.size(); ++i) {
+    const TeamList list = TeamList::Parse(c.text);
+    EXPECT_EQ(list.error, c.error);
+    ASSERT_EQ(list.team.size(), c.expected.size());
+    for (std::size_t i = 0; i < list.team.size(); ++i) {
         const auto& [unit, exp, booster] = c.expected[i];
-        const auto& info = spec.team[i];
+        const auto& info = list.team[i];
         if (unit.empty()) {
             EXPECT_EQ(info, nullptr) << i;
             continue;
@@ -37,7 +37,7 @@ TEST_P(TeamSpecTest, ParsesOrNamesTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Items, TeamSpecTest,
+    Items, TeamListTest,
     ::testing::Values(
         MemberCase{"Mage", {{"Mage", 0, ""}}, ""},
         MemberCase{"Mage, Squire:11 ,Knight@Sword", {{"Mage", 0, ""}, {"Squire", 11, ""}, {"Knight", 0, "Sword"}}, ""},
