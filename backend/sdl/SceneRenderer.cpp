@@ -170,20 +170,24 @@ void SceneRenderer::Draw(const platform::Engine& engine, float pixelScale) {
 
 // [SECTION] Components
 
-void SceneRenderer::DrawSprite(const Item& item) {
-    const auto& sprite = static_cast<const platform::Sprite&>(*item.component);
-    const GameObject& object = sprite.gameObject();
+SceneRenderer::Placement SceneRenderer::Place(const Item& item, Vec2 authoredSize) const {
+    const GameObject& object = item.component->gameObject();
     const Context& ctx = item.context;
     const platform::Vec3 scale = object.LossyScale();
     const float k = Unit(ctx) * ctx.m.Scale();
-    const Vec2 size{sprite.size.x * std::abs(scale.x) * k, sprite.size.y * std::abs(scale.y) * k};
-    const float rotation = object.WorldRotationZ() + ctx.m.RotationDegrees();
-    const Vec2 centre = ctx.m.Apply(ScreenPosition(object, ctx));
-    const bool flip = sprite.flipX != (scale.x < 0);
-    const Color color = Shade(sprite.color, ctx.tint, ctx.alpha);
+    return {ctx.m.Apply(ScreenPosition(object, ctx)),
+            {authoredSize.x * std::abs(scale.x) * k, authoredSize.y * std::abs(scale.y) * k},
+            object.WorldRotationZ() + ctx.m.RotationDegrees(), k, scale.x < 0};
+}
+
+void SceneRenderer::DrawSprite(const Item& item) {
+    const auto& sprite = static_cast<const platform::Sprite&>(*item.component);
+    const Placement at = Place(item, sprite.size);
+    const bool flip = sprite.flipX != at.mirrored;
+    const Color color = Shade(sprite.color, item.context.tint, item.context.alpha);
     if (auto it = outlined_.find(&sprite); it != outlined_.end())
-        DrawOutline(sprite.picture, centre, size, rotation, flip, it->second * k, color.a);
-    DrawPicture(sprite.picture, centre, size, rotation, flip, color);
+        DrawOutline(sprite.picture, at.centre, at.size, at.rotation, flip, it->second * at.unit, color.a);
+    DrawPicture(sprite.picture, at.centre, at.size, at.rotation, flip, color);
 }
 
 void SceneRenderer::DrawOutline(const std::string& picture, Vec2 centre, Vec2 size, float rotation, bool flipX,
@@ -203,14 +207,9 @@ void SceneRenderer::DrawOutline(const std::string& picture, Vec2 centre, Vec2 si
 
 void SceneRenderer::DrawImage(const Item& item) {
     const auto& image = static_cast<const platform::Image&>(*item.component);
-    const GameObject& object = image.gameObject();
-    const Context& ctx = item.context;
-    const platform::Vec3 scale = object.LossyScale();
-    const float k = Unit(ctx) * ctx.m.Scale();
-    const Vec2 size{image.size.x * std::abs(scale.x) * k, image.size.y * std::abs(scale.y) * k};
-    const float rotation = object.WorldRotationZ() + ctx.m.RotationDegrees();
-    DrawPicture(image.picture, ctx.m.Apply(ScreenPosition(object, ctx)), size, rotation, scale.x < 0,
-                Shade(image.color, ctx.tint, ctx.alpha), image.fill, image.FillAmount());
+    const Placement at = Place(item, image.size);
+    DrawPicture(image.picture, at.centre, at.size, at.rotation, at.mirrored,
+                Shade(image.color, item.context.tint, item.context.alpha), image.fill, image.FillAmount());
 }
 
 void SceneRenderer::DrawParticles(const Item& item) {

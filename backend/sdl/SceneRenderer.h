@@ -77,6 +77,16 @@ private:
     platform::Vec2 ScreenPosition(const platform::GameObject& object, const Context& context) const;
     float Unit(const Context& context) const;
 
+    // Where a sprite or image of `authoredSize` lands on screen: centre, size, rotation, the pixels
+    // per authored unit, and whether its scale mirrors it.
+    struct Placement {
+        platform::Vec2 centre;
+        platform::Vec2 size;
+        float rotation;
+        float unit;
+        bool mirrored;
+    };
+    Placement Place(const Item& item, platform::Vec2 authoredSize) const;
     void DrawSprite(const Item& item);
     void DrawImage(const Item& item);
     void DrawLabel(const Item& item);
