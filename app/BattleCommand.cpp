@@ -16,8 +16,8 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "scenes/GameScenes.h"
-#include "shop/CoinManager.h"
-#include "shop/TierController.h"
+#include "game/CoinManager.h"
+#include "game/TierController.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/Command.h"
-#include "frontend/AnalyticsClient.h"
+#include "game/AnalyticsClient.h"
 #include "app/RunCommand.h"
 #include "model/Content.h"
 #include "platform/Engine.h"

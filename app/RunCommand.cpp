@@ -8,8 +8,8 @@
 #include "app/RunCommand.h"
 
 #include "app/Command.h"
-#include "frontend/AnalyticsClient.h"
-#include "frontend/HeadlessRun.h"
+#include "game/AnalyticsClient.h"
+#include "app/bots/HeadlessRun.h"
 #include "model/Content.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"

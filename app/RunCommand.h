@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Command.h"
-#include "frontend/HeadlessRun.h"
+#include "app/bots/HeadlessRun.h"
 
 // Plays headless runs as `tavrinel --headless` does: errors to stderr, fresh in-memory preferences,
 // analytics to the user's data folder, the content of `app`, the runs printed to stdout. Also what

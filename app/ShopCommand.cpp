@@ -14,8 +14,8 @@
 
 #include "app/Command.h"
 #include "backend/headless/HeadlessBackend.h"
-#include "frontend/AnalyticsClient.h"
-#include "frontend/AnalyticsManager.h"
+#include "game/AnalyticsClient.h"
+#include "game/AnalyticsManager.h"
 #include "model/Content.h"
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
@@ -26,13 +26,13 @@
 #include "platform/ui/Button.h"
 #include "scenes/GameScenes.h"
 #include "shop/Booster.h"
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 #include "shop/DragAndDrop.h"
 #include "shop/MasterMenu.h"
 #include "shop/MenuUnit.h"
 #include "shop/Slot.h"
 #include "shop/SlotCollection.h"
-#include "shop/TierController.h"
+#include "game/TierController.h"
 
 namespace {
 

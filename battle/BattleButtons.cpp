@@ -2,7 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
-#include "shop/TutorialFinger.h"
+#include "game/TutorialFinger.h"
 
 void BattleButtons::Start() {
     auto& preferences = platform::Preferences::Current();

@@ -11,7 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 
 using platform::Ref;
 

@@ -6,7 +6,7 @@
 
 #include "battle/Line.h"
 #include "battle/Master.h"
-#include "frontend/AudioManager.h"
+#include "game/AudioManager.h"
 #include "model/Numbers.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

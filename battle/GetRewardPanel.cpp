@@ -1,7 +1,7 @@
 #include "battle/GetRewardPanel.h"
 
-#include "frontend/GameAnims.h"
-#include "frontend/ShiningAnimation.h"
+#include "game/GameAnims.h"
+#include "game/ShiningAnimation.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/Tween.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "battle/BattleUnit.h"
-#include "battle/ListEx.h"
+#include "game/ListEx.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"

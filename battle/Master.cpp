@@ -11,7 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "shop/TierController.h"
+#include "game/TierController.h"
 
 using platform::Ref;
 using Storage::PlayerInfo;

@@ -8,7 +8,7 @@
 #include "battle/Impact.h"
 #include "battle/Line.h"
 #include "battle/MatchEnd.h"
-#include "battle/SkillPopUp.h"
+#include "game/SkillPopUp.h"
 #include "model/Skill.h"
 #include "model/UnitCreationInfo.h"
 #include "platform/Component.h"

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "frontend/AdvertisementManager.h"
-#include "frontend/AnalyticsManager.h"
-#include "frontend/InterstitialsManager.h"
-#include "frontend/ShiningAnimation.h"
+#include "game/AdvertisementManager.h"
+#include "game/AnalyticsManager.h"
+#include "game/InterstitialsManager.h"
+#include "game/ShiningAnimation.h"
 #include "model/PlayerInfo.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"

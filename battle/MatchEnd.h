@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/AdvertisementManager.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -17,7 +18,7 @@ namespace Battle::UI {
 // hearts remain, otherwise through the reward panel to the main menu. The battle controller calls
 // ShowPopup once, after it has updated the run counters. Built by BuildBattleOverlay
 // (scenes/BattleOverlay.h).
-class MatchEnd : public platform::Component {
+class MatchEnd : public platform::Component, public ILifeReward {
 public:
     enum class Result : std::int32_t { Win = 0, Defeat = 1, Draw = 2 };
 
@@ -48,7 +49,7 @@ public:
     // Add-life button.
     void WatchRewardedToGetLife();
     // Grants one heart; the advert hooks call it when the reward is earned.
-    void AddLife();
+    void AddLife() override;
 
 private:
     void ShowContinueBtn();

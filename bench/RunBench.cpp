@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "frontend/AnalyticsClient.h"
-#include "frontend/HeadlessRun.h"
+#include "game/AnalyticsClient.h"
+#include "app/bots/HeadlessRun.h"
 #include "model/Content.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"

@@ -12,7 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "scenes/GameScenes.h"
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 #include "shop/DragAndDrop.h"
 #include "shop/MasterMenu.h"
 #include "shop/Slot.h"

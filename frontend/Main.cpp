@@ -1,6 +1,6 @@
 #include "frontend/Main.h"
 
-#include "frontend/AnalyticsManager.h"
+#include "game/AnalyticsManager.h"
 #include "platform/Engine.h"
 
 namespace Main_menu {

@@ -1,6 +1,6 @@
 #include "frontend/Rate.h"
 
-#include "frontend/AnalyticsManager.h"
+#include "game/AnalyticsManager.h"
 #include "platform/Links.h"
 #include "platform/Preferences.h"
 

@@ -1,6 +1,6 @@
 #include "frontend/SocialSdkManager.h"
 
-#include "frontend/ServiceSingleton.h"
+#include "game/ServiceSingleton.h"
 #include "frontend/SocialSdk.h"
 
 void SocialSdkManager::Awake() {

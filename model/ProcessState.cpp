@@ -5,7 +5,6 @@
 
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
-#include "shop/TierController.h"
 
 namespace Storage {
 
@@ -35,7 +34,6 @@ void ProcessState::Register(std::string owner, std::function<void()> restore) {
 void ProcessState::RestoreInitialValues() {
     PlayerInfo::RestoreInitialValues();
     TemporaryStorage::RestoreInitialValues();
-    Game::TierController::maxTier = 1;
     for (const auto& entry : Restores()) entry.restore();
 }
 

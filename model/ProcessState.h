@@ -6,8 +6,8 @@
 namespace Storage {
 
 // Everything process-wide goes back to its process-start value here, so that every test starts clean.
-// The run state of this folder and TierController::maxTier are restored directly; other owners
-// (coin purse, shop caches, services) register their own restore once, e.g. from a static initialiser
+// The run state of this folder is restored directly; other owners
+// (coin purse, tier, shop caches, services) register their own restore once, e.g. from a static initialiser
 // in the .cpp that defines the state:
 //     [[maybe_unused]] const bool registered = (Storage::ProcessState::Register("CoinManager", [] { ... }), true);
 class ProcessState {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "frontend/BoosterParticleController.h"
+#include "model/BoosterParticleController.h"
 #include "model/BoosterTemplate.h"
 #include "model/Skill.h"
 #include "model/UnitCreationInfo.h"
@@ -18,7 +18,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
-#include "shop/TierView.h"
+#include "model/TierView.h"
 
 class Master;
 

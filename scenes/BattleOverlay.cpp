@@ -9,11 +9,11 @@
 #include "battle/MatchEnd.h"
 #include "battle/Master.h"
 #include "battle/PlayerBannerFiller.h"
-#include "battle/SkillPopUp.h"
-#include "frontend/ShiningAnimation.h"
+#include "game/SkillPopUp.h"
+#include "game/ShiningAnimation.h"
 #include "platform/ui/ParticleEffect.h"
 #include "scenes/ScreenBuilders.h"
-#include "shop/TutorialFinger.h"
+#include "game/TutorialFinger.h"
 
 using platform::Color;
 using platform::Engine;

@@ -3,17 +3,17 @@
 // planks of a lamp-lit tavern wall.
 #include <string>
 
-#include "frontend/AdvertisementManager.h"
-#include "frontend/AnalyticsBackendManager.h"
-#include "frontend/AnalyticsManager.h"
-#include "frontend/AudioManager.h"
+#include "game/AdvertisementManager.h"
+#include "game/AnalyticsBackendManager.h"
+#include "game/AnalyticsManager.h"
+#include "game/AudioManager.h"
 #include "frontend/Collection.h"
-#include "frontend/InterstitialsManager.h"
+#include "game/InterstitialsManager.h"
 #include "frontend/Main.h"
 #include "frontend/Rate.h"
 #include "frontend/Settings.h"
 #include "frontend/SocialSdkManager.h"
-#include "model/ResetAll.h"
+#include "game/ResetAll.h"
 #include "platform/Audio.h"
 #include "platform/Blueprint.h"
 #include "platform/Camera.h"

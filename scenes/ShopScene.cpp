@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/SkillPopUp.h"
+#include "game/SkillPopUp.h"
 #include "platform/Blueprint.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -22,7 +22,7 @@
 #include "scenes/UnitCard.h"
 #include "scenes/WorldBuilders.h"
 #include "shop/Booster.h"
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 #include "shop/DragAndDrop.h"
 #include "shop/Freezable.h"
 #include "shop/MasterMenu.h"
@@ -31,8 +31,8 @@
 #include "shop/Selectable.h"
 #include "shop/Slot.h"
 #include "shop/SlotCollection.h"
-#include "shop/TierController.h"
-#include "shop/TierView.h"
+#include "game/TierController.h"
+#include "model/TierView.h"
 
 using platform::Color;
 using platform::Engine;

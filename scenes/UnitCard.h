@@ -6,7 +6,7 @@
 // optional name, and the floating health-change text. The card's foot point is its parent's origin.
 #include <string>
 
-#include "frontend/BoosterParticleController.h"
+#include "model/BoosterParticleController.h"
 #include "model/Unit.h"
 #include "platform/Blueprint.h"
 #include "platform/GameObject.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
-#include "shop/TierView.h"
+#include "model/TierView.h"
 
 namespace cards {
 

@@ -1,7 +1,7 @@
 #include "shop/Booster.h"
 
 #include "platform/GameObject.h"
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 #include "shop/DragAndDrop.h"
 #include "shop/Freezable.h"
 #include "shop/MenuUI.h"

@@ -9,7 +9,7 @@
 #include "platform/Ref.h"
 #include "platform/ui/Sprite.h"
 #include "shop/ISlotable.h"
-#include "shop/TierView.h"
+#include "model/TierView.h"
 
 class CoinManager;
 class DragAndDrop;

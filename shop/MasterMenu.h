@@ -11,7 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
-#include "shop/TierController.h"
+#include "game/TierController.h"
 
 class Booster;
 class CoinManager;

@@ -1,5 +1,5 @@
 // Trades and eating: the routines that fire the buy, sell and eat triggers of the team.
-#include "frontend/AnalyticsManager.h"
+#include "game/AnalyticsManager.h"
 #include "shop/MasterMenu.h"
 #include "shop/MenuUnit.h"
 #include "shop/SlotCollection.h"

@@ -3,13 +3,13 @@
 #include "model/Numbers.h"
 #include "platform/Engine.h"
 #include "shop/Booster.h"
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 #include "shop/DragAndDrop.h"
 #include "shop/Freezable.h"
 #include "shop/MasterMenu.h"
 #include "shop/Selectable.h"
 #include "shop/Slot.h"
-#include "shop/TierView.h"
+#include "model/TierView.h"
 
 void MenuUnit::Awake() {
     if (!dragAndDrop) dragAndDrop = GetComponent<DragAndDrop>();

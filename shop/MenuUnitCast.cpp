@@ -5,7 +5,7 @@
 #include "model/Numbers.h"
 #include "model/PlayerInfo.h"
 #include "platform/ui/Animator.h"
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 #include "shop/MasterMenu.h"
 #include "shop/MenuUnit.h"
 #include "shop/SlotCollection.h"

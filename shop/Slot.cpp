@@ -2,7 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "shop/Booster.h"
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 #include "shop/DragAndDrop.h"
 #include "shop/Freezable.h"
 #include "shop/MenuUI.h"

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "battle/ListEx.h"
+#include "game/ListEx.h"
 #include "platform/GameObject.h"
 #include "shop/Booster.h"
 #include "shop/DragAndDrop.h"

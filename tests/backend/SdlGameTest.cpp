@@ -18,7 +18,7 @@
 #include "platform/Camera.h"
 #include "platform/ui/Button.h"
 #include "scenes/GameScenes.h"
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 #include "tests/common/TestWorld.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "scenes/GameScenes.h"
-#include "shop/TierController.h"
+#include "game/TierController.h"
 #include "tests/battle/BattleTestFixture.h"
 
 namespace battletest {

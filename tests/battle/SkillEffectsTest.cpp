@@ -4,7 +4,7 @@
 
 #include "battle/Missile.h"
 #include "platform/Engine.h"
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 #include "tests/battle/BattleTestFixture.h"
 
 namespace battletest {

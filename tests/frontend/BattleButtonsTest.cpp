@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shop/TutorialFinger.h"
-#include "tests/frontend/FrontendTest.h"
+#include "game/TutorialFinger.h"
+#include "tests/common/FrontendTest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Content.h"
-#include "tests/frontend/FrontendTest.h"
+#include "tests/common/FrontendTest.h"
 
 namespace {
 

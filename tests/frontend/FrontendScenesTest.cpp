@@ -5,12 +5,12 @@
 
 #include "battle/BattleButtons.h"
 #include "battle/Master.h"
-#include "frontend/AdvertisementManager.h"
-#include "frontend/AnalyticsBackendManager.h"
-#include "frontend/AnalyticsManager.h"
-#include "frontend/AudioManager.h"
+#include "game/AdvertisementManager.h"
+#include "game/AnalyticsBackendManager.h"
+#include "game/AnalyticsManager.h"
+#include "game/AudioManager.h"
 #include "frontend/Collection.h"
-#include "frontend/InterstitialsManager.h"
+#include "game/InterstitialsManager.h"
 #include "frontend/Settings.h"
 #include "frontend/SocialSdk.h"
 #include "frontend/SocialSdkManager.h"
@@ -18,8 +18,8 @@
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
 #include "platform/ui/Toggle.h"
-#include "shop/TutorialFinger.h"
-#include "tests/frontend/FrontendTest.h"
+#include "game/TutorialFinger.h"
+#include "tests/common/FrontendTest.h"
 
 namespace {
 

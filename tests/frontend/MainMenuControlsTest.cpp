@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "frontend/AnalyticsManager.h"
+#include "game/AnalyticsManager.h"
 #include "frontend/Main.h"
 #include "frontend/Settings.h"
-#include "tests/frontend/FrontendTest.h"
+#include "tests/common/FrontendTest.h"
 
 namespace {
 

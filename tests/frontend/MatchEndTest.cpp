@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "battle/GetRewardPanel.h"
-#include "frontend/AdvertisementManager.h"
-#include "frontend/AnalyticsManager.h"
-#include "frontend/InterstitialsManager.h"
-#include "frontend/ShiningAnimation.h"
+#include "game/AdvertisementManager.h"
+#include "game/AnalyticsManager.h"
+#include "game/InterstitialsManager.h"
+#include "game/ShiningAnimation.h"
 #include "model/PlayerInfo.h"
 #include "platform/Blueprint.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
-#include "tests/frontend/FrontendTest.h"
+#include "tests/common/FrontendTest.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "frontend/AnalyticsManager.h"
-#include "tests/frontend/FrontendTest.h"
+#include "game/AnalyticsManager.h"
+#include "tests/common/FrontendTest.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "model/PlayerInfo.h"
 #include "model/ProcessState.h"
-#include "model/ResetAll.h"
+#include "game/ResetAll.h"
 #include "model/TemporaryStorage.h"
 #include "model/UnitCreationInfo.h"
-#include "shop/TierController.h"
+#include "game/TierController.h"
 #include "tests/common/TestWorld.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "frontend/BoosterParticleController.h"
+#include "model/BoosterParticleController.h"
 #include "platform/ui/ParticleEffect.h"
-#include "shop/TierView.h"
+#include "model/TierView.h"
 #include "tests/common/TestUnits.h"
 #include "tests/common/TestWorld.h"
 

@@ -5,7 +5,7 @@
 #include "shop/DragAndDrop.h"
 #include "shop/MenuUI.h"
 #include "shop/Selectable.h"
-#include "shop/TutorialFinger.h"
+#include "game/TutorialFinger.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace shoptest {

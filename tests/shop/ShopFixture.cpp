@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontend/AnalyticsClient.h"
-#include "frontend/AnalyticsManager.h"
+#include "game/AnalyticsClient.h"
+#include "game/AnalyticsManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"

@@ -14,7 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "shop/Booster.h"
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 #include "shop/MasterMenu.h"
 #include "shop/MenuUnit.h"
 #include "shop/Slot.h"

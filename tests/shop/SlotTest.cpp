@@ -4,7 +4,7 @@
 #include "shop/DragAndDrop.h"
 #include "shop/Freezable.h"
 #include "shop/Selectable.h"
-#include "shop/TierView.h"
+#include "model/TierView.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace shoptest {

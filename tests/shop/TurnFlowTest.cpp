@@ -1,13 +1,13 @@
 #include <algorithm>
 
-#include "battle/SkillPopUp.h"
+#include "game/SkillPopUp.h"
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
 #include "platform/Engine.h"
 #include "shop/Freezable.h"
 #include "shop/MenuUI.h"
 #include "shop/Selectable.h"
-#include "shop/TierController.h"
+#include "game/TierController.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace shoptest {

@@ -1,4 +1,4 @@
-#include "frontend/HeadlessRun.h"
+#include "app/bots/HeadlessRun.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/PlayerInfo.h"
-#include "tests/frontend/FrontendTest.h"
+#include "tests/common/FrontendTest.h"
 
 namespace {
 

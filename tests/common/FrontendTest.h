@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontend/AnalyticsClient.h"
+#include "game/AnalyticsClient.h"
 #include "platform/Audio.h"
 #include "platform/Links.h"
 #include "platform/Log.h"

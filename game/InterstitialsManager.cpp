@@ -1,8 +1,8 @@
-#include "frontend/InterstitialsManager.h"
+#include "game/InterstitialsManager.h"
 
 #include <fmt/format.h>
 
-#include "frontend/ServiceSingleton.h"
+#include "game/ServiceSingleton.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 

@@ -7,6 +7,14 @@
 
 enum class AdvertisementType : std::int32_t { AdditionalLife = 0 };
 
+// What grants a rewarded extra life: the match-end pop-up implements it, so the adverts need not
+// know the battle.
+class ILifeReward {
+public:
+    virtual ~ILifeReward() = default;
+    virtual void AddLife() = 0;
+};
+
 // The rewarded-video hooks. No advert network is attached, so a requested reward is granted at once;
 // the On... hooks are where a network's callbacks would land.
 class AdvertisementManager : public platform::Component {

@@ -1,4 +1,4 @@
-#include "frontend/GameAnims.h"
+#include "game/GameAnims.h"
 
 #include <fmt/format.h>
 

@@ -22,7 +22,8 @@ public:
         std::string sprite;
     };
 
-    static inline std::int32_t maxTier = 1;
+    // Defined in the .cpp, so that whoever reads it also links the restore registered there.
+    static std::int32_t maxTier;
 
     platform::Ref<platform::GameObject> popup;  // hidden in the authored scene; closes itself
     platform::Ref<platform::Image> tierImage;

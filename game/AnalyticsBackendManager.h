@@ -3,8 +3,8 @@
 #include <memory>
 #include <thread>
 
-#include "frontend/AnalyticsClient.h"
-#include "frontend/MainThreadQueue.h"
+#include "game/AnalyticsClient.h"
+#include "game/MainThreadQueue.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 

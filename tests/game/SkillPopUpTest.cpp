@@ -1,10 +1,10 @@
-#include "battle/SkillPopUp.h"
+#include "game/SkillPopUp.h"
 
 #include <gtest/gtest.h>
 
 #include "model/UnitCreationInfo.h"
 #include "tests/common/TestUnits.h"
-#include "tests/frontend/FrontendTest.h"
+#include "tests/common/FrontendTest.h"
 
 namespace {
 

@@ -1,15 +1,21 @@
-#include "shop/TierController.h"
+#include "game/TierController.h"
 
 #include <fmt/args.h>
 #include <fmt/format.h>
 
-#include "frontend/AnalyticsManager.h"
+#include "game/AnalyticsManager.h"
 #include "model/PlayerInfo.h"
+#include "model/ProcessState.h"
 #include "platform/Log.h"
 
 namespace Game {
 
+std::int32_t TierController::maxTier = 1;
+
 namespace {
+[[maybe_unused]] const bool registered =
+    (Storage::ProcessState::Register("TierController", [] { TierController::maxTier = 1; }), true);
+
 // The label's own text is the format; once formatted it has no placeholder left, so a second
 // rise in the same turn leaves it as it is.
 void FormatLabel(platform::TextLabel* label, std::int32_t value) {

@@ -1,4 +1,4 @@
-#include "frontend/HeadlessRun.h"
+#include "app/bots/HeadlessRun.h"
 
 #include <fmt/format.h>
 
@@ -25,14 +25,14 @@
 #include "platform/ui/Toggle.h"
 #include "scenes/GameScenes.h"
 #include "shop/Booster.h"
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 #include "shop/DragAndDrop.h"
 #include "shop/MasterMenu.h"
 #include "shop/MenuUI.h"
 #include "shop/MenuUnit.h"
 #include "shop/Slot.h"
 #include "shop/SlotCollection.h"
-#include "shop/TierController.h"
+#include "game/TierController.h"
 
 namespace headless {
 

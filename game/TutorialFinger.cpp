@@ -1,4 +1,4 @@
-#include "shop/TutorialFinger.h"
+#include "game/TutorialFinger.h"
 
 #include "platform/GameObject.h"
 #include "platform/Preferences.h"

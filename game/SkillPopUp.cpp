@@ -1,4 +1,4 @@
-#include "battle/SkillPopUp.h"
+#include "game/SkillPopUp.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shop/CoinManager.h"
+#include "game/CoinManager.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "frontend/BoosterParticleController.h"
+#include "model/BoosterParticleController.h"
 
 #include "platform/GameObject.h"
 

@@ -1,8 +1,8 @@
-#include "frontend/AnalyticsBackendManager.h"
+#include "game/AnalyticsBackendManager.h"
 
 #include <fmt/format.h>
 
-#include "frontend/ServiceSingleton.h"
+#include "game/ServiceSingleton.h"
 #include "platform/Log.h"
 
 void AnalyticsBackendManager::Awake() { ClaimInstance(instance, this); }

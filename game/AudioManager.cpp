@@ -1,4 +1,4 @@
-#include "frontend/AudioManager.h"
+#include "game/AudioManager.h"
 
 #include "platform/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/GameAnims.h"
+#include "game/GameAnims.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "frontend/Rotate.h"
-#include "frontend/ShiningAnimation.h"
-#include "tests/frontend/FrontendTest.h"
+#include "game/ShiningAnimation.h"
+#include "tests/common/FrontendTest.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "frontend/ShiningAnimation.h"
+#include "game/ShiningAnimation.h"
 
-#include "frontend/AdvertisementManager.h"
+#include "game/AdvertisementManager.h"
 #include "platform/Tween.h"
 
 void ShiningAnimation::StartAnimation() {

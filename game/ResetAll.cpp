@@ -1,8 +1,8 @@
-#include "model/ResetAll.h"
+#include "game/ResetAll.h"
 
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
-#include "shop/TierController.h"
+#include "game/TierController.h"
 
 namespace Storage {
 

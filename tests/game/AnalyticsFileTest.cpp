@@ -1,4 +1,4 @@
-#include "frontend/AnalyticsClient.h"
+#include "game/AnalyticsClient.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/AnalyticsManager.h"
-#include "tests/frontend/FrontendTest.h"
+#include "game/AnalyticsManager.h"
+#include "tests/common/FrontendTest.h"
 #include "tests/platform/TempDirectory.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "frontend/AnalyticsManager.h"
+#include "game/AnalyticsManager.h"
 
-#include "frontend/AnalyticsClient.h"
-#include "frontend/ServiceSingleton.h"
+#include "game/AnalyticsClient.h"
+#include "game/ServiceSingleton.h"
 
 void AnalyticsManager::Awake() { ClaimInstance(instance, this); }
 

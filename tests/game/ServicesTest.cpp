@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "frontend/AdvertisementManager.h"
-#include "frontend/AnalyticsBackendManager.h"
-#include "frontend/AnalyticsManager.h"
-#include "frontend/AudioManager.h"
-#include "frontend/InterstitialsManager.h"
+#include "game/AdvertisementManager.h"
+#include "game/AnalyticsBackendManager.h"
+#include "game/AnalyticsManager.h"
+#include "game/AudioManager.h"
+#include "game/InterstitialsManager.h"
 #include "frontend/SocialSdk.h"
 #include "frontend/SocialSdkManager.h"
-#include "tests/frontend/FrontendTest.h"
+#include "tests/common/FrontendTest.h"
 
 namespace {
 

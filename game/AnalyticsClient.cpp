@@ -1,4 +1,4 @@
-#include "frontend/AnalyticsClient.h"
+#include "game/AnalyticsClient.h"
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "battle/ListEx.h"
+#include "game/ListEx.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,13 @@
-#include "frontend/AdvertisementManager.h"
+#include "game/AdvertisementManager.h"
 
-#include "battle/MatchEnd.h"
-#include "frontend/InterstitialsManager.h"
-#include "frontend/ServiceSingleton.h"
+#include "game/InterstitialsManager.h"
+#include "game/ServiceSingleton.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace {
 void AddLifeOnMatchEnd(platform::Engine& engine) {
-    if (auto* matchEnd = engine.FindObjectOfType<Battle::UI::MatchEnd>()) matchEnd->AddLife();
+    if (auto* matchEnd = engine.FindObjectOfType<ILifeReward>()) matchEnd->AddLife();
 }
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "shop/TierView.h"
+#include "model/TierView.h"
 
 namespace Game {
 
