@@ -81,7 +81,13 @@ void Scheduler::Tick() {
         auto& leaf = Leaf(root);
         if (!Due(leaf)) continue;
         leaf.wait = Routine::Wait::None;
-        Routine::Handle::from_promise(leaf).resume();
+        // A routine that ends hands over to the one waiting for it, up the chain.
+        auto* step = &leaf;
+        Routine::Handle::from_promise(*step).resume();
+        while (Routine::Handle::from_promise(*step).done() && step->parent) {
+            step = step->parent;
+            Routine::Handle::from_promise(*step).resume();
+        }
         if (state->routine.Done()) {
             Report(root.exception);
         } else {

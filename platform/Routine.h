@@ -1,6 +1,5 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/Coroutine.h"
 #include "platform/Ref.h"
 
 namespace platform {
@@ -41,22 +41,16 @@ public:
         bool armed = false;
         double until = 0;
         std::uint64_t armedFrame = 0;
-        promise_type* child = nullptr;  // the nested routine this one waits for
+        promise_type* child = nullptr;   // the nested routine this one waits for
+        promise_type* parent = nullptr;  // the routine waiting for this one, resumed when it ends
         std::weak_ptr<RoutineState> other;
-        std::coroutine_handle<> continuation;
         std::exception_ptr exception;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_never initial_suspend() noexcept { return {}; }
-        struct FinalAwaiter {
-            bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle self) noexcept {
-                auto next = self.promise().continuation;
-                return next ? next : std::noop_coroutine();
-            }
-            void await_resume() noexcept {}
-        };
-        FinalAwaiter final_suspend() noexcept { return {}; }
+        // An ended routine only stops; the scheduler resumes its parent in a loop. Handing over
+        // from inside the frame would need tail calls, which not every browser's wasm has.
+        std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
 
@@ -123,7 +117,7 @@ struct Routine::promise_type::ChildAwaiter {
     bool await_ready() noexcept { return child.Done(); }
     void await_suspend(Handle parent) noexcept {
         self.child = &child.handle_.promise();
-        child.handle_.promise().continuation = parent;
+        child.handle_.promise().parent = &parent.promise();
     }
     void await_resume() {
         self.child = nullptr;

@@ -131,3 +131,44 @@ TEST_F(RoutineTest, DelayedAndRepeatedCalls) {
     EXPECT_EQ(once, 1);
     EXPECT_EQ(repeated, 3);
 }
+
+// When the innermost routine ends, every parent that ends with it ends in the same frame, and the one
+// that goes on starts its next child at once; an exception climbs through every level.
+TEST_F(RoutineTest, AnEndingChainHandsOverUpEveryLevelInOneFrame) {
+    auto middle = [](Recorder* rec) -> Routine {
+        co_await Child(rec, "inner", 0.1);
+        rec->events.push_back("middle ends");
+    };
+    auto outer = [middle](Recorder* rec) -> Routine {
+        co_await middle(rec);
+        rec->events.push_back("outer goes on");
+        co_await Child(rec, "next", 0.1);
+        co_await middle(rec);
+    };
+    auto handle = rec->StartRoutine(outer(rec));
+    backend.Frame();
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"inner begins", "inner ends", "middle ends", "outer goes on",
+                                                     "next begins"}));
+    backend.Frames(3);
+    EXPECT_EQ(rec->events.back(), "middle ends");
+    EXPECT_FALSE(handle.IsRunning());
+
+    auto sink = std::make_shared<CaptureSink>();
+    Debug::AddSink(sink);
+    auto thrower = []() -> Routine {
+        co_await NextFrame{};
+        throw std::runtime_error("deep");
+    };
+    auto relay = [thrower]() -> Routine { co_await thrower(); };
+    auto top = [relay](Recorder* rec) -> Routine {
+        co_await relay();
+        rec->events.push_back("never");
+    };
+    auto failing = rec->StartRoutine(top(rec));
+    backend.Frames(2);
+    Debug::RemoveSink(sink);
+    EXPECT_FALSE(failing.IsRunning());
+    EXPECT_NE(rec->events.back(), "never");
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, "deep");
+}
