@@ -2,12 +2,20 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
+#include "model/Limits.h"
 #include "platform/JsonReader.h"
 
 namespace {
+
+using platform::Bounds;
+
+constexpr Bounds<int> StatBounds{-Limits::MaxStat, Limits::MaxStat};
+constexpr Bounds<int> TierBounds{0, Limits::MaxTier};
+constexpr Bounds<float> ChangeBounds{-static_cast<float>(Limits::MaxStat), static_cast<float>(Limits::MaxStat)};
 
 template <class E, std::size_t N>
 constexpr std::array<platform::EnumName<E>, N> ReaderNames(const std::array<EnumEntry<E>, N>& table) {
@@ -32,23 +40,23 @@ Skill ReadSkill(const platform::JsonReader& in) {
     skill.side = in.Enum("side", SideNames, skill.side);
     skill.trigger = in.Enum("trigger", TriggerNames, skill.trigger);
     skill.target = in.Enum("target", TargetNames, skill.target);
-    skill.duration = in.Float("duration", skill.duration);
-    skill.count = in.Int("count", skill.count);
+    skill.duration = in.Float("duration", skill.duration, {0, Limits::MaxDuration});
+    skill.count = in.Int("count", skill.count, {0, Limits::MaxLineSize});
     skill.isPerma = in.Bool("isPerma", skill.isPerma);
-    skill.factor = in.Float("factor", skill.factor);
-    skill.goldValue = in.Int("goldValue", skill.goldValue);
-    skill.necessaryGold = in.Int("necessaryGold", skill.necessaryGold);
+    skill.factor = in.Float("factor", skill.factor, {-Limits::MaxFactor, Limits::MaxFactor});
+    skill.goldValue = in.Int("goldValue", skill.goldValue, {0, Limits::MaxCoins});
+    skill.necessaryGold = in.Int("necessaryGold", skill.necessaryGold, {0, Limits::MaxCoins});
     skill.shopFuture = in.Bool("shopFuture", skill.shopFuture);
     skill.lostBattle = in.Bool("lostBattle", skill.lostBattle);
-    skill.healthChange = in.Float("healthChange", skill.healthChange);
-    skill.damageChange = in.Float("damageChange", skill.damageChange);
-    skill.spawnedHealth = in.Int("spawnedHealth", skill.spawnedHealth);
-    skill.spawnedDamage = in.Int("spawnedDamage", skill.spawnedDamage);
+    skill.healthChange = in.Float("healthChange", skill.healthChange, ChangeBounds);
+    skill.damageChange = in.Float("damageChange", skill.damageChange, ChangeBounds);
+    skill.spawnedHealth = in.Int("spawnedHealth", skill.spawnedHealth, StatBounds);
+    skill.spawnedDamage = in.Int("spawnedDamage", skill.spawnedDamage, StatBounds);
     skill.spawnedHealthSelf = in.Bool("spawnedHealthSelf", skill.spawnedHealthSelf);
     skill.spawnedDamageSelf = in.Bool("spawnedDamageSelf", skill.spawnedDamageSelf);
-    skill.spawnedTier = in.Int("spawnedTier", skill.spawnedTier);
-    skill.spawnedLevel = in.Int("spawnedLevel", skill.spawnedLevel);
-    skill.expValue = in.Int("expValue", skill.expValue);
+    skill.spawnedTier = in.Int("spawnedTier", skill.spawnedTier, TierBounds);
+    skill.spawnedLevel = in.Int("spawnedLevel", skill.spawnedLevel, {0, Limits::MaxLevel});
+    skill.expValue = in.Int("expValue", skill.expValue, {0, Limits::MaxExp});
     skill.description = in.String("description", skill.description);
 
     // A summon without a unit and a gift without a booster would act on nothing at every cast.
@@ -56,6 +64,11 @@ Skill ReadSkill(const platform::JsonReader& in) {
         in.Fail("spawnedUnit", "a SpawnData skill needs the unit it summons");
     if (skill.type == Skill::Type::GiveBooster && !skill.booster)
         in.Fail("booster", "a GiveBooster skill needs the booster it gives");
+    // A summon that can only fall would fall, be mourned and maybe summon again, without end.
+    if (skill.type == Skill::Type::SpawnData && !skill.spawnedHealthSelf && skill.spawnedHealth <= 0)
+        in.Fail("spawnedHealth", "a SpawnData summon needs health above 0, or it falls as it comes");
+    if (skill.type == Skill::Type::SpawnData && skill.spawnedHealthSelf && skill.trigger == Skill::Trigger::Faint)
+        in.Fail("spawnedHealthSelf", "on Faint the caster has no health left to give its summon");
     return skill;
 }
 
@@ -63,10 +76,10 @@ void ReadUnitTemplate(UnitTemplate& unit, platform::JsonReader& in) {
     unit.name = in.String("name");
     unit.sprite = in.String("sprite");
     unit.description = in.String("description", "");
-    unit.tier = in.Int("tier");
+    unit.tier = in.Int("tier", TierBounds);
     unit.desiredOrder = in.Int("desiredOrder", 0);
-    unit.health = in.Int("health");
-    unit.damage = in.Int("damage");
+    unit.health = in.Int("health", StatBounds);
+    unit.damage = in.Int("damage", StatBounds);
     unit.skills.clear();
     if (in.Has("skills"))
         for (const platform::JsonReader& skill : in.Array("skills")) unit.skills.push_back(ReadSkill(skill));
@@ -75,9 +88,9 @@ void ReadUnitTemplate(UnitTemplate& unit, platform::JsonReader& in) {
 void ReadBoosterTemplate(BoosterTemplate& booster, platform::JsonReader& in) {
     booster.name = in.String("name");
     booster.sprite = in.String("sprite");
-    booster.tier = in.Int("tier");
+    booster.tier = in.Int("tier", TierBounds);
     booster.type = in.Enum("type", BoosterNames);
-    booster.value = in.Int("value", 0);
+    booster.value = in.Int("value", 0, StatBounds);
     booster.disposable = in.Bool("disposable", false);
     booster.description = in.String("description", "");
     booster.skill = ReadSkill(in.Object("skill"));
@@ -111,6 +124,16 @@ void Content::Load(const std::filesystem::path& root) {
 void Content::Reset() { Catalogue().Clear(); }
 
 void Content::Validate(const platform::Catalogue& catalogue, const std::filesystem::path& root) {
+    // A run opens at the highest tier 1: without a unit and a booster there the shop offers nothing
+    // and the player has no way on.
+    const auto anyOfFirstTier = [](const auto& templates) {
+        return std::any_of(templates.begin(), templates.end(), [](const auto* t) { return t->tier <= 1; });
+    };
+    if (!anyOfFirstTier(catalogue.LoadAll<UnitTemplate>("")))
+        throw platform::ContentError(fmt::format("{}: no unit template of tier 1 (the shop's first tier)", root.generic_string()));
+    if (!anyOfFirstTier(catalogue.LoadAll<BoosterTemplate>("")))
+        throw platform::ContentError(fmt::format("{}: no booster template of tier 1 (the shop's first tier)", root.generic_string()));
+
     const auto fileOf = [&](const void* record) {
         const std::string folder = catalogue.FolderOf(record);
         const std::filesystem::path file = (folder.empty() ? root : root / folder) / (catalogue.IdOf(record) + ".json");

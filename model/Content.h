@@ -26,7 +26,8 @@ public:
 
     // Adds the template kinds to a catalogue of one's own.
     static void RegisterKinds(platform::Catalogue& catalogue);
-    // Checks that need every record parsed: every tier a SpawnTier skill names has unit templates.
+    // Checks that need every record parsed: tier 1 has a unit and a booster template, and every tier a
+    // SpawnTier skill names has unit templates.
     static void Validate(const platform::Catalogue& catalogue, const std::filesystem::path& root);
 
     static std::vector<UnitTemplate*> UnitTemplates();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace platform {
@@ -34,15 +35,83 @@ std::vector<AssetFile> FindAssetFiles(const fs::path& root) {
     return files;
 }
 
+// Where the parser is in the document, so that a duplicate key or a failure inside a value can
+// name its field.
+class ParsePosition {
+public:
+    // The parser's callback: refuses a key that its object already has.
+    bool Step(nlohmann::json::parse_event_t event, const nlohmann::json& parsed, const std::string& shown) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start: frames_.push_back({}); break;
+            case Event::array_start:
+                frames_.emplace_back();
+                frames_.back().array = true;
+                break;
+            case Event::key: {
+                Frame& frame = frames_.back();
+                frame.key = parsed.get<std::string>();
+                if (!frame.keys.insert(frame.key).second)
+                    throw ContentError(fmt::format("{}: {}: duplicate key", shown, Path()));
+                break;
+            }
+            case Event::object_end:
+            case Event::array_end:
+                frames_.pop_back();
+                Completed();
+                break;
+            case Event::value: Completed(); break;
+        }
+        return true;
+    }
+
+    // "skills[1].count"; "" at the top.
+    std::string Path() const {
+        std::string path;
+        for (const Frame& frame : frames_) {
+            if (frame.array) {
+                path += fmt::format("[{}]", frame.index);
+            } else if (!frame.key.empty()) {
+                if (!path.empty()) path += '.';
+                path += frame.key;
+            }
+        }
+        return path;
+    }
+
+private:
+    struct Frame {
+        bool array = false;
+        std::size_t index = 0;  // of the element being read
+        std::string key;        // of the field being read
+        std::set<std::string> keys;
+    };
+
+    void Completed() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    }
+
+    std::vector<Frame> frames_;
+};
+
 nlohmann::json ReadDocument(const fs::path& path, const std::string& shown) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad()) throw ContentError(fmt::format("{}: cannot read the file", shown));
+    ParsePosition position;
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(fmt::format("{}: invalid JSON: {}", shown, e.what()));
+        return nlohmann::json::parse(text.str(), [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+            return position.Step(event, parsed, shown);
+        });
+    } catch (const nlohmann::json::exception& e) {
+        // Every failure of the parser, a number beyond double range too, is the file's fault.
+        std::string what = e.what();
+        if (const auto end = what.find("] "); what.starts_with("[json.exception.") && end != std::string::npos)
+            what.erase(0, end + 2);
+        const std::string at = position.Path();
+        if (at.empty()) throw ContentError(fmt::format("{}: invalid JSON: {}", shown, what));
+        throw ContentError(fmt::format("{}: {}: invalid JSON: {}", shown, at, what));
     }
 }
 
@@ -106,7 +175,9 @@ void Catalogue::LoadFrom(const fs::path& root) {
         Asset& asset = assets_[i];
         JsonReader reader(documents[i], asset.file, this);
         try {
+            reader.String("asset");  // read in phase 1; a known field of every kind
             kinds_.at(asset.kind).parse(asset.record.get(), reader);
+            reader.RejectUnknownFields();
         } catch (const ContentError&) {
             throw;
         } catch (const std::exception& e) {

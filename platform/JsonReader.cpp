@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -26,13 +28,32 @@ std::string Describe(const nlohmann::json& value) {
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return fmt::format("{} {}", kind, text);
 }
+
+// Edits between two names, ignoring case: "isperma" is one step from nothing but "isPerma".
+std::size_t Distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            const std::size_t next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = row[j];
+            row[j] = next;
+        }
+    }
+    return row[b.size()];
+}
 }  // namespace
 
 JsonReader::JsonReader(const nlohmann::json& value, std::string file, const Catalogue* catalogue)
-    : JsonReader(value, std::move(file), {}, catalogue) {}
+    : JsonReader(value, std::move(file), {}, catalogue, std::make_shared<AskedNames>()) {}
 
-JsonReader::JsonReader(const nlohmann::json& value, std::string file, std::string path, const Catalogue* catalogue)
-    : value_(&value), file_(std::move(file)), path_(std::move(path)), catalogue_(catalogue) {}
+JsonReader::JsonReader(const nlohmann::json& value, std::string file, std::string path, const Catalogue* catalogue,
+                       std::shared_ptr<AskedNames> asked)
+    : value_(&value), file_(std::move(file)), path_(std::move(path)), catalogue_(catalogue), asked_(std::move(asked)) {}
 
 bool JsonReader::Has(std::string_view name) const {
     if (!value_->is_object()) return false;
@@ -49,6 +70,21 @@ bool JsonReader::Bool(std::string_view name, bool fallback) const { return Has(n
 std::string JsonReader::String(std::string_view name) const { return Required(name).AsString(); }
 std::string JsonReader::String(std::string_view name, std::string fallback) const {
     return Has(name) ? String(name) : std::move(fallback);
+}
+
+int JsonReader::Int(std::string_view name, Bounds<int> bounds) const { return Required(name).InBounds(Int(name), bounds); }
+int JsonReader::Int(std::string_view name, int fallback, Bounds<int> bounds) const {
+    return Has(name) ? Int(name, bounds) : fallback;
+}
+float JsonReader::Float(std::string_view name, float fallback, Bounds<float> bounds) const {
+    return Has(name) ? Required(name).InBounds(Float(name), bounds) : fallback;
+}
+
+template <class T>
+T JsonReader::InBounds(T value, Bounds<T> bounds) const {
+    if (!(value >= bounds.min && value <= bounds.max))
+        Fail(fmt::format("{} is outside the range {} to {}", value_->dump(), bounds.min, bounds.max));
+    return value;
 }
 
 JsonReader JsonReader::Object(std::string_view name) const {
@@ -105,6 +141,8 @@ void JsonReader::Fail(std::string_view name, std::string_view problem) const {
 
 const nlohmann::json* JsonReader::Find(std::string_view name) const {
     if (!value_->is_object()) Expected("an object");
+    auto& names = (*asked_)[value_];
+    if (names.find(name) == names.end()) names.emplace(name);
     const auto found = value_->find(name);
     return found == value_->end() ? nullptr : &*found;
 }
@@ -116,7 +154,34 @@ JsonReader JsonReader::Required(std::string_view name) const {
 }
 
 JsonReader JsonReader::Child(const nlohmann::json& value, std::string path) const {
-    return JsonReader(value, file_, std::move(path), catalogue_);
+    return JsonReader(value, file_, std::move(path), catalogue_, asked_);
+}
+
+void JsonReader::RejectUnknownFields() const {
+    if (value_->is_array()) {
+        for (std::size_t i = 0; i < value_->size(); ++i)
+            Child((*value_)[i], fmt::format("{}[{}]", path_, i)).RejectUnknownFields();
+        return;
+    }
+    // An object that no read looked into is the value of a field already refused for its type.
+    const auto asked = asked_->find(value_);
+    if (!value_->is_object() || asked == asked_->end()) return;
+    for (const auto& [name, field] : value_->items()) {
+        if (name.starts_with('_')) continue;
+        if (!asked->second.contains(name)) {
+            std::string_view nearest;
+            std::size_t best = std::numeric_limits<std::size_t>::max();
+            for (const std::string& known : asked->second) {
+                if (const std::size_t d = Distance(name, known); d < best) {
+                    best = d;
+                    nearest = known;
+                }
+            }
+            if (nearest.empty()) Fail(name, "unknown field");
+            Fail(name, fmt::format("unknown field (the nearest known one is \"{}\")", nearest));
+        }
+        Child(field, FieldPath(name)).RejectUnknownFields();
+    }
 }
 
 std::string JsonReader::FieldPath(std::string_view name) const {

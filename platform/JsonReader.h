@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <iterator>
+#include <map>
+#include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,8 +30,16 @@ struct EnumName {
 
 class Catalogue;
 
+// The inclusive range a ranged read accepts.
+template <class T>
+struct Bounds {
+    T min;
+    T max;
+};
+
 // Typed reads of the fields of one JSON value. Every failure throws ContentError with the file and a
-// field path such as "skills[1].trigger". Fields that nobody reads are ignored, so authors may keep notes.
+// field path such as "skills[1].trigger". A reader remembers every field name it was asked about, so
+// that RejectUnknownFields can refuse a misspelt one; names starting with "_" are authors' notes.
 // A reader points into its document and is valid only while that document lives.
 class JsonReader {
 public:
@@ -46,6 +57,10 @@ public:
     bool Bool(std::string_view name, bool fallback) const;
     std::string String(std::string_view name) const;
     std::string String(std::string_view name, std::string fallback) const;
+    // As above, and a value outside the bounds is an error.
+    int Int(std::string_view name, Bounds<int> bounds) const;
+    int Int(std::string_view name, int fallback, Bounds<int> bounds) const;
+    float Float(std::string_view name, float fallback, Bounds<float> bounds) const;
 
     // names: any range of EnumName<E>, e.g. a constexpr std::array.
     template <class Names>
@@ -91,8 +106,16 @@ public:
     const std::string& File() const { return file_; }
     const std::string& Path() const { return path_; }
 
+    // Fails at the first field of this value, or of an object below it that a read looked into, whose
+    // name no read asked for; the message names the nearest name that was asked for.
+    void RejectUnknownFields() const;
+
 private:
-    JsonReader(const nlohmann::json& value, std::string file, std::string path, const Catalogue* catalogue);
+    // The names asked for, per object of the document; shared by every reader of one document.
+    using AskedNames = std::map<const nlohmann::json*, std::set<std::string, std::less<>>>;
+
+    JsonReader(const nlohmann::json& value, std::string file, std::string path, const Catalogue* catalogue,
+               std::shared_ptr<AskedNames> asked);
 
     // The field's value, or nullptr when it is absent. Fails when this value is not an object.
     const nlohmann::json* Find(std::string_view name) const;
@@ -102,11 +125,14 @@ private:
     std::size_t PickName(const std::vector<std::string_view>& allowed) const;
     [[noreturn]] void Expected(std::string_view what) const;
     void* Resolve(std::string_view name, std::type_index type, bool optional) const;
+    template <class T>
+    T InBounds(T value, Bounds<T> bounds) const;
 
     const nlohmann::json* value_;
     std::string file_;
     std::string path_;
     const Catalogue* catalogue_;
+    std::shared_ptr<AskedNames> asked_;
 };
 
 }  // namespace platform

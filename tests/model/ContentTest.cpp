@@ -13,6 +13,11 @@ namespace {
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 
+const char* const GoodUnit =
+    R"({"asset": "UnitTemplate", "name": "Ok", "sprite": "x", "tier": 1, "health": 1, "damage": 1})";
+const char* const GoodBooster =
+    R"({"asset": "BoosterTemplate", "name": "Orb", "sprite": "o", "tier": 1, "type": "None", "skill": {}})";
+
 std::vector<std::string> Names(const std::vector<UnitTemplate*>& templates) {
     std::vector<std::string> names;
     for (const auto* t : templates) names.push_back(t->name);
@@ -54,6 +59,7 @@ TEST(ContentTest, ReadsEveryFieldAndOmittedSkillFieldsKeepTheirInitialValues) {
         ]})");
     dir.Write("Gem.json", R"({"asset": "BoosterTemplate", "name": "Gem", "sprite": "💎", "tier": 2, "type": "Weapon",
                              "value": 3, "disposable": true, "description": "shiny", "skill": {"trigger": "Eat"}})");
+    dir.Write("Orb.json", GoodBooster);
     test::TestWorld world(dir.Path());
 
     const UnitTemplate& full = test::TestWorld::UnitById("Full");
@@ -115,6 +121,7 @@ TEST(ContentTest, TierLookupDoesNotMixTierOneAndTierTen) {
     write("Tier 1/A.json", "A");
     write("Tier 10/B.json", "B");
     write("Tier 1/Rare/C.json", "C");
+    dir.Write("Orb.json", GoodBooster);
     test::TestWorld world(dir.Path());
     EXPECT_EQ(Names(Content::UnitTemplatesOfTier(1)), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(Names(Content::UnitTemplatesOfTier(10)), (std::vector<std::string>{"B"}));
@@ -128,10 +135,6 @@ struct BadContent {
     const char* problem;  // expected in the message
 };
 
-const char* const GoodUnit =
-    R"({"asset": "UnitTemplate", "name": "Ok", "sprite": "x", "tier": 1, "health": 1, "damage": 1})";
-const char* const GoodBooster =
-    R"({"asset": "BoosterTemplate", "name": "Orb", "sprite": "o", "tier": 1, "type": "None", "skill": {}})";
 
 class ContentErrorTest : public ::testing::TestWithParam<BadContent> {};
 
@@ -199,17 +202,102 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"asset": "BoosterTemplate", "name": "B", "sprite": "x", "tier": 1, "type": "None",
                        "skill": {"type": "GiveBooster", "booster": null}})",
                    "skill.booster", "GiveBooster"},
+        BadContent{"NumberBeyondDoubleRange", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"healthChange": 2e444}]})",
+                   "skills[1].healthChange", "number overflow"},
+        BadContent{"EndlessLevelling", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"type": "SpawnTier", "spawnedTier": 1, "spawnedLevel": 2147483647}]})",
+                   "skills[1].spawnedLevel", "outside the range 0 to 99"},
+        BadContent{"EndlessCast", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"duration": 1e30}]})",
+                   "skills[1].duration", "outside the range 0 to 10"},
+        BadContent{"CountBeyondALine", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"target": "Next", "count": 2147483647}]})",
+                   "skills[1].count", "outside the range 0 to 15"},
+        BadContent{"ExperienceFlood", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"type": "Experience", "trigger": "LevelUp", "expValue": 20000000}]})",
+                   "skills[1].expValue", "outside the range 0 to 9999"},
+        BadContent{"PurseOverflow", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"type": "GainGold", "trigger": "Sell", "goldValue": 2147483647}]})",
+                   "skills[1].goldValue", "outside the range 0 to 9999"},
+        BadContent{"HugeHeal", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"type": "MultiplyAffect", "healthChange": 3e38}]})",
+                   "skills[1].healthChange", "outside the range"},
+        BadContent{"HugeFactor", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"factor": -1000}]})",
+                   "skills[1].factor", "outside the range -100 to 100"},
+        BadContent{"SummonThatCanOnlyFall", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"type": "SpawnData", "trigger": "FriendFaints", "spawnedUnit": "Ok", "spawnedHealth": 0}]})",
+                   "skills[1].spawnedHealth", "health above 0"},
+        BadContent{"SelfSummonOnFaint", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"type": "SpawnData", "trigger": "Faint", "spawnedUnit": "Bad", "spawnedHealthSelf": true}]})",
+                   "skills[1].spawnedHealthSelf", "no health left"},
+        BadContent{"DuplicateKey", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"count": 1, "count": 2}]})",
+                   "skills[1].count", "duplicate key"},
+        BadContent{"MisspeltField", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
+                       "skills": [{}, {"isperma": true}]})",
+                   "skills[1].isperma", "nearest known one is \"isPerma\""},
+        BadContent{"HealthBeyondStats", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 2147483647, "damage": 1})",
+                   "health", "outside the range"},
+        BadContent{"MisspeltTemplateField", "Boosters/Bad.json",
+                   R"({"asset": "BoosterTemplate", "name": "B", "sprite": "x", "tier": 1, "type": "None", "skill": {},
+                       "disposible": true})",
+                   "disposible", "nearest known one is \"disposable\""},
         BadContent{"SpawnTierOfEmptyTier", "Tier 1/Bad.json",
                    R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
                        "skills": [{}, {"type": "SpawnTier", "spawnedTier": 4}]})",
                    "skills[1].spawnedTier", "Tier 4"}),
     [](const ::testing::TestParamInfo<BadContent>& info) { return std::string(info.param.label); });
 
+TEST(ContentTest, RefusesContentWithoutAFirstTierUnitOrBooster) {
+    // The run opens at tier 1; summons (tier 99) and higher tiers leave the first shop empty.
+    const struct {
+        const char* label;
+        std::vector<std::pair<const char*, const char*>> files;
+        const char* problem;
+    } cases[] = {
+        {"nothing at all", {}, "no unit template of tier 1"},
+        {"only a summon",
+         {{"Summons/Bee.json", R"({"asset": "UnitTemplate", "name": "Bee", "sprite": "b", "tier": 99, "health": 1, "damage": 1})"},
+          {"Orb.json", GoodBooster}},
+         "no unit template of tier 1"},
+        {"no booster", {{"Tier 1/Ok.json", GoodUnit}}, "no booster template of tier 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        platform::testing::TempDirectory dir;
+        for (const auto& [file, text] : c.files) dir.Write(file, text);
+        test::TestWorld world{std::filesystem::path()};
+        try {
+            Content::Load(dir.Path());
+            ADD_FAILURE() << "loaded";
+        } catch (const platform::ContentError& error) {
+            EXPECT_THAT(error.what(), AllOf(HasSubstr(dir.Path().generic_string()), HasSubstr(c.problem)));
+        }
+        EXPECT_TRUE(Content::UnitTemplates().empty());
+    }
+}
+
 TEST(ContentTest, AcceptsValuesTheRulesTolerate) {
     // Content may hold what the editor would not offer; only what cannot work is refused.
     platform::testing::TempDirectory dir;
     dir.Write("Tier 1/Odd.json", R"({"asset": "UnitTemplate", "name": "Odd", "sprite": "x", "tier": 0, "health": 0,
         "damage": -3, "skills": [{"count": 0, "duration": 7, "spawnedUnit": null}]})");
+    dir.Write("Orb.json", GoodBooster);
     test::TestWorld world(dir.Path());
     const UnitTemplate& odd = test::TestWorld::UnitById("Odd");
     EXPECT_EQ(odd.health, 0);

@@ -84,7 +84,7 @@ TEST_F(CatalogueTest, FolderLookupCoversSubfoldersInBytewisePathOrder) {
     temp.Write("Tier 1/rat.json", CreatureJson("Rat", 1));
     temp.Write("Tier 10/dragon.json", CreatureJson("Dragon", 10));
     temp.Write("Tier 2/Extra/bear.json", CreatureJson("Bear", 2));
-    temp.Write("Tier 1/ant.json", CreatureJson("Ant", 1, R"(, "note": "authors may leave notes")"));
+    temp.Write("Tier 1/ant.json", CreatureJson("Ant", 1, R"(, "_note": "fields starting with _ are authors' notes")"));
     temp.Write("loose.json", CreatureJson("Loose", 3));
     temp.Write("Charms/ring.json", R"({"asset": "Charm", "name": "Ring", "effect": {"amount": 2}, "owner": "ant"})");
     temp.Write("Tier 1/readme.txt", "not an asset");
@@ -160,7 +160,26 @@ struct ErrorCase {
 TEST_F(CatalogueTest, BrokenContentNamesFileFieldAndProblemAndLeavesNothingLoaded) {
     const std::string charm = R"({"asset": "Charm", "name": "Bell", "effect": {"amount": 1}, "owner": "rat"})";
     const std::vector<ErrorCase> cases = {
-        {"invalid JSON", {{"Tier 1/bad.json", R"({"asset": )"}}, {"Tier 1/bad.json: invalid JSON: ", "parse error"}},
+        {"invalid JSON", {{"Tier 1/bad.json", R"({"asset": )"}}, {"Tier 1/bad.json: asset: invalid JSON: ", "parse error"}},
+        {"number beyond double range",
+         {{"bad.json", R"({"asset": "Creature", "name": "X", "tier": 1, "tricks": [{"trigger": "None", "factor": 2e444}]})"}},
+         {"bad.json: tricks[0].factor: invalid JSON: number overflow", "2e444"}},
+        {"duplicate key",
+         {{"bad.json", R"({"asset": "Creature", "name": "X", "tier": 1, "tricks": [{}, {"count": 1, "count": 2}]})"}},
+         {"bad.json: tricks[1].count: duplicate key"}},
+        {"duplicate top-level key",
+         {{"bad.json", R"({"asset": "Creature", "name": "X", "tier": 1, "name": "Y", "tricks": []})"}},
+         {"bad.json: name: duplicate key"}},
+        {"misspelt field",
+         {{"bad.json", R"({"asset": "Creature", "name": "X", "tier": 1, "Elite": true, "tricks": []})"}},
+         {"bad.json: Elite: unknown field (the nearest known one is \"elite\")"}},
+        {"misspelt field in element",
+         {{"bad.json", R"({"asset": "Creature", "name": "X", "tier": 1, "tricks": [{"trigger": "None", "factr": 2}]})"}},
+         {"bad.json: tricks[0].factr: unknown field (the nearest known one is \"factor\")"}},
+        {"misspelt field in nested object",
+         {{"Tier 1/rat.json", CreatureJson("Rat", 1)},
+          {"bad.json", R"({"asset": "Charm", "name": "B", "effect": {"amount": 1, "amuont": 2}, "owner": "rat"})"}},
+         {"bad.json: effect.amuont: unknown field (the nearest known one is \"amount\")"}},
         {"not an object", {{"bad.json", "[1]"}}, {"bad.json: expected an object, got an array"}},
         {"no kind", {{"bad.json", R"({"name": "x"})"}}, {"bad.json: asset: missing field"}},
         {"kind not a string", {{"bad.json", R"({"asset": 3})"}}, {"bad.json: asset: expected a string, got integer 3"}},
@@ -305,6 +324,22 @@ TEST(JsonReaderTest, ReadsScalarsAndFallsBackOnMissingOrNull) {
     EXPECT_THROW(reader.Int("s", 0), ContentError);
     // References need a catalogue.
     EXPECT_THROW(reader.Ref<Charm>("s"), ContentError);
+}
+
+TEST(JsonReaderTest, RangedReadsAcceptTheirBoundsAndRefuseBeyond) {
+    const auto document = nlohmann::json::parse(R"({"low": 0, "high": 10, "over": 11, "f": 10.5, "g": -0.5})");
+    const JsonReader reader(document, "inline.json");
+    EXPECT_EQ(reader.Int("low", {0, 10}), 0);
+    EXPECT_EQ(reader.Int("high", 3, {0, 10}), 10);
+    EXPECT_EQ(reader.Int("absent", 3, {5, 10}), 3);  // a fallback is the code's own value
+    EXPECT_FLOAT_EQ(reader.Float("g", 1, {-1, 1}), -0.5f);
+    try {
+        reader.Int("over", {0, 10});
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& error) {
+        EXPECT_STREQ(error.what(), "inline.json: over: 11 is outside the range 0 to 10");
+    }
+    EXPECT_THROW(reader.Float("f", 1, {0, 10}), ContentError);
 }
 
 }  // namespace
