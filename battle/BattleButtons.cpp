@@ -14,7 +14,10 @@ void BattleButtons::Start() {
 
 void BattleButtons::SetTimeScale(float value) { gameObject().engine().clock.timeScale = value; }
 
-void BattleButtons::TogglePause(bool) { SetTimeScale(IsOn(pause) ? 0.f : static_cast<float>(timeScale)); }
+void BattleButtons::TogglePause(bool) {
+    SetTimeScale(IsOn(pause) ? 0.f : static_cast<float>(timeScale));
+    if (auto* notice = pausedNotice.Get()) notice->SetActive(IsOn(pause));
+}
 
 void BattleButtons::ToggleSpeed(bool) {
     timeScale = IsOn(speed) ? maxSpeed : 1;

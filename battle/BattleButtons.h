@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/ui/Toggle.h"
 
@@ -15,6 +16,7 @@ public:
     platform::Ref<platform::Toggle> pause;
     platform::Ref<platform::Toggle> autoplay;
     platform::Ref<platform::Toggle> speed;
+    platform::Ref<platform::GameObject> pausedNotice;  // shown while paused
     int maxSpeed = 10;  // time scale of fast speed
 
     void Start() override;

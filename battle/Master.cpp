@@ -60,10 +60,11 @@ platform::Routine Master::RepositionRoutine() {
 }
 
 void Master::Update() {
-    const auto& input = gameObject().engine().input;
-    const bool asked = input.GetKeyDown(platform::Key::Z) || input.TouchCount() > 0 || autoPlay;
-    // Holding a touch runs turn after turn.
-    if (asked && readyToFight && !matchEnded) StartRoutine(TurnRoutine());
+    const auto& engine = gameObject().engine();
+    // Only a tap on the battle asks for a turn: presses on the controls, drags and long presses
+    // (which open a unit's details) never do. Nothing starts while the battle is paused.
+    const bool asked = engine.input.GetKeyDown(platform::Key::Z) || engine.input.WorldTapped() || autoPlay;
+    if (asked && readyToFight && !matchEnded && engine.clock.timeScale > 0) StartRoutine(TurnRoutine());
 }
 
 bool Master::EitherLineEmpty() const { return allyLine->Empty() || enemyLine->Empty(); }

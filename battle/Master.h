@@ -15,7 +15,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
-// The battle controller: builds both lines, fires the start-of-battle skills, runs turns on a touch,
+// The battle controller: builds both lines, fires the start-of-battle skills, runs turns on a tap,
 // the Z key or auto-play, resolves what blows and casts produced, and decides the result.
 class Master : public platform::Component {
 public:

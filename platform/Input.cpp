@@ -62,24 +62,34 @@ void Input::Dispatch(Engine& engine) {
     queuedKeys_.clear();
     auto events = std::move(queued_);
     queued_.clear();
+    tapped_ = false;
+    longPressed_.reset();
+    const double now = engine.clock.UnscaledTime();
     for (const auto& event : events) {
         pointer_ = event.position;
+        if (worldPress_ && (pointer_ - worldPress_->at).Length() > TapSlop) worldPress_->still = false;
         switch (event.kind) {
             case PointerEvent::Kind::Move: break;
             case PointerEvent::Kind::Down: {
                 held_ = true;
+                worldPress_.reset();
                 if (auto* control = ControlAt(pointer_)) {
                     pressedControl_ = control;
                     if (control->interactable) control->OnPointerDown();
-                } else if (auto* object = PressAreaAt(pointer_)) {
-                    pressedObject_ = object;
-                    for (const auto& c : object->Components())
-                        if (c->IsActiveAndEnabled()) c->OnPointerDown();
+                } else {
+                    worldPress_ = WorldPress{pointer_, now};
+                    if (auto* object = PressAreaAt(pointer_)) {
+                        pressedObject_ = object;
+                        for (const auto& c : object->Components())
+                            if (c->IsActiveAndEnabled()) c->OnPointerDown();
+                    }
                 }
                 break;
             }
             case PointerEvent::Kind::Up: {
                 held_ = false;
+                if (worldPress_ && worldPress_->still && !worldPress_->long_) tapped_ = true;
+                worldPress_.reset();
                 if (auto* control = pressedControl_.Get()) {
                     pressedControl_ = nullptr;
                     if (control->interactable) {
@@ -95,6 +105,12 @@ void Input::Dispatch(Engine& engine) {
                 break;
             }
         }
+    }
+    // A still press turns long once it has been held long enough, whether or not the pointer moved
+    // this frame.
+    if (worldPress_ && worldPress_->still && !worldPress_->long_ && now - worldPress_->since >= LongPressSeconds) {
+        worldPress_->long_ = true;
+        longPressed_ = worldPress_->at;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -46,8 +47,17 @@ public:
 
 // Pointer, touch and key state for the current frame. The backend queues what happened since
 // the last frame; the engine dispatches it at the start of the frame.
+//
+// A press that begins on no screen control is a press on the world. Held still for
+// LongPressSeconds of real time it becomes a long press; released before that, still, it is a tap.
+// A press on a control, a drag and a long press are never taps, so what answers taps (the battle's
+// next turn) never answers a button, a drag or a long press.
 class Input {
 public:
+    static constexpr double LongPressSeconds = 0.5;
+    static constexpr float TapSlop = 24;  // logical units the pointer may wander and still tap
+
+
     void QueuePointer(PointerEvent event) { queued_.push_back(event); }
     void QueueKey(Key key) { queuedKeys_.push_back(key); }
     void SetTouchCount(int count) { touchCount_ = count; }
@@ -57,6 +67,11 @@ public:
     Vec2 PointerPosition() const { return pointer_; }
     bool PointerHeld() const { return held_; }
     bool IsPointerOverScreenControl() const;
+
+    // A press on the world was released this frame as a tap.
+    bool WorldTapped() const { return tapped_; }
+    // Where a press on the world became a long press, in the frame it did so (once per press).
+    std::optional<Vec2> WorldLongPressed() const { return longPressed_; }
 
     // Engine side: routes the queued events to press areas and screen controls.
     void Dispatch(Engine& engine);
@@ -72,6 +87,16 @@ private:
     Vec2 pointer_;
     bool held_ = false;
     int touchCount_ = 0;
+    // The press on the world under way: where and when it began, and whether it may still tap.
+    struct WorldPress {
+        Vec2 at;
+        double since = 0;
+        bool still = true;
+        bool long_ = false;
+    };
+    std::optional<WorldPress> worldPress_;
+    bool tapped_ = false;
+    std::optional<Vec2> longPressed_;
     Ref<ScreenControl> pressedControl_;
     Ref<GameObject> pressedObject_;
 };

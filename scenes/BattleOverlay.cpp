@@ -2,6 +2,7 @@
 #include "scenes/BattleOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/BattleButtons.h"
@@ -9,6 +10,7 @@
 #include "battle/MatchEnd.h"
 #include "battle/Master.h"
 #include "battle/PlayerBannerFiller.h"
+#include "battle/TurnHint.h"
 #include "game/SkillPopUp.h"
 #include "game/ShiningAnimation.h"
 #include "platform/ui/ParticleEffect.h"
@@ -36,6 +38,7 @@ constexpr int Hearts = 5;
 constexpr float TrophyBarScale = 0.62f;
 constexpr float HeartBarScale = 0.8f;
 constexpr float BarHeight = 96;
+constexpr float ShakeMargin = 40;  // screen-wide bands reach past the edges by this much
 
 const Color Rim = Color::FromRgba(0xc9a15aff);
 const Color Card = Color::FromRgba(0x2a1d18f2);
@@ -157,6 +160,19 @@ platform::Toggle* MakeBattleToggle(const std::string& name, GameObject* parent, 
     MakeText("Caption", object, caption, {0, -27}, 16, {size.x, 22}, Cream);
     return toggle;
 }
+
+// Grows and shrinks a hint gently, in real time, so it draws the eye without hurrying.
+class TutorialPulse : public platform::Component {
+public:
+    void Update() override {
+        phase += gameObject().engine().clock.UnscaledDeltaTime();
+        const float scale = 1 + 0.04f * std::sin(phase * 4);
+        gameObject().localScale = {scale, scale, 1};
+    }
+
+private:
+    float phase = 0;
+};
 
 // [SECTION] The match end.
 // Names the result on the ribbon from the banner picture the pop-up chose.
@@ -349,7 +365,24 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
     MakeText("Hint", finger, "Tap to play turns by themselves", {176, 4}, 18, {300, 28}, Gold, platform::TextAlign::Left);
     finger->AddComponent<TutorialFinger>();
 
+    // Over the middle of the battle, where the player looks.
+    auto* turnHint = Make("TurnHint", canvas)->AddComponent<TurnHint>();
+    turnHint->master = &master;
+    GameObject* tapHint = MakeFramed("TapHint", &turnHint->gameObject(), {size.x / 2, 232}, {430, 64}, Card, 3);
+    MakeImage("Hand", tapHint, "👆", {-170, 0}, {46, 46});
+    MakeText("Text", tapHint, "Tap for the next turn", {28, 0}, 30, {360, 50}, Gold);
+    tapHint->AddComponent<TutorialPulse>();
+    tapHint->SetActive(false);
+    turnHint->hint = tapHint;
+
+    GameObject* paused = Make("PausedNotice", canvas, {size.x / 2, size.y - 190});
+    MakeShapeImage("Band", paused, "rect", {}, {size.x + 2 * ShakeMargin, 120}, Dim);
+    MakeText("Title", paused, "⏸️ Paused", {0, 14}, 48, {600, 64});
+    MakeText("Caption", paused, "Press Pause again to go on", {0, -34}, 24, {600, 34}, Muted);
+    paused->SetActive(false);
+    buttons->pausedNotice = paused;
+
     Battle::UI::MatchEnd* matchEnd = BuildMatchEnd(canvas, size);
-    matchEnd->toHide = {controls};
+    matchEnd->toHide = {controls, paused, &turnHint->gameObject()};
     master.matchEnd = matchEnd;
 }

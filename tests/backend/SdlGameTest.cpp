@@ -1,5 +1,5 @@
 // A shop turn and a battle of the real game, played through the desktop window with scripted pointer
-// input: press Play, drag a unit from the shop into the team, press Battle, hold the pointer down until
+// input: press Play, drag a unit from the shop into the team, press Battle, tap the battle until
 // the match ends. Positions come from the scene objects, so a new layout does not break the test.
 #include <gtest/gtest.h>
 
@@ -113,10 +113,14 @@ TEST_F(SdlGameTest, AShopTurnAndABattlePlayedWithThePointer) {
     Play("wait 0.5");
     const auto battleShot = Shot("game-battle.png");
 
-    // Holding the pointer down runs the turns, as a held touch does, until the pop-up offers to go on.
-    Play("press 640 600");
-    EXPECT_TRUE(WaitFor([&] { return world.log().Contains("END") && Find("ContinueButton"); }, 90));
-    Play("release 640 600\nwait 1");
+    // Taps on the battle play the turns, one a tap, until the pop-up offers to go on.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            Play("tap 640 500");
+            return world.log().Contains("END") && Find("ContinueButton");
+        },
+        90));
+    Play("wait 1");
     EXPECT_EQ(Storage::PlayerInfo::timeCount, turn + 1);
     const auto endShot = Shot("game-end.png");
 

@@ -6,6 +6,7 @@
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Random.h"
 #include "scenes/GameScenes.h"
 #include "game/TierController.h"
@@ -225,18 +226,44 @@ TEST_F(BattleFlowTest, AutoPlayStartsTheNextTurnInTheFirstFrameAfterOne) {
     EXPECT_EQ(master->turnCount, 4);
 }
 
-TEST_F(BattleFlowTest, AHeldTouchRunsTurnAfterTurnAndTheZKeyOneTurn) {
+TEST_F(BattleFlowTest, ATapOnTheBattlePlaysOneTurnAndPressesOnControlsNone) {
     UnitTemplate& u = Template("U", 100, 1);
     BuildAndOpen({Ally(u)}, {Enemy(u)});
-    world.backend().SetTouchCount(1);
-    RunUntil([&] { return master->turnCount == 3; });
-    world.backend().SetTouchCount(0);
-    RunUntil([&] { return master->readyToFight; });
+    platform::GameObject* canvas = world.engine().CreateObject("Canvas");
+    canvas->AddComponent<platform::Canvas>();
+    platform::GameObject* button = world.engine().CreateObject("Toggle", canvas);
+    button->localPosition = {640, 60};
+    button->AddComponent<platform::ScreenControl>()->size = {90, 90};
+    world.Frames(1);
+
+    auto settle = [&] {
+        RunUntil([&] { return master->readyToFight; });
+        world.Frames(30);
+    };
+    // Presses that ask for nothing: on a control, held long, dragged, or a tap while paused.
+    world.backend().Tap({640, 60});
+    settle();
+    world.backend().Press({640, 400});
+    world.backend().RunFor(platform::Input::LongPressSeconds + 0.1);
+    world.backend().Release({640, 400});
+    settle();
+    world.backend().Press({300, 400});
+    world.Frames(1);
+    world.backend().Release({600, 400});
+    settle();
+    world.engine().clock.timeScale = 0;
+    world.backend().Tap({640, 400});
     world.Frames(30);
-    EXPECT_EQ(master->turnCount, 3);
-    RunTurn();
-    EXPECT_EQ(master->turnCount, 4);
-    EXPECT_EQ(EnemyLine()[0]->Health(), 96);
+    world.engine().clock.timeScale = 1;
+    settle();
+    EXPECT_EQ(master->turnCount, 0);
+
+    world.backend().Tap({640, 400});
+    settle();
+    EXPECT_EQ(master->turnCount, 1);
+    RunTurn();  // the Z key
+    EXPECT_EQ(master->turnCount, 2);
+    EXPECT_EQ(EnemyLine()[0]->Health(), 98);
 }
 
 TEST_F(BattleFlowTest, TimeScaleZeroHoldsTheTurn) {

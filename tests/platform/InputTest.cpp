@@ -235,3 +235,52 @@ TEST_F(InputTest, AnObjectDestroyedWhileHeldGetsNoRelease) {
     backend.Frame();
     EXPECT_EQ(events, (Events{"panel down"}));
 }
+
+// How presses on the world are sorted: only a short, still press off every control is a tap, and
+// a still press held long enough is a long press (once), never also a tap.
+TEST_F(InputTest, PressesOnTheWorldAreSortedIntoTapsAndLongPresses) {
+    Control("button", {300, 300}, {40, 40});
+    struct Case {
+        const char* what;
+        Vec2 at;
+        Vec2 moveTo;     // where the pointer is when it comes up
+        int heldFrames;  // of 0.1 s each
+        bool tap;
+        bool longPress;
+    };
+    const Case cases[] = {
+        {"a quick press on the world", {100, 100}, {100, 100}, 1, true, false},
+        {"a small wobble still taps", {100, 100}, {110, 112}, 2, true, false},
+        {"a press on a control", {300, 300}, {300, 300}, 1, false, false},
+        {"a drag", {100, 100}, {200, 100}, 2, false, false},
+        {"a held press", {100, 100}, {100, 100}, 8, false, true},
+        {"a drag held long", {100, 100}, {200, 100}, 8, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool tapped = false;
+        int longPresses = 0;
+        auto look = [&] {
+            tapped |= engine.input.WorldTapped();
+            if (auto at = engine.input.WorldLongPressed()) {
+                ++longPresses;
+                EXPECT_EQ(*at, c.at);
+            }
+        };
+        backend.Press(c.at);
+        backend.Frame();
+        look();
+        backend.Move(c.moveTo);
+        for (int i = 0; i < c.heldFrames; ++i) {
+            backend.Frame();
+            look();
+        }
+        backend.Release(c.moveTo);
+        backend.Frame();
+        look();
+        backend.Frame();
+        look();
+        EXPECT_EQ(tapped, c.tap);
+        EXPECT_EQ(longPresses, c.longPress ? 1 : 0);
+    }
+}
