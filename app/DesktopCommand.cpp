@@ -70,6 +70,7 @@ const auto errorSink = std::make_shared<ErrorSink>();
 
 void Say(const std::string& text) { std::fprintf(stderr, "tavrinel: %s\n", text.c_str()); }
 
+#if defined(TAVRINEL_HAS_SDL) || defined(TAVRINEL_HAS_WEB)
 bool ParseWindow(const std::string& text, int& width, int& height) {
     return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width >= 160 && height >= 90;
 }
@@ -134,6 +135,7 @@ void DumpScene(const platform::Engine& engine) {
     };
     for (const auto& root : engine.Roots()) dump(dump, *root, 0);
 }
+#endif
 
 #ifdef TAVRINEL_HAS_SDL
 // Milliseconds at a quantile (nearest rank).

@@ -9,10 +9,10 @@ void AnalyticsBackendManager::Awake() { ClaimInstance(instance, this); }
 
 void AnalyticsBackendManager::Start() {
     // A duplicate still gets its first frame before it is removed; only the instance checks.
-    if (instance.Get() != this || checker.joinable()) return;
+    if (instance.Get() != this || checker.Started()) return;
     // The thread owns what it uses, so nothing it touches can go away under it.
     client = AnalyticsClient::CurrentShared();
-    checker = std::thread([answers = answers, client = client] { answers->Post(client->CheckAndFixDependencies()); });
+    checker.Start([answers = answers, client = client] { answers->Post(client->CheckAndFixDependencies()); });
 }
 
 void AnalyticsBackendManager::Update() {
@@ -28,13 +28,9 @@ void AnalyticsBackendManager::Update() {
     });
 }
 
-void AnalyticsBackendManager::WaitForCheck() {
-    if (checker.joinable()) checker.join();
-}
+void AnalyticsBackendManager::WaitForCheck() { checker.Wait(); }
 
-void AnalyticsBackendManager::OnDestroy() {
-    if (checker.joinable()) checker.join();
-}
+void AnalyticsBackendManager::OnDestroy() { checker.Wait(); }
 
 void AnalyticsBackendManager::InitializeAnalyticsBackend() {
     platform::Debug::Log("Enabling data collection.");

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <thread>
 
 #include "game/AnalyticsClient.h"
 #include "game/MainThreadQueue.h"
+#include "platform/BackgroundTask.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -35,5 +35,5 @@ private:
     bool answered = false;
     std::shared_ptr<MainThreadQueue<DependencyStatus>> answers = std::make_shared<MainThreadQueue<DependencyStatus>>();
     std::shared_ptr<AnalyticsClient> client;  // the one being checked
-    std::thread checker;
+    platform::BackgroundTask checker;
 };

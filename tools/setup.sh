@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, testing and playing need on Debian. Safe to run again.
+#   tools/setup.sh        the desktop game and its tests
+#   tools/setup.sh web    also the browser build (emscripten) and its tests (headless Chromium, npm)
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,11 @@ packages=(
   fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth
 )
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten nodejs chromium-headless-shell python3-fonttools)
+  # Some node builds bring their own npm and conflict with Debian's.
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

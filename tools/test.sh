@@ -23,3 +23,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The browser build, from the same sources: under node every command answers as the native one does.
+tools/web.sh
+NATIVE="$build/app/tavrinel" NODE_BUILD=build-web/app/tavrinel.js node --test tests/web/

@@ -1,0 +1,4 @@
+// Under node the game reads the shell's environment (HOME, XDG_*), as the native build does, and
+// calls itself by the script's name without ".js", as the native binary beside it would be named.
+Module["preRun"] = [function () { Object.assign(ENV, process.env); }];
+Module["thisProgram"] = process.argv[1].replace(/\.js$/, "");

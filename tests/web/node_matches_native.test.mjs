@@ -1,0 +1,86 @@
+// The node build of the game must answer every command exactly as the native binary does: same
+// stdout, same stderr, same exit status, byte for byte.
+//   NATIVE=path/to/tavrinel NODE_BUILD=path/to/tavrinel.js node --test tests/web/
+import { after, test } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const content = path.resolve(here, "../../content");
+const native = process.env.NATIVE;
+const nodeBuild = process.env.NODE_BUILD;
+
+// Both programs are called by one path (the node build names itself without ".js"), so messages that
+// quote the program's name agree too.
+const stage = fs.mkdtempSync(path.join(os.tmpdir(), "tavrinel-node-"));
+after(() => fs.rmSync(stage, { recursive: true, force: true }));
+const program = path.join(stage, "tavrinel");
+if (native && nodeBuild) {
+  fs.symlinkSync(path.resolve(native), program);
+  fs.symlinkSync(path.resolve(nodeBuild), program + ".js");
+}
+
+// Content folders broken in the ways an author breaks them; each is a copy of the shipped content.
+function brokenContent(name, file, edit) {
+  const dir = path.join(stage, name);
+  fs.cpSync(content, dir, { recursive: true });
+  const target = path.join(dir, file);
+  fs.writeFileSync(target, edit(fs.readFileSync(target, "utf8")));
+  return dir;
+}
+const broken = native && nodeBuild ? {
+  syntax: brokenContent("syntax", "Tier 1/Squire.json", (text) => text.replace("{", "{{")),
+  field: brokenContent("field", "Tier 1/Archer.json", (text) => text.replace('"health"', '"heatlh"')),
+  kind: brokenContent("kind", "Boosters/Bomb.json", (text) => text.replace('"asset": "BoosterTemplate"', '"asset": "Booster"')),
+  reference: brokenContent("reference", "Tier 4/Lich.json", (text) => text.replace('"Zombie"', '"Zombi"')),
+  enumeration: brokenContent("enumeration", "Tier 1/Apprentice.json", (text) => text.replace('"EndTurn"', '"EndOfTurn"')),
+} : {};
+
+const cases = [
+  // battles over several seeds and teams
+  ["battle", "--seed", "3", "--turn", "3", "--max-tier", "2", "--team", "Squire,Archer:5@Sword,,Cleric"],
+  ["battle", "--seed", "1", "--team", "Squire,Squire,Squire"],
+  ["battle", "--seed", "11", "--turn", "6", "--max-tier", "4", "--coins", "7", "--team", "Knight,Warlock:2,Mimic,Barmaid@Shield,Alchemist"],
+  ["battle", "--seed", "42", "--turn", "9", "--max-tier", "4", "--team", "Berserker:5@DragonTooth,HungryOgre,,Bard,Hexer"],
+  ["battle", "--seed", "5", "--team", "Cleric", "--max-turns", "2"],
+  // shop action lines
+  ["shop", "--seed", "3", "--turn", "1", "--actions", "buy 0 0; roll; freeze 1; feed 0 0; buy 1 1; move 1 0; sell 0; battle"],
+  ["shop", "--seed", "9", "--turn", "4", "--lost", "--actions", "buy 0 0; buy 1 1; freezeb 0; roll; wait 1; move 0 1; battle"],
+  ["shop", "--seed", "2", "--actions", "sell 3; buy 9 0; battle"],
+  // whole runs by the bots
+  ["--headless", "--seed", "7"],
+  ["--headless", "--seed", "5", "--bot", "random", "--runs", "3"],
+  ["--headless", "--seed", "12", "--runs", "2", "--max-turns", "6"],
+  // bad ids, malformed lines and options
+  ["battle", "--team", "Nope"],
+  ["battle", "--team", "Squire:x"],
+  ["battle", "--team", "Squire@Nothing"],
+  ["shop", "--actions", "dance 1"],
+  ["--bot", "clever", "--headless"],
+  ["--help"],
+  ["battle", "--help"],
+  // broken content
+  ...Object.entries(broken).map(([, dir]) => ["--content", dir, "battle", "--team", "Squire"]),
+  ["--content", path.join(stage, "missing"), "--headless"],
+];
+
+for (const args of cases) {
+  test(args.join(" ").replaceAll(stage, "<tmp>"), { skip: !(native && nodeBuild) && "NATIVE and NODE_BUILD not set" }, () => {
+    const run = (command, extra) => spawnSync(command, [...extra, ...args], { encoding: "buffer", cwd: stage, maxBuffer: 64 << 20 });
+    const want = run(program, []);
+    const got = run(process.execPath, [program + ".js"]);
+    assert.equal(got.status, want.status, `exit status (stderr: ${got.stderr})`);
+    assert.equal(got.stderr.toString(), want.stderr.toString(), "stderr");
+    assert.ok(got.stdout.equals(want.stdout), `stdout differs:\n${diffHead(got.stdout, want.stdout)}`);
+  });
+}
+
+function diffHead(got, want) {
+  const a = got.toString().split("\n"), b = want.toString().split("\n");
+  const i = a.findIndex((line, k) => line !== b[k]);
+  return `line ${i + 1}\n  node:   ${a[i]}\n  native: ${b[i]}`;
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the game for the browser and for node, from the same sources, into build-web/:
+#   build-web/site/            the static site: index.html, the script, the wasm, the content, pictures, fonts
+#   build-web/app/tavrinel.js  every command of the game under node: node build-web/app/tavrinel.js --help
+# Usage: tools/web.sh [--serve [PORT]]   (--serve then serves the site on http://localhost:PORT/, 8080 by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+serve=
+port=8080
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --serve) serve=1; if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then port=$2; shift; fi ;;
+    *) echo "usage: tools/web.sh [--serve [PORT]]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+tools/setup.sh web
+# The optimised link runs Debian's JavaScript tools, which find their modules only here.
+export NODE_PATH=/usr/share/nodejs
+
+build=build-web/cmake
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DTAVRINEL_SDL=OFF -DTAVRINEL_TESTS=OFF -DTAVRINEL_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+mkdir -p build-web/app
+cp "$build/app/tavrinel.js" build-web/app/tavrinel.js
+
+if [ -n "$serve" ]; then
+  echo "Serving build-web/site on http://localhost:$port/ (Ctrl-C stops)"
+  exec node tools/web/serve.mjs build-web/site "$port"
+fi
