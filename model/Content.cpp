@@ -96,11 +96,30 @@ void ReadBoosterTemplate(BoosterTemplate& booster, platform::JsonReader& in) {
     booster.skill = ReadSkill(in.Object("skill"));
 }
 
+void ReadRunSettings(RunSettings& settings, platform::JsonReader& in) {
+    const RunSettings defaults;
+    settings.startingCoins = in.Int("startingCoins", defaults.startingCoins, {1, RunSettings::MaxStartingCoins});
+    settings.tierSchedule = defaults.tierSchedule;
+    if (!in.Has("tierSchedule")) return;
+    const auto turns = in.Array("tierSchedule");
+    if (turns.size() > RunSettings::MaxScheduleLength)
+        in.Fail("tierSchedule", fmt::format("expected at most {} turns", RunSettings::MaxScheduleLength));
+    settings.tierSchedule.clear();
+    for (const platform::JsonReader& turn : turns) {
+        const int value = turn.AsInt();
+        // The tier starts at 1 on turn 1, so the first rise a player can see is on turn 2.
+        if (value < 2 || value > RunSettings::MaxScheduledTurn)
+            turn.Fail(fmt::format("expected a turn from 2 to {}", RunSettings::MaxScheduledTurn));
+        settings.tierSchedule.push_back(value);
+    }
+}
+
 }  // namespace
 
 void Content::RegisterKinds(platform::Catalogue& catalogue) {
     catalogue.Register<UnitTemplate>(UnitTemplateKind, ReadUnitTemplate);
     catalogue.Register<BoosterTemplate>(BoosterTemplateKind, ReadBoosterTemplate);
+    catalogue.Register<RunSettings>(RunSettingsKind, ReadRunSettings);
 }
 
 platform::Catalogue& Content::Catalogue() {
@@ -152,6 +171,10 @@ void Content::Validate(const platform::Catalogue& catalogue, const std::filesyst
     }
     for (const BoosterTemplate* booster : catalogue.LoadAll<BoosterTemplate>(""))
         checkSpawnTier(booster->skill, booster, "skill");
+    const auto settings = catalogue.LoadAll<RunSettings>("");
+    if (settings.size() > 1)
+        throw platform::ContentError(fmt::format("{}: asset: a second RunSettings asset (the first is {})",
+                                                 fileOf(settings[1]), fileOf(settings[0])));
 }
 
 std::vector<UnitTemplate*> Content::UnitTemplates() { return Catalogue().LoadAll<UnitTemplate>(""); }
@@ -163,5 +186,11 @@ std::vector<UnitTemplate*> Content::UnitTemplatesOfTier(std::int32_t tier) {
 }
 
 std::string Content::TierFolder(std::int32_t tier) { return "Tier " + std::to_string(tier); }
+
+const RunSettings& Content::Settings() {
+    static const RunSettings defaults;
+    const auto settings = Catalogue().LoadAll<RunSettings>("");
+    return settings.empty() ? defaults : *settings.front();
+}
 
 std::string Content::IdOf(const void* record) { return Catalogue().IdOf(record); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/BoosterTemplate.h"
+#include "model/RunSettings.h"
 #include "model/UnitTemplate.h"
 #include "platform/Catalogue.h"
 
@@ -16,6 +17,7 @@ public:
     // The asset kinds as content files name them in "asset".
     static constexpr const char* UnitTemplateKind = "UnitTemplate";
     static constexpr const char* BoosterTemplateKind = "BoosterTemplate";
+    static constexpr const char* RunSettingsKind = "RunSettings";
 
     static platform::Catalogue& Catalogue();
     // Replaces the content with the files under root. Throws platform::ContentError naming the file and
@@ -26,8 +28,8 @@ public:
 
     // Adds the template kinds to a catalogue of one's own.
     static void RegisterKinds(platform::Catalogue& catalogue);
-    // Checks that need every record parsed: tier 1 has a unit and a booster template, and every tier a
-    // SpawnTier skill names has unit templates.
+    // Checks that need every record parsed: tier 1 has a unit and a booster template, every tier a
+    // SpawnTier skill names has unit templates, and there is at most one RunSettings asset.
     static void Validate(const platform::Catalogue& catalogue, const std::filesystem::path& root);
 
     static std::vector<UnitTemplate*> UnitTemplates();
@@ -35,6 +37,8 @@ public:
     // The unit templates of folder "Tier N" (and its subfolders).
     static std::vector<UnitTemplate*> UnitTemplatesOfTier(std::int32_t tier);
     static std::string TierFolder(std::int32_t tier);
+    // The content's RunSettings asset, or the defaults when it has none.
+    static const RunSettings& Settings();
 
     // The asset id of a template ("" for one not from the catalogue), for logs.
     static std::string IdOf(const void* record);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/SkillPopUp.h"
+#include "model/Content.h"
 #include "platform/Blueprint.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -43,7 +44,6 @@ using platform::Vec3;
 namespace {
 
 // [SECTION] Authored numbers. World units: the camera shows 10 units of height, 72 pixels each.
-constexpr int StartingCoins = 10;
 constexpr float NotEnoughTime = 1.5f;
 constexpr float CameraSize = 5;
 
@@ -59,9 +59,7 @@ const Vec3 BoosterShopRowAt{-0.9f, -1.7f};
 const Vec3 BinAt{2.5f, 2.0f};
 const Vec3 FreezerAt{2.5f, -1.7f};
 
-// Turns on which the maximum tier rises by one.
-// One rise per tier the roster has: tiers 2, 3 and 4 open on turns 3, 5 and 7.
-const std::vector<int> TierSchedule{3, 5, 7};
+// The pictures of the tier pop-up, one per rise of the content's tier schedule.
 const std::vector<std::string> TierPictures{"2️⃣", "3️⃣", "4️⃣", "5️⃣", "6️⃣"};
 
 // The card's parts stand on its foot; lowering them by this much puts the card's middle on the
@@ -443,7 +441,8 @@ void BuildShopScene(Engine& engine) {
     screen::MakeShape("HeaderEdge", canvas, "rect", {screen.x / 2, screen.y - 49}, {screen.x, 3}, screen::RimColor, 1);
     GameObject* purseObject = screen::Make("Coins", canvas, {0, 0});
     auto* purse = purseObject->AddComponent<CoinManager>();
-    purse->count = StartingCoins;
+    const RunSettings& settings = Content::Settings();
+    purse->count = settings.startingCoins;
     purse->notEnoughTime = NotEnoughTime;
     purse->coinDisplay = MakeCounter("Count", purseObject, {110, screen.y - 24}, "🪙", "Coins", "0");
     purse->coinDisplay->color = PriceColor;
@@ -468,8 +467,8 @@ void BuildShopScene(Engine& engine) {
 
     // The tier schedule and its pop-up, which closes when pressed.
     auto* tiers = world::Make("TierController", nullptr)->AddComponent<Game::TierController>();
-    for (std::size_t i = 0; i < TierSchedule.size(); ++i)
-        tiers->timeSpritePairs.push_back({TierSchedule[i], TierPictures[i % TierPictures.size()]});
+    for (std::size_t i = 0; i < settings.tierSchedule.size(); ++i)
+        tiers->timeSpritePairs.push_back({settings.tierSchedule[i], TierPictures[i % TierPictures.size()]});
     const Vec2 tierSize{460, 300};
     GameObject* tierPopup = screen::Make("TierPopup", canvas, {screen.x / 2 - 170, screen.y / 2 + 20});
     auto* closer = tierPopup->AddComponent<PointerBlocked>();

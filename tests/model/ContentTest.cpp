@@ -257,6 +257,12 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"asset": "BoosterTemplate", "name": "B", "sprite": "x", "tier": 1, "type": "None", "skill": {},
                        "disposible": true})",
                    "disposible", "nearest known one is \"disposable\""},
+        BadContent{"NoStartingCoins", "RunSettings.json", R"({"asset": "RunSettings", "startingCoins": 0})",
+                   "startingCoins", "outside the range 1 to 1000"},
+        BadContent{"TierRiseOnTurnOne", "RunSettings.json",
+                   R"({"asset": "RunSettings", "tierSchedule": [3, 1]})", "tierSchedule[1]", "expected a turn from 2"},
+        BadContent{"ScheduleNotAList", "RunSettings.json", R"({"asset": "RunSettings", "tierSchedule": 3})",
+                   "tierSchedule", "expected an array"},
         BadContent{"SpawnTierOfEmptyTier", "Tier 1/Bad.json",
                    R"({"asset": "UnitTemplate", "name": "B", "sprite": "x", "tier": 1, "health": 1, "damage": 1,
                        "skills": [{}, {"type": "SpawnTier", "spawnedTier": 4}]})",
@@ -289,6 +295,34 @@ TEST(ContentTest, RefusesContentWithoutAFirstTierUnitOrBooster) {
             EXPECT_THAT(error.what(), AllOf(HasSubstr(dir.Path().generic_string()), HasSubstr(c.problem)));
         }
         EXPECT_TRUE(Content::UnitTemplates().empty());
+TEST(ContentTest, RunSettingsComeFromTheOneAssetWithDefaultsForWhatItLeavesOut) {
+    {
+        test::TestWorld world;  // no RunSettings asset at all
+        EXPECT_EQ(Content::Settings().startingCoins, 10);
+        EXPECT_EQ(Content::Settings().tierSchedule, (std::vector<std::int32_t>{3, 5, 7}));
+    }
+    platform::testing::TempDirectory dir;
+    dir.Write("Tier 1/Ok.json", GoodUnit);
+    dir.Write("Rules.json", R"({"asset": "RunSettings", "tierSchedule": [4, 4, 9]})");
+    {
+        test::TestWorld world(dir.Path());
+        EXPECT_EQ(Content::Settings().startingCoins, 10);
+        EXPECT_EQ(Content::Settings().tierSchedule, (std::vector<std::int32_t>{4, 4, 9}));  // a turn twice: two rises
+    }
+    dir.Write("Rules.json", R"({"asset": "RunSettings", "startingCoins": 12, "tierSchedule": []})");
+    {
+        test::TestWorld world(dir.Path());
+        EXPECT_EQ(Content::Settings().startingCoins, 12);
+        EXPECT_TRUE(Content::Settings().tierSchedule.empty());
+    }
+    // Two assets would make the run's numbers depend on which one a look-up finds first.
+    dir.Write("More/Rules2.json", R"({"asset": "RunSettings", "startingCoins": 8})");
+    test::TestWorld world{std::filesystem::path()};
+    try {
+        Content::Load(dir.Path());
+        FAIL() << "loaded";
+    } catch (const platform::ContentError& error) {
+        EXPECT_THAT(error.what(), AllOf(HasSubstr("Rules2.json"), HasSubstr("a second RunSettings")));
     }
 }
 
