@@ -1,4 +1,4 @@
-// `tavrinel --headless --seed N [--bot random|greedy] [--runs R]`: whole runs without a window,
+// `tavrinel --headless --seed N [--bot random|greedy|smart] [--runs R] [--analytics FILE]`: whole runs without a window,
 // played by a bot through the real scenes and pointer input. Same seed, same output.
 #include <cstdio>
 #include <map>
@@ -19,6 +19,7 @@ namespace {
 struct HeadlessOptions {
     bool headless = false;
     std::string bot = "greedy";
+    std::string analytics;
     int runs = 1;
     int maxTurns = headless::RunOptions{}.maxTurns;
     std::uint64_t seed = platform::Random::DefaultSeed;
@@ -37,25 +38,31 @@ int RunHeadless(const AppOptions& app, const HeadlessOptions& options, const CLI
     headless::RunOptions run;
     run.seed = options.seed;
     if (seedOption && seedOption->count() > 0) run.seed = seedOption->as<std::uint64_t>();
-    run.bot = options.bot == "random" ? headless::BotKind::Random : headless::BotKind::Greedy;
+    run.bot = headless::ParseBotKind(options.bot);
     run.runs = options.runs;
     run.maxTurns = options.maxTurns;
-    return PlayHeadlessRuns(app, run);
+    return PlayHeadlessRuns(app, run, options.analytics);
 }
 
 }  // namespace
 
-int PlayHeadlessRuns(const AppOptions& app, const headless::RunOptions& run) {
+bool PrepareHeadless(const AppOptions& app, const std::string& analyticsFile) {
     platform::Debug::AddSink(std::make_shared<ExceptionSink>());
     // Fresh stores every time: stored toggles or counts of the player's own game would change the runs.
     platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
-    AnalyticsClient::SetCurrent(AnalyticsClient::ForUserDataFolder());
+    // A bot's runs are not the player's: their events go nowhere unless asked for.
+    AnalyticsClient::SetCurrent(analyticsFile.empty() ? nullptr : AnalyticsClient::ForFile(analyticsFile));
     try {
         Content::Load(app.content);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tavrinel: the game's content is broken: %s\n", error.what());
-        return 1;
+        return false;
     }
+    return true;
+}
+
+int PlayHeadlessRuns(const AppOptions& app, const headless::RunOptions& run, const std::string& analyticsFile) {
+    if (!PrepareHeadless(app, analyticsFile)) return 1;
     return headless::PlayRuns(run, stdout);
 }
 
@@ -65,8 +72,9 @@ CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     auto headless = std::make_shared<HeadlessOptions>();
     app.add_flag("--headless", headless->headless, "play whole runs without a window, by a bot");
     app.add_option("--bot", headless->bot, "how the headless bot plays")
-        ->check(CLI::IsMember({"random", "greedy"}))
+        ->check(CLI::IsMember({"random", "greedy", "smart"}))
         ->capture_default_str();
+    app.add_option("--analytics", headless->analytics, "append the headless runs' analytics events to this file");
     app.add_option("--runs", headless->runs, "number of headless runs")->check(CLI::PositiveNumber)->capture_default_str();
     app.add_option("--max-turns", headless->maxTurns,
                    "wins never end a run: from this turn on the headless bot gives the run up")

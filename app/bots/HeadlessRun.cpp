@@ -15,6 +15,7 @@
 #include "battle/Master.h"
 #include "frontend/Main.h"
 #include "frontend/Rate.h"
+#include "model/Content.h"
 #include "model/PlayerInfo.h"
 #include "model/ProcessState.h"
 #include "model/UnitTemplate.h"
@@ -180,9 +181,10 @@ private:
             }
         // Past the cap the bot gives the run up: it sells the whole team and fights with none.
         if (Storage::PlayerInfo::timeCount > maxTurns) {
+            record.gaveUp = true;
             if (Concede(*master)) return;
         } else if (shopActions < MaxShopActions &&
-                   (kind == BotKind::Greedy ? GreedyShop(*master) : RandomShop(*master))) {
+                   (kind == BotKind::Random ? RandomShop(*master) : GreedyShop(*master))) {
             ++shopActions;
             return;
         }
@@ -194,6 +196,12 @@ private:
             return;
         }
         teamLine = TeamText(*master);
+        teamUnits.clear();
+        teamBoosters.clear();
+        for (MenuUnit* unit : master->playerCollection->Units()) {
+            teamUnits.push_back(Content::IdOf(unit->creationInfo->unitTemplate));
+            teamBoosters.push_back(Content::IdOf(unit->creationInfo->boosterTemplate));
+        }
         battlePressed = true;
         Tap(*battle);
     }
@@ -237,6 +245,8 @@ private:
         turn.hearts = Storage::PlayerInfo::heartsCount;
         turn.wins = Storage::PlayerInfo::winCount;
         turn.team = teamLine;
+        turn.unitIds = teamUnits;
+        turn.boosterIds = teamBoosters;
         record.turns.push_back(turn);
         record.wins = turn.wins;
         if (out) std::fprintf(out, "%s\n", FormatTurn(turn).c_str());
@@ -289,7 +299,6 @@ private:
         const auto team = Cells(*master.playerCollection);
         const auto offers = Cells(*master.unitShopCollection);
         const auto boosters = Boosters(*master.boosterShopCollection);
-        if (std::getenv("BOTDEBUG")) { std::fprintf(stderr, "coins %d team:", coins); for (auto& c : team) std::fprintf(stderr, " %s", c.unit ? c.unit->name.c_str() : "-"); std::fprintf(stderr, " offers:"); for (auto& c : offers) std::fprintf(stderr, " %s", c.unit ? c.unit->name.c_str() : "-"); std::fprintf(stderr, "\n"); }
 
         bool full = true;
         for (const Cell& member : team) full &= member.unit != nullptr;
@@ -449,6 +458,7 @@ private:
     int shopActions = 0;
     int rolls = 0;
     std::string teamLine;
+    std::vector<std::string> teamUnits, teamBoosters;
     platform::Ref<MasterMenu> shopMaster;
     platform::Ref<Master> battleMaster;
     platform::Ref<BattleButtons> battleButtons;
@@ -494,6 +504,12 @@ bool Session::PlayRun(RunRecord& record, std::FILE* out) {
     return true;
 }
 
+BotKind ParseBotKind(const std::string& name) {
+    if (name == "random") return BotKind::Random;
+    if (name == "smart") return BotKind::Smart;
+    return BotKind::Greedy;
+}
+
 std::string FormatTurn(const TurnRecord& turn) {
     return fmt::format("turn {:>2}  {:<6}  hearts {}  wins {:>2}  team {}", turn.turn, turn.result, turn.hearts,
                        turn.wins, turn.team);
@@ -501,7 +517,16 @@ std::string FormatTurn(const TurnRecord& turn) {
 
 int PlayRuns(const RunOptions& options, std::FILE* out, const std::function<void(platform::Engine&)>& registerScenes) {
     Session session(options, registerScenes);
-    std::vector<RunRecord> runs;
+    // Running figures only: a long series of runs keeps no run once it is printed.
+    struct Figure {
+        double sum = 0;
+        int least = 0, most = 0;
+        void Add(int value, bool first) {
+            sum += value;
+            least = first ? value : std::min(least, value);
+            most = first ? value : std::max(most, value);
+        }
+    } wins, turns;
     for (int i = 0; i < options.runs; ++i) {
         if (options.runs > 1) std::fprintf(out, "run %d\n", i + 1);
         RunRecord record;
@@ -510,23 +535,16 @@ int PlayRuns(const RunOptions& options, std::FILE* out, const std::function<void
             return 1;
         }
         std::fprintf(out, "run over: %zu turns, %d wins\n", record.turns.size(), record.wins);
-        runs.push_back(std::move(record));
+        wins.Add(record.wins, i == 0);
+        turns.Add(static_cast<int>(record.turns.size()), i == 0);
     }
-    if (runs.size() > 1) {
-        auto stats = [&](const char* what, auto value) {
-            double sum = 0;
-            int least = value(runs.front()), most = least;
-            for (const auto& run : runs) {
-                const int v = value(run);
-                sum += v;
-                least = std::min(least, v);
-                most = std::max(most, v);
-            }
-            std::fprintf(out, "%s: mean %.2f  min %d  max %d\n", what, sum / static_cast<double>(runs.size()), least, most);
+    if (options.runs > 1) {
+        const auto print = [&](const char* what, const Figure& figure) {
+            std::fprintf(out, "%s: mean %.2f  min %d  max %d\n", what, figure.sum / options.runs, figure.least, figure.most);
         };
-        std::fprintf(out, "runs %zu\n", runs.size());
-        stats("wins", [](const RunRecord& run) { return run.wins; });
-        stats("turns", [](const RunRecord& run) { return static_cast<int>(run.turns.size()); });
+        std::fprintf(out, "runs %d\n", options.runs);
+        print("wins", wins);
+        print("turns", turns);
     }
     std::fflush(out);
     return 0;

@@ -18,7 +18,11 @@
 // its seed and steps the engine at a fixed time step, so a seed gives the same runs byte for byte.
 namespace headless {
 
-enum class BotKind { Random, Greedy };
+// Random tries any legal move; Greedy keeps the best health + damage it can buy; Smart reads skills,
+// arranges its line, freezes, replaces boosters and plays the buy-sell and merge loops.
+enum class BotKind { Random, Greedy, Smart };
+// "random", "greedy" or "smart"; anything else is Greedy.
+BotKind ParseBotKind(const std::string& name);
 
 struct RunOptions {
     std::uint64_t seed = platform::Random::DefaultSeed;
@@ -40,11 +44,15 @@ struct TurnRecord {
     int hearts = 0;
     int wins = 0;
     std::string team;  // the team that went into the battle
+    // The same team as asset ids, front first: each unit's template and its booster ("" for none).
+    std::vector<std::string> unitIds;
+    std::vector<std::string> boosterIds;
 };
 
 struct RunRecord {
     std::vector<TurnRecord> turns;
     int wins = 0;
+    bool gaveUp = false;  // the run reached the give-up turn and the bot sold its team
 };
 
 class Bot;

@@ -1,0 +1,99 @@
+// `tavrinel balance --runs N [--bot greedy|random|smart] [--jobs J] [--seed S] [--json FILE]`: plays N
+// whole runs on J worker processes and prints the figures the roster is tuned by.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/Command.h"
+#include "app/RunCommand.h"
+#include "app/bots/BalanceReport.h"
+#include "model/Content.h"
+
+namespace {
+
+struct BalanceOptions {
+    int runs = 1000;
+    std::string bot = "smart";
+    int jobs = 0;  // all cores
+    std::uint64_t seed = platform::Random::DefaultSeed;
+    int maxTurns = headless::RunOptions{}.maxTurns;
+    std::string json;
+    std::string analytics;
+};
+
+// The ids a report lists: every unit and booster the shop can offer within the tier schedule.
+void RosterIds(std::vector<std::string>& units, std::vector<std::string>& boosters) {
+    const int highestTier = 1 + static_cast<int>(Content::Settings().tierSchedule.size());
+    for (const UnitTemplate* unit : Content::UnitTemplates())
+        if (unit->tier <= highestTier) units.push_back(Content::IdOf(unit));
+    for (const BoosterTemplate* booster : Content::BoosterTemplates())
+        if (booster->tier <= highestTier) boosters.push_back(Content::IdOf(booster));
+}
+
+int RunBalance(const AppOptions& app, const BalanceOptions& options) {
+    if (!PrepareHeadless(app, options.analytics)) return 1;
+    headless::RunOptions run;
+    run.seed = options.seed;
+    run.bot = headless::ParseBotKind(options.bot);
+    run.maxTurns = options.maxTurns;
+    const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+    // The progress line redraws itself on a terminal; elsewhere it is a line every tenth of the runs.
+    const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    const auto progress = [&](long done, long total) {
+        if (terminal) std::fprintf(stderr, "\rbalance: %ld/%ld runs", done, total);
+        else if (done * 10 / total != (done - 1) * 10 / total) std::fprintf(stderr, "balance: %ld/%ld runs\n", done, total);
+        if (terminal && done == total) std::fprintf(stderr, "\n");
+    };
+    headless::BalanceTally tally;
+    try {
+        tally = headless::PlayBalance(run, options.runs, jobs, progress);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tavrinel: %s\n", error.what());
+        return 1;
+    }
+
+    std::vector<std::string> units, boosters;
+    RosterIds(units, boosters);
+    std::printf("bot %s, seed %llu, %d jobs\n", options.bot.c_str(), static_cast<unsigned long long>(options.seed), jobs);
+    tally.Print(stdout, units, boosters, options.maxTurns);
+    if (!options.json.empty()) {
+        std::ofstream file(options.json);
+        file << tally.Json(units, boosters).dump(2) << "\n";
+        if (!file) {
+            std::fprintf(stderr, "tavrinel: cannot write %s\n", options.json.c_str());
+            return 1;
+        }
+    }
+    if (tally.StuckRuns() > 0) {
+        std::fprintf(stderr, "tavrinel: %ld runs got stuck; %s\n", tally.StuckRuns(), tally.FirstError().c_str());
+        return 3;
+    }
+    return 0;
+}
+
+const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
+    auto balance = std::make_shared<BalanceOptions>();
+    CLI::App* command = app.add_subcommand("balance", "play many whole runs headless and print the balance figures");
+    command->fallthrough();  // --content may follow the command
+    command->add_option("--runs", balance->runs, "number of runs")->check(CLI::PositiveNumber)->capture_default_str();
+    command->add_option("--bot", balance->bot, "the bot that plays")
+        ->check(CLI::IsMember({"random", "greedy", "smart"}))
+        ->capture_default_str();
+    command->add_option("--jobs", balance->jobs, "worker processes (default: one per core)")->check(CLI::PositiveNumber);
+    command->add_option("--seed", balance->seed, "seed of the report; every run draws its own seed from it")
+        ->capture_default_str();
+    command->add_option("--max-turns", balance->maxTurns, "wins never end a run: from this turn on the bot gives it up")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    command->add_option("--json", balance->json, "also write the figures to this file as JSON");
+    command->add_option("--analytics", balance->analytics, "append the runs' analytics events to this file");
+    command->callback([balance, &options] { options.exitCode = RunBalance(options, *balance); });
+});
+
+}  // namespace

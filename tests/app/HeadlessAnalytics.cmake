@@ -1,0 +1,22 @@
+# Plays short headless runs with a data folder of its own: nothing may appear in it, and --analytics
+# puts the events into the named file.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/data")
+set(ENV{XDG_DATA_HOME} "${WORK}/data")
+set(ENV{HOME} "${WORK}")
+foreach(command "--headless;--max-turns;2" "balance;--runs;2;--jobs;2;--max-turns;2")
+  execute_process(COMMAND "${GAME}" ${command} RESULT_VARIABLE code OUTPUT_QUIET ERROR_QUIET)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "tavrinel ${command} failed with ${code}")
+  endif()
+endforeach()
+file(GLOB_RECURSE written "${WORK}/data/*")
+if(written)
+  message(FATAL_ERROR "headless runs wrote into the data folder: ${written}")
+endif()
+execute_process(COMMAND "${GAME}" --headless --max-turns 2 --analytics "${WORK}/events.jsonl" RESULT_VARIABLE code
+                OUTPUT_QUIET ERROR_QUIET)
+file(READ "${WORK}/events.jsonl" events)
+if(NOT code EQUAL 0 OR NOT events MATCHES "\"name\":\"LevelStart\"")
+  message(FATAL_ERROR "--analytics wrote no events (exit ${code})")
+endif()
