@@ -295,6 +295,9 @@ TEST(ContentTest, RefusesContentWithoutAFirstTierUnitOrBooster) {
             EXPECT_THAT(error.what(), AllOf(HasSubstr(dir.Path().generic_string()), HasSubstr(c.problem)));
         }
         EXPECT_TRUE(Content::UnitTemplates().empty());
+    }
+}
+
 TEST(ContentTest, RunSettingsComeFromTheOneAssetWithDefaultsForWhatItLeavesOut) {
     {
         test::TestWorld world;  // no RunSettings asset at all
@@ -303,6 +306,7 @@ TEST(ContentTest, RunSettingsComeFromTheOneAssetWithDefaultsForWhatItLeavesOut) 
     }
     platform::testing::TempDirectory dir;
     dir.Write("Tier 1/Ok.json", GoodUnit);
+    dir.Write("Boosters/Orb.json", GoodBooster);
     dir.Write("Rules.json", R"({"asset": "RunSettings", "tierSchedule": [4, 4, 9]})");
     {
         test::TestWorld world(dir.Path());
