@@ -1,4 +1,5 @@
 // Casting skills in battle: which skills answer an event, and what each skill type does.
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -7,6 +8,7 @@
 #include "battle/Line.h"
 #include "battle/Master.h"
 #include "model/Content.h"
+#include "model/Limits.h"
 #include "model/Numbers.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -133,6 +135,11 @@ platform::Routine BattleUnit::SpawnInto(const Skill& skill, UnitTemplate* unitTe
     if (!unitTemplate || !master) co_return;
     for (Line* line : lines) {
         if (!self) co_return;
+        // A full line takes no more: summons that summon again would otherwise grow it without end.
+        if (line->Count() >= Limits::MaxLineSize) {
+            platform::Debug::Log(fmt::format("{} summons no {}: its line is full", name, unitTemplate->name));
+            continue;
+        }
         auto info = MakeCreationInfo();
         info->unitTemplate = unitTemplate;
         info->belongsToPlayer = line == master->allyLine.Get();
@@ -145,9 +152,14 @@ platform::Routine BattleUnit::SpawnInto(const Skill& skill, UnitTemplate* unitTe
             spawned->SetDamage(skill.spawnedDamageSelf ? damage : skill.spawnedDamage);
         } else {
             const std::int64_t step = static_cast<std::int64_t>(lvl) * lvl * expFactor + 1;
-            // A unit whose factor keeps it from levelling would never reach the level.
-            while (spawned->lvl < skill.spawnedLevel && spawned->expFactor > 0 && step > 0)
-                spawned->SetTotalExp(WrapToInt(spawned->creationInfo->totalExp + step));
+            // A unit whose factor keeps it from levelling would never reach the level, nor would one
+            // asked past the level cap or whose experience is already at the top.
+            const std::int32_t wanted = std::min(skill.spawnedLevel, Limits::MaxLevel);
+            while (spawned->lvl < wanted && spawned->expFactor > 0 && step > 0) {
+                const std::int32_t before = spawned->TotalExp();
+                spawned->SetTotalExp(SaturateToInt(before + step));
+                if (spawned->TotalExp() == before) break;
+            }
         }
         master->spawnedUnits.emplace_back(spawned);
         co_await line->AddUnit(spawned, skill.target, this);

@@ -74,9 +74,9 @@ platform::Routine BattleUnit::DoDamage(Ref<BattleUnit> target) {
     // Values of this moment, after the wind-up. A weapon bonus is not reduced by armour.
     std::int32_t dealt = damage;
     if (const BoosterTemplate* armor = victim->GetBoosterTemplate(); armor && armor->type == BoosterTemplate::Type::Armor)
-        dealt = std::max(dealt - armor->value, 0);
+        dealt = std::max(SaturatingSub(dealt, armor->value), 0);
     if (boosterTemplate && boosterTemplate->type == BoosterTemplate::Type::Weapon)
-        dealt = WrappingAdd(dealt, boosterTemplate->value);
+        dealt = SaturatingAdd(dealt, boosterTemplate->value);
 
     const std::int32_t before = victim->Health();
     if (static_cast<std::int64_t>(before) - dealt <= 0) victim->dieOnFight = true;
@@ -85,9 +85,9 @@ platform::Routine BattleUnit::DoDamage(Ref<BattleUnit> target) {
         // Units that fall during the pass leave the line without stopping it.
         if (Line* opposing = OpposingLine())
             for (BattleUnit* unit : opposing->Units())
-                unit->SetHealth(WrapToInt(static_cast<std::int64_t>(unit->Health()) - dealt));
+                unit->SetHealth(SaturatingSub(unit->Health(), dealt));
     } else {
-        victim->SetHealth(WrapToInt(static_cast<std::int64_t>(before) - dealt));
+        victim->SetHealth(SaturatingSub(before, dealt));
     }
     if (master) master->hurtedUnits.emplace_back(this);
     platform::Debug::Log(fmt::format("Fight \n Health: {} Damage: {} \n Health: {} Damage: {}", before, damage,
@@ -108,20 +108,20 @@ double Launch(const platform::Blueprint<Missile>& projectile, Vec3 from, Vec3 to
 
 platform::Routine BattleUnit::GetDamageRoutine(std::int32_t amount, Vec3 enemyPosition) {
     co_await platform::WaitSeconds{Launch(missileDamage, enemyPosition, MissilePosition())};
-    SetHealth(WrapToInt(static_cast<std::int64_t>(health) - amount));
+    SetHealth(SaturatingSub(health, amount));
     if (master) master->hurtedUnits.emplace_back(this);
     Trigger("GetDamage");
 }
 
 platform::Routine BattleUnit::GetHealRoutine(std::int32_t amount, Vec3 enemyPosition) {
     co_await platform::WaitSeconds{Launch(missileHeal, enemyPosition, MissilePosition())};
-    SetHealth(WrapToInt(static_cast<std::int64_t>(health) + amount));
+    SetHealth(SaturatingAdd(health, amount));
     Trigger("GetHeal");
 }
 
 platform::Routine BattleUnit::GetIncreaseDamageRoutine(std::int32_t amount, Vec3 enemyPosition) {
     co_await platform::WaitSeconds{Launch(missileIncreaseDamage, enemyPosition, MissilePosition())};
-    SetDamage(WrapToInt(static_cast<std::int64_t>(damage) + amount));
+    SetDamage(SaturatingAdd(damage, amount));
     Trigger("GetIncreaseDamage");
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/GameAnims.h"
 #include "game/ShiningAnimation.h"
+#include "model/Numbers.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/Tween.h"
@@ -23,7 +24,8 @@ void GetRewardPanel::OnEnable() {
         // The panel opens once per finished run; the rating prompt reads this count.
         counted = true;
         auto& preferences = platform::Preferences::Current();
-        preferences.SetInt("levelCount", preferences.GetInt("levelCount") + 1);
+        // A count already at the top of the range stays there.
+        preferences.SetInt("levelCount", SaturatingAdd(preferences.GetInt("levelCount"), 1));
     }
     const platform::Ref<GetRewardPanel> self = this;
     GameAnims::lerpTextLabel(

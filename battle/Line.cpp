@@ -88,14 +88,22 @@ void Line::UpdateUnitsPositions(bool clearPre) {
     if (clearPre)
         std::erase_if(listUnits, [](const Ref<BattleUnit>& unit) { return !unit || !unit->isAlive; });
     if (listUnits.empty()) return;
-    const Vec2 front = fightPoint ? fightPoint->localPosition.XY() : Vec2{};
-    for (std::size_t i = 0; i < listUnits.size(); ++i) {
-        BattleUnit* unit = listUnits[i].Get();
+    for (int i = 0; i < Count(); ++i) {
+        BattleUnit* unit = listUnits[static_cast<std::size_t>(i)].Get();
         if (!unit) continue;
-        const Vec2 place = i == 0 ? front : offset * static_cast<float>(i - 1);
-        unit->StartRoutine(Glide(&unit->gameObject(), place, duration));
+        unit->StartRoutine(Glide(&unit->gameObject(), PlaceOf(i, Count()), duration));
         if (unit->aura) unit->aura->SetActive(i == 0);
     }
+}
+
+Vec2 Line::PlaceOf(int index, int count) const {
+    if (index == 0) return fightPoint ? fightPoint->localPosition.XY() : Vec2{};
+    Vec2 step = offset;
+    const int behind = count - 2;  // steps from the origin to the last unit
+    const float length = offset.Length();
+    if (depth > 0 && behind > 0 && length * static_cast<float>(behind) > depth)
+        step = offset * (depth / (length * static_cast<float>(behind)));
+    return step * static_cast<float>(index - 1);
 }
 
 platform::Routine Line::Glide(platform::GameObject* unit, Vec2 to, float time) {

@@ -16,12 +16,16 @@ class BattleUnit;
 
 // One side of the battle, front unit first. Units are children of the line's object and every
 // position is local to it: the front unit stands at the fight point, the second at the origin and
-// each further one an `offset` further back.
+// each further one an `offset` further back, closer together when a long line would pass `depth`.
+// A line holds at most Limits::MaxLineSize units; summons into a full line are not made.
 class Line : public platform::Component {
 public:
     float duration = 0.5f;  // glide time to a place, and the wait after a summon
     platform::Blueprint<BattleUnit> battleUnitBlueprint;
     platform::Vec2 offset{-1, 0};
+    // How far behind the origin the last unit may stand, so that every unit stays on the screen;
+    // 0 or less: no bound.
+    float depth = 0;
     platform::Ref<platform::GameObject> fightPoint;
 
     // The collection, front to back. A unit that leaves the scene leaves its line with it.
@@ -46,6 +50,8 @@ public:
 
     // Builds a unit per non-empty record, in order. Earlier units are forgotten, not removed.
     void Populate(const std::vector<std::shared_ptr<UnitCreationInfo>>& infos);
+    // Where the unit at `index` stands for a line of `count` units.
+    platform::Vec2 PlaceOf(int index, int count) const;
     // Starts every unit's glide to its place; the caller waits `duration` itself.
     void UpdateUnitsPositions(bool clearPre);
     // Inserts a summoned unit where `target` names relative to the caster, moves the line and waits.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "model/Content.h"
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
@@ -49,7 +51,9 @@ void Master::Start() {
 
 platform::Routine Master::OpeningRoutine() {
     co_await RepositionRoutine();
+    resolutionPasses = 0;
     co_await UseSkillsOnState(Skill::Trigger::Start);
+    if (resolutionCut) co_return EndCutResolution();
     readyToFight = true;
 }
 
@@ -72,6 +76,7 @@ bool Master::EitherLineEmpty() const { return allyLine->Empty() || enemyLine->Em
 platform::Routine Master::TurnRoutine() {
     readyToFight = false;
     ++turnCount;
+    resolutionPasses = 0;
 
     // Before the blows; each test sees the lines as they are by then.
     if (BattleUnit* front = allyLine->Front(); front && front->HasTrigger(Skill::Trigger::BeforeAttack))
@@ -85,6 +90,7 @@ platform::Routine Master::TurnRoutine() {
     }
 
     co_await UseSkillsBetweenState();
+    if (resolutionCut) co_return EndCutResolution();
     if (EitherLineEmpty()) {
         // A unit that fell after the last death phase emptied a line without a test; the match
         // ends here through the test rather than leaving the turn stuck.
@@ -100,6 +106,7 @@ platform::Routine Master::TurnRoutine() {
     co_await platform::WaitSeconds{0.7};
 
     co_await UseSkillsBetweenState();
+    if (resolutionCut) co_return EndCutResolution();
     if (turnLimit > 0 && turnCount >= turnLimit && !matchEnded) EndMatch(Result::Draw);
     readyToFight = true;
 }
@@ -114,6 +121,13 @@ platform::Routine Master::UseSkillsOnState(Skill::Trigger trigger) {
 }
 
 platform::Routine Master::UseSkillsBetweenState() {
+    if (resolutionCut) co_return;
+    if (++resolutionPasses > MaxResolutionPasses) {
+        resolutionCut = true;
+        platform::Debug::LogError(
+            fmt::format("the resolution passed {} times in one turn without settling; the battle ends", MaxResolutionPasses));
+        co_return;
+    }
     // Summon phase. Summons made by these reactions stay listed for the next resolution.
     const Units friends = WithTrigger(allyLine.Get(), enemyLine.Get(), Skill::Trigger::FriendSummoned);
     const Units summoned = spawnedUnits;
@@ -202,6 +216,11 @@ void Master::TryEndMatch() {
     } else {
         EndMatch(Result::Defeat);
     }
+}
+
+void Master::EndCutResolution() {
+    TryEndMatch();
+    if (!matchEnded) EndMatch(Result::Draw);
 }
 
 void Master::EndMatch(Result decided) {

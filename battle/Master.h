@@ -49,6 +49,10 @@ public:
     // blows, or heals that outpace damage, can otherwise keep both lines standing for ever.
     // 0 or less: no limit.
     int turnLimit = 50;
+    // Resolution passes the opening or one turn may take. Content can make a loop that no load check
+    // sees (a summon that falls as it comes, mourned by a unit that summons it again); past this many
+    // passes the battle ends through the match-end test, a draw while both lines stand.
+    static constexpr int MaxResolutionPasses = 64;
 
     // The enemy team of this battle from the turn counter and the highest tier, front first.
     std::vector<std::shared_ptr<UnitCreationInfo>> GenerateEnemyInfo() const;
@@ -73,6 +77,11 @@ private:
     platform::Routine TurnRoutine();
     bool EitherLineEmpty() const;
     void EndMatch(Result decided);
+    // After a resolution that hit the pass limit: the match-end test, else a draw.
+    void EndCutResolution();
+
+    int resolutionPasses = 0;     // since the opening or the turn began
+    bool resolutionCut = false;   // a resolution hit MaxResolutionPasses
 
     bool autoPlay = false;
     platform::Ref<Impact> cameraImpact;

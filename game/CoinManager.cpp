@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/Numbers.h"
 #include "model/ProcessState.h"
 
 int CoinManager::Count = 0;
@@ -20,7 +21,7 @@ void CoinManager::Display() {
 }
 
 void CoinManager::Earn(int coin) {
-    Count += coin;
+    Count = SaturatingAdd(Count, coin);
     Display();
 }
 
@@ -28,7 +29,7 @@ void CoinManager::Lose(int coin) {
     // The check comes first so that a spend before the purse is ready still shows the notice.
     if (!AtLeast(coin)) return;
     if (!readyToBuy) return;
-    Count -= coin;
+    Count = SaturatingSub(Count, coin);
     Display();
 }
 

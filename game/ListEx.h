@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/Limits.h"
 #include "model/Skill.h"
 
 // The one target selection of every skill, in battle over a line (front first) and in the shop over
@@ -67,6 +68,8 @@ std::vector<U*> ListEx::GetUnits(const std::vector<U*>& line, Skill::Target targ
     LogRequest(n, target, count);
     std::vector<U*> result;
     if (count <= 0) return result;
+    // More steps than any line has units cannot pick more; past that a count only adds misses.
+    count = std::min(count, n + Limits::MaxLineSize);
     const int reference = index >= 0 ? index : PositionOf(line, current);
     try {
         switch (target) {

@@ -15,10 +15,16 @@ inline std::int32_t TruncateToInt(double value) {
     return static_cast<std::int32_t>(value);
 }
 
-// 32-bit stat arithmetic wraps around as two's complement instead of being undefined.
-inline std::int32_t WrapToInt(std::int64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+// 32-bit stat and counter arithmetic stops at the ends of the range: a heal on a unit near the top
+// leaves it at the top instead of wrapping round to a kill.
+inline std::int32_t SaturateToInt(std::int64_t value) {
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
 }
-inline std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
-    return WrapToInt(static_cast<std::int64_t>(a) + b);
+inline std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    return SaturateToInt(static_cast<std::int64_t>(a) + b);
+}
+inline std::int32_t SaturatingSub(std::int32_t a, std::int32_t b) {
+    return SaturateToInt(static_cast<std::int64_t>(a) - b);
 }

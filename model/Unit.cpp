@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/Limits.h"
 #include "model/Numbers.h"
 #include "platform/Log.h"
 
@@ -24,8 +25,8 @@ void Unit::Construct(std::shared_ptr<UnitCreationInfo> info) {
     SetDamage(unitTemplate->damage);
     if (creationInfo->unitModifiers) {
         // Permanent and one-battle modifiers count alike.
-        maxHealth = WrappingAdd(maxHealth, creationInfo->ModifiersHealth());
-        SetDamage(WrappingAdd(damage, creationInfo->ModifiersDamage()));
+        maxHealth = SaturatingAdd(maxHealth, creationInfo->ModifiersHealth());
+        SetDamage(SaturatingAdd(damage, creationInfo->ModifiersDamage()));
     }
     SetHealth(maxHealth);
 
@@ -62,16 +63,18 @@ void Unit::SetDamage(std::int32_t value) {
     damage = value;
 }
 
-std::int32_t Unit::MaxExp() const { return WrapToInt(static_cast<std::int64_t>(expFactor) * lvl); }
-std::int32_t Unit::LastMax() const { return WrapToInt(static_cast<std::int64_t>(expFactor) * (lvl - 1)); }
-std::int32_t Unit::Exp() const { return WrapToInt(static_cast<std::int64_t>(TotalExp()) - LastMax()); }
+std::int32_t Unit::MaxExp() const { return SaturateToInt(static_cast<std::int64_t>(expFactor) * lvl); }
+std::int32_t Unit::LastMax() const { return SaturateToInt(static_cast<std::int64_t>(expFactor) * (lvl - 1)); }
+std::int32_t Unit::Exp() const { return SaturatingSub(TotalExp(), LastMax()); }
 
 void Unit::SetTotalExp(std::int32_t value) {
     creationInfo->totalExp = value;
     // With a factor of 0 or less every level would be passed at once; such a unit keeps its level.
+    // The level cap bounds the level-ups (and their casts) that any amount of experience can bring.
     if (expFactor > 0) {
-        while (static_cast<std::int64_t>(value) - static_cast<std::int64_t>(expFactor) * (lvl - 1) >
-               static_cast<std::int64_t>(expFactor) * lvl) {
+        while (lvl < Limits::MaxLevel &&
+               static_cast<std::int64_t>(value) - static_cast<std::int64_t>(expFactor) * (lvl - 1) >
+                   static_cast<std::int64_t>(expFactor) * lvl) {
             ++lvl;
             OnLevelReached();
         }

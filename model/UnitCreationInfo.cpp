@@ -29,14 +29,14 @@ std::int32_t UnitCreationInfo::ModifiersHealth() const {
     std::int64_t sum = 0;
     if (unitModifiers)
         for (const auto& m : *unitModifiers) sum += m.health;
-    return WrapToInt(sum);
+    return SaturateToInt(sum);
 }
 
 std::int32_t UnitCreationInfo::ModifiersDamage() const {
     std::int64_t sum = 0;
     if (unitModifiers)
         for (const auto& m : *unitModifiers) sum += m.damage;
-    return WrapToInt(sum);
+    return SaturateToInt(sum);
 }
 
 std::string UnitCreationInfo::ToString() const {

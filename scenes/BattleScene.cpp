@@ -102,6 +102,7 @@ Line* MakeLine(const std::string& name, float side) {
     line->duration = BattleSceneParts::LineDuration;
     // The player's line queues to the left and fights to the right; the enemy's mirrors it.
     line->offset = {side * BattleSceneParts::QueueStep, 0};
+    line->depth = BattleSceneParts::LineDepth;
     line->fightPoint = Make("FightPoint", object, {-side * BattleSceneParts::FightPointX, 0});
     line->battleUnitBlueprint = BattleSceneParts::BattleUnitBlueprint();
     return line;

@@ -16,6 +16,9 @@ inline constexpr float QueueStep = 1.75f;     // distance between queued units
 inline constexpr float FightPointX = 1.75f;   // the front unit stands this far ahead of the second
 inline constexpr float LineX = 2.7f;          // each line's origin, left and right of the centre
 inline constexpr float LineY = -0.6f;
+// The last unit of a long line stands at most this far behind the line's origin: a card's half width
+// inside the screen's edge (the view is 2 x 5 x 16/9 wide), so lines of any length stay on the screen.
+inline constexpr float LineDepth = 5 * 16.f / 9 - LineX - 0.9f;
 
 // Battle unit numbers.
 inline constexpr float DeathDuration = 0.6f;

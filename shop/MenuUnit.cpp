@@ -58,7 +58,7 @@ void MenuUnit::Buy() {
 
 void MenuUnit::Merge(MenuUnit& unit) {
     const std::int32_t levelBefore = lvl;
-    SetTotalExp(WrappingAdd(WrappingAdd(TotalExp(), unit.TotalExp()), ExpPerMerge));
+    SetTotalExp(SaturatingAdd(SaturatingAdd(TotalExp(), unit.TotalExp()), ExpPerMerge));
 
     if (affect.IsRunning()) {
         StopRoutine(affect);
@@ -90,13 +90,13 @@ void MenuUnit::Merge(Booster& booster) {
 
 void MenuUnit::Modify(const UnitModifier& unitModifier) {
     creationInfo->AddModifier(unitModifier);
-    SetDamage(WrappingAdd(Damage(), unitModifier.damage));
-    SetHealth(WrappingAdd(Health(), unitModifier.health));
+    SetDamage(SaturatingAdd(Damage(), unitModifier.damage));
+    SetHealth(SaturatingAdd(Health(), unitModifier.health));
 }
 
-void MenuUnit::GetHeal(std::int32_t i) { SetHealth(WrappingAdd(Health(), i)); }
+void MenuUnit::GetHeal(std::int32_t i) { SetHealth(SaturatingAdd(Health(), i)); }
 
-void MenuUnit::GetDamage(std::int32_t i) { SetHealth(WrapToInt(static_cast<std::int64_t>(Health()) - i)); }
+void MenuUnit::GetDamage(std::int32_t i) { SetHealth(SaturatingSub(Health(), i)); }
 
 void MenuUnit::OnLevelReached() {
     // Nobody waits for level-up casts; several steps start several casts.

@@ -10,13 +10,6 @@
 #include "shop/MenuUnit.h"
 #include "shop/SlotCollection.h"
 
-namespace {
-
-std::int32_t Add(std::int32_t a, std::int32_t b) { return WrappingAdd(a, b); }
-std::int32_t Subtract(std::int32_t a, std::int32_t b) { return WrapToInt(static_cast<std::int64_t>(a) - b); }
-
-}  // namespace
-
 void MenuUnit::CastContext::Refresh() {
     if (MenuUnit* c = caster.Get()) {
         booster = c->GetBoosterTemplate();
@@ -84,29 +77,29 @@ platform::Routine MenuUnit::InnerCast(const Skill& skill, CastContext& context) 
                 if (hc < 0) t->GetDamage(TruncateToInt(-hc));
                 if (hc > 0) t->GetHeal(TruncateToInt(hc));
             }
-            for (MenuUnit* t : targets) t->SetDamage(Add(t->Damage(), TruncateToInt(dc)));
+            for (MenuUnit* t : targets) t->SetDamage(SaturatingAdd(t->Damage(), TruncateToInt(dc)));
             if (skill.shopFuture) MasterMenu::shopsModifiers.push_back(modifier);
             break;
         case Skill::Type::MultiplyAffect:
             castAnimation();
             appendModifier();
             for (MenuUnit* t : targets) {
-                if (hc < 0) t->SetHealth(Subtract(t->Health(), TruncateToInt(static_cast<double>(t->Health()) * -hc)));
-                if (hc > 0) t->SetHealth(Add(t->Health(), TruncateToInt(hc * static_cast<double>(t->Health()))));
+                if (hc < 0) t->SetHealth(SaturatingSub(t->Health(), TruncateToInt(static_cast<double>(t->Health()) * -hc)));
+                if (hc > 0) t->SetHealth(SaturatingAdd(t->Health(), TruncateToInt(hc * static_cast<double>(t->Health()))));
             }
             for (MenuUnit* t : targets)
-                t->SetDamage(Add(t->Damage(), TruncateToInt(dc * static_cast<double>(t->Damage()))));
+                t->SetDamage(SaturatingAdd(t->Damage(), TruncateToInt(dc * static_cast<double>(t->Damage()))));
             break;
         case Skill::Type::MultiplySelfAffect:
             castAnimation();
             appendModifier();
             // A negative health change scales with the caster's damage, a positive one with its health.
             for (MenuUnit* t : targets) {
-                if (hc < 0) t->SetHealth(Subtract(t->Health(), TruncateToInt(static_cast<double>(casterDamage()) * -hc)));
-                if (hc > 0) t->SetHealth(Add(t->Health(), TruncateToInt(hc * static_cast<double>(casterHealth()))));
+                if (hc < 0) t->SetHealth(SaturatingSub(t->Health(), TruncateToInt(static_cast<double>(casterDamage()) * -hc)));
+                if (hc > 0) t->SetHealth(SaturatingAdd(t->Health(), TruncateToInt(hc * static_cast<double>(casterHealth()))));
             }
             for (MenuUnit* t : targets)
-                t->SetDamage(Add(t->Damage(), TruncateToInt(dc * static_cast<double>(casterDamage()))));
+                t->SetDamage(SaturatingAdd(t->Damage(), TruncateToInt(dc * static_cast<double>(casterDamage()))));
             break;
         case Skill::Type::MultiplyEat: {
             // Repeats the carried booster's change. Without a booster there is nothing to repeat.
@@ -117,14 +110,14 @@ platform::Routine MenuUnit::InnerCast(const Skill& skill, CastContext& context) 
             castAnimation();
             appendModifier();
             for (MenuUnit* t : targets) {
-                if (eaten.healthChange < 0) t->SetHealth(Subtract(t->Health(), TruncateToInt(extra * -eaten.healthChange)));
-                if (eaten.healthChange > 0) t->SetHealth(Add(t->Health(), TruncateToInt(eaten.healthChange * extra)));
+                if (eaten.healthChange < 0) t->SetHealth(SaturatingSub(t->Health(), TruncateToInt(extra * -eaten.healthChange)));
+                if (eaten.healthChange > 0) t->SetHealth(SaturatingAdd(t->Health(), TruncateToInt(eaten.healthChange * extra)));
             }
-            for (MenuUnit* t : targets) t->SetDamage(Add(t->Damage(), TruncateToInt(eaten.damageChange * extra)));
+            for (MenuUnit* t : targets) t->SetDamage(SaturatingAdd(t->Damage(), TruncateToInt(eaten.damageChange * extra)));
             break;
         }
         case Skill::Type::Experience:
-            if (caster) caster->SetTotalExp(Add(caster->TotalExp(), skill.expValue));
+            if (caster) caster->SetTotalExp(SaturatingAdd(caster->TotalExp(), skill.expValue));
             break;
         case Skill::Type::GainGold:
             purse->Earn(skill.goldValue);

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "scenes/BattleScene.h"
+#include "model/Limits.h"
 #include "tests/battle/BattleTestFixture.h"
 
 namespace battletest {
@@ -61,6 +62,24 @@ TEST_F(LineTest, UnitsGlideToTheirPlacesWithTheAuraOnTheFrontUnit) {
     EXPECT_EQ(Place(line[3]), offset * 2);
     EXPECT_TRUE(line[0]->aura->activeSelf());
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(line[i]->aura->activeSelf());
+}
+
+TEST_F(LineTest, ALongLineStandsCloserAndKeepsItsLastUnitWithinTheDepth) {
+    UnitTemplate& u = Template("U", 5, 1);
+    BuildAndOpen({Ally(u)}, {Enemy(u)});
+    const Line& line = AllyLine();
+    ASSERT_GT(line.depth, 0);
+    // Short lines keep the authored step; the scene's depth has room for five units at it.
+    EXPECT_EQ(line.PlaceOf(4, 5), line.offset * 3);
+    for (int count = 6; count <= Limits::MaxLineSize; ++count) {
+        SCOPED_TRACE(count);
+        const Vec2 last = line.PlaceOf(count - 1, count);
+        EXPECT_NEAR(last.Length(), line.depth, 1e-4);
+        // Still in order, evenly spaced, on the same side as the authored step.
+        const Vec2 step = line.PlaceOf(2, count);
+        EXPECT_GT(step.x * line.offset.x, 0);
+        EXPECT_NEAR((last - line.PlaceOf(count - 2, count)).Length(), step.Length(), 1e-4);
+    }
 }
 
 TEST_F(LineTest, GlideIsLinearOnScaledTimeAndEndsExactlyOnItsPoint) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +142,18 @@ TEST_F(ListExTest, CountOfZeroOrLessSelectsNothingForEveryTarget) {
         }
     }
     EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ListExTest, AHugeCountEndsWithFewLogLines) {
+    // Every positional kind steps once per count; a count far past any line ends after a few misses.
+    MakeLine("ABC");
+    for (Target target : {Target::First, Target::Last, Target::Next, Target::Previous, Target::Adjacent,
+                          Target::Random, Target::LowestHp}) {
+        log->entries.clear();
+        const auto picked = ListEx::GetUnits(line, target, std::numeric_limits<int>::max(), Unit('B'), -1);
+        EXPECT_LE(picked.size(), 3u) << ToString(target);
+        EXPECT_LT(log->entries.size(), 40u) << ToString(target);
+    }
 }
 
 TEST_F(ListExTest, RejectedTargetsLogTheFailureAndSelectNothing) {

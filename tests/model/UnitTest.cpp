@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "model/Limits.h"
 #include "model/Unit.h"
 #include "platform/ui/ParticleEffect.h"
 #include "tests/common/TestUnits.h"
@@ -163,6 +165,14 @@ TEST_F(UnitTest, LevelRisesStepByStepAndNeverFalls) {
 
     unit->SetTotalExp(51);
     EXPECT_EQ(unit->levelsReached, (std::vector<int>{2, 3, 4}));
+}
+
+TEST_F(UnitTest, AnyAmountOfExperienceStopsAtTheLevelCap) {
+    // One hook call per level: the cap bounds the level-up casts of a flood of experience.
+    TestUnit* unit = Build(test::TestWorld::UnitById("Dragon"), std::numeric_limits<int>::max());
+    EXPECT_EQ(unit->lvl, Limits::MaxLevel);
+    EXPECT_EQ(unit->levelsReached.size(), static_cast<std::size_t>(Limits::MaxLevel - 1));
+    EXPECT_EQ(unit->TotalExp(), std::numeric_limits<int>::max());
 }
 
 TEST_F(UnitTest, LevelHookSeesTheNewLevelsSkill) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "platform/Engine.h"
 #include "tests/shop/ShopFixture.h"
 
@@ -27,6 +29,12 @@ TEST_F(PurseTest, AUnitABoosterAndTwoRollsFromTenLeaveTwo) {
     Master().Roll();
     EXPECT_EQ(CoinManager::Count, 2);
     EXPECT_EQ(Purse().coinDisplay->text, "2");
+}
+
+TEST_F(PurseTest, EarningPastTheTopKeepsTheTop) {
+    Purse().Earn(std::numeric_limits<int>::max());
+    Purse().Earn(std::numeric_limits<int>::max());
+    EXPECT_EQ(CoinManager::Count, std::numeric_limits<int>::max());
 }
 
 TEST_F(PurseTest, SpendingChecksFirstAndSpendsOnlyOnceReady) {
