@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend/sdl/AnimationLooks.h"
-#include "backend/sdl/Particles.h"
+#include "backend/draw/AnimationLooks.h"
+#include "backend/draw/Particles.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/ui/Animator.h"

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "backend/sdl/RichText.h"
+#include "backend/draw/RichText.h"
 #include "backend/sdl/SdlGraphics.h"
 #include "platform/Engine.h"
 #include "platform/ui/Image.h"

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backend/sdl/RichText.h"
+#include "backend/draw/RichText.h"
 
 namespace backend {
 

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#ifdef TAVRINEL_HAS_SDL  // these pieces are built with the desktop backend
-
 #include <cmath>
 #include <numeric>
 
-#include "backend/sdl/AnimationLooks.h"
-#include "backend/sdl/Particles.h"
-#include "backend/sdl/SoundSynth.h"
+#include "backend/draw/AnimationLooks.h"
+#include "backend/draw/Particles.h"
 #include "platform/Engine.h"
 #include "platform/ui/ParticleEffect.h"
+
+#ifdef TAVRINEL_HAS_SDL  // the synthesiser is built with the desktop backend
+#include "backend/sdl/SoundSynth.h"
+#endif
 
 namespace {
 
@@ -62,6 +63,7 @@ TEST(Particles, ABurstIsTheSameEveryTimeItIsDrawnAndEndsWithItsLifetime) {
     EXPECT_EQ(alive, 8);  // a stream keeps every particle going
 }
 
+#ifdef TAVRINEL_HAS_SDL
 TEST(SoundSynth, TheHitIsAShortLoudSoundThatFadesOut) {
     const auto hit = backend::SynthesiseClip("hit", 44100);
     ASSERT_GT(hit.size(), 44100u / 20);
@@ -78,6 +80,6 @@ TEST(SoundSynth, TheHitIsAShortLoudSoundThatFadesOut) {
     EXPECT_NE(backend::SynthesiseClip("chime", 44100), backend::SynthesiseClip("gong", 44100));
 }
 
-}  // namespace
-
 #endif
+
+}  // namespace

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#ifdef TAVRINEL_HAS_SDL  // these pieces are built with the desktop backend
-
-#include "backend/sdl/RichText.h"
+#include "backend/draw/RichText.h"
 
 namespace {
 
@@ -106,5 +104,3 @@ TEST(RichText, LayoutPlacesStyledRunsSideBySideAndBreaksAtNewlines) {
 }
 
 }  // namespace
-
-#endif

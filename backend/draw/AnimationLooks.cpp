@@ -1,4 +1,4 @@
-#include "backend/sdl/AnimationLooks.h"
+#include "backend/draw/AnimationLooks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "backend/sdl/Particles.h"
+#include "backend/draw/Particles.h"
 
 #include <cmath>
 #include <cstdint>

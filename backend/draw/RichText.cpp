@@ -1,4 +1,4 @@
-#include "backend/sdl/RichText.h"
+#include "backend/draw/RichText.h"
 
 #include <algorithm>
 #include <charconv>
