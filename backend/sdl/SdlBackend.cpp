@@ -17,10 +17,11 @@
 #include <stdexcept>
 
 #include "backend/sdl/InputScript.h"
-#include "backend/sdl/SceneRenderer.h"
+#include "backend/draw/DrawListBuilder.h"
 #include "backend/sdl/SdlAudio.h"
 #include "backend/sdl/SdlGraphics.h"
 #include "backend/sdl/SdlLinks.h"
+#include "backend/sdl/SdlPainter.h"
 #include "platform/Preferences.h"
 
 namespace backend {
@@ -50,7 +51,8 @@ struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlGraphics> graphics;
-    std::unique_ptr<SceneRenderer> scene;
+    DrawListBuilder drawList;
+    std::unique_ptr<SdlPainter> painter;
     std::shared_ptr<SdlAudio> audio;
     std::shared_ptr<SdlLinkOpener> linkOpener;
     bool quit = false;
@@ -166,8 +168,8 @@ bool SdlBackend::Impl::Open(std::string& why) {
 
     graphics = std::make_unique<SdlGraphics>(renderer);
     if (!graphics->Load(why)) return false;
-    scene = std::make_unique<SceneRenderer>(renderer, *graphics);
-    scene->showPressAreas = options.showPressAreas;
+    painter = std::make_unique<SdlPainter>(renderer, *graphics);
+    drawList.showPressAreas = options.showPressAreas;
 
     if (options.openLinks) {
         linkOpener = std::make_shared<SdlLinkOpener>();
@@ -196,7 +198,7 @@ void SdlBackend::Impl::Close() {
         audio->Close();
         audio.reset();
     }
-    scene.reset();
+    painter.reset();
     graphics.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -216,6 +218,11 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& event) {
     // SDL has already mapped window positions into the logical size (y down) for mouse and touch.
     const auto fromMouse = [&](int x, int y) { return Vec2{static_cast<float>(x), size.y - static_cast<float>(y)}; };
     const auto fromFinger = [&](const SDL_TouchFingerEvent& f) { return Vec2{f.x * size.x, (1 - f.y) * size.y}; };
+    // An upright window shows no game to press on: only releases pass, ending what a press began.
+    if (drawList.List().portrait &&
+        (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN ||
+         event.type == SDL_FINGERMOTION))
+        return;
     switch (event.type) {
         case SDL_QUIT: quit = true; break;
         case SDL_APP_WILLENTERBACKGROUND:
@@ -263,11 +270,10 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlBackend::Impl::Render() {
-    SDL_SetRenderDrawColor(renderer, 0x1b, 0x14, 0x10, 0xff);
-    SDL_RenderClear(renderer);
-    float sx = 1, sy = 1;
-    SDL_RenderGetScale(renderer, &sx, &sy);
-    scene->Draw(engine, std::min(sx, sy));
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const DrawList& list = drawList.Build(engine, *graphics, {static_cast<float>(w), static_cast<float>(h)});
+    painter->Paint(list, drawList.PixelScale());
     graphics->EndFrame();
 }
 
@@ -289,7 +295,7 @@ bool SdlBackend::Impl::Frame(double step) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto since = [&](Uint64 from) { return static_cast<double>(SDL_GetPerformanceCounter() - from) / frequency; };
     Uint64 mark = SDL_GetPerformanceCounter();
-    engine.Step(step);
+    if (!drawList.List().portrait) engine.Step(step);  // the game waits while the window stands upright
     lastStep = since(mark);
     mark = SDL_GetPerformanceCounter();
     Render();
@@ -439,7 +445,8 @@ Picture SdlBackend::ReadScreen() {
     // Read the whole output: the logical size is lifted for the read and put back.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-    const Vec2 logical = impl_->LogicalSize();
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(impl_->renderer, &logicalW, &logicalH);
     SDL_RenderSetLogicalSize(impl_->renderer, 0, 0);
     SDL_RenderSetViewport(impl_->renderer, nullptr);
     picture.width = w;
@@ -447,7 +454,7 @@ Picture SdlBackend::ReadScreen() {
     picture.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, picture.pixels.data(), w * 4) != 0)
         picture = {};
-    SDL_RenderSetLogicalSize(impl_->renderer, static_cast<int>(logical.x), static_cast<int>(logical.y));
+    SDL_RenderSetLogicalSize(impl_->renderer, logicalW, logicalH);
     return picture;
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "backend/draw/RichText.h"
+
 namespace backend {
 
 namespace {
@@ -157,6 +159,19 @@ int SdlGraphics::LineHeight(Style style, int pixelSize) {
     return font ? TTF_FontHeight(font) : pixelSize;
 }
 
+float SdlGraphics::Width(const std::string& text, FontStyle style, float fontSize) {
+    const int px = RoundPixelSize(fontSize * pixelScale_);
+    if (px <= 0) return 0;
+    return TextWidth(text, static_cast<Style>(style), px) * fontSize / static_cast<float>(px);
+}
+
+FontMetrics SdlGraphics::Metrics(FontStyle style, float fontSize) {
+    const int px = RoundPixelSize(fontSize * pixelScale_);
+    const float toLogical = fontSize / static_cast<float>(std::max(px, 1));
+    return {static_cast<float>(Ascent(static_cast<Style>(style), px)) * toLogical,
+            static_cast<float>(LineHeight(static_cast<Style>(style), px)) * toLogical};
+}
+
 bool SdlGraphics::TextHasGlyph(char32_t cp) {
     TTF_Font* font = Font(Regular, 24);
     return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp));
@@ -175,8 +190,6 @@ SdlGraphics::Native& SdlGraphics::EmojiSurface(const std::string& emoji) {
     }
     return emojiNative_[emoji] = native;
 }
-
-bool SdlGraphics::HasEmoji(const std::string& emoji) { return EmojiSurface(emoji).surface != nullptr; }
 
 float SdlGraphics::EmojiAspect(const std::string& emoji) {
     const SDL_Surface* s = EmojiSurface(emoji).surface;

@@ -10,14 +10,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backend/draw/RichText.h"
+#include "backend/draw/DrawList.h"
 
 namespace backend {
 
 // Fonts and every texture the renderer draws with: shapes made at start-up, emoji rendered once
 // per picture and size, text rendered white once per text, style and pixel size (colour is a
 // modulation, so one texture serves every colour). Textures not used for a while are dropped.
-class SdlGraphics {
+// It measures text for the draw list with the same fonts it draws with.
+class SdlGraphics : public TextMeasurer {
 public:
     struct Texture {
         SDL_Texture* texture = nullptr;
@@ -35,7 +36,7 @@ public:
     static constexpr int kEmojiStrike = 109;
 
     explicit SdlGraphics(SDL_Renderer* renderer);
-    ~SdlGraphics();
+    ~SdlGraphics() override;
     SdlGraphics(const SdlGraphics&) = delete;
     SdlGraphics& operator=(const SdlGraphics&) = delete;
 
@@ -47,9 +48,6 @@ public:
     // an empty texture when the font has no such picture.
     // `silhouette`: the picture's shape in plain white, for outlines.
     Texture Emoji(const std::string& emoji, int pixelHeight, bool silhouette = false);
-    // Width over height of an emoji picture as the font draws it; 0 when it has none.
-    float EmojiAspect(const std::string& emoji);
-    bool HasEmoji(const std::string& emoji);
 
     // Text rendered white at a pixel size; sizes are rounded so animated scales reuse textures.
     Texture Text(const std::string& text, Style style, int pixelSize);
@@ -58,6 +56,13 @@ public:
     int Ascent(Style style, int pixelSize);
     int LineHeight(Style style, int pixelSize);
     bool TextHasGlyph(char32_t cp);
+
+    // The draw list's measures, in logical pixels at the pixel scale last set.
+    void SetPixelScale(float pixelScale) override { pixelScale_ = pixelScale > 0 ? pixelScale : 1; }
+    float Width(const std::string& text, FontStyle style, float fontSize) override;
+    FontMetrics Metrics(FontStyle style, float fontSize) override;
+    bool HasGlyph(char32_t codePoint) override { return TextHasGlyph(codePoint); }
+    float EmojiAspect(const std::string& emoji) override;
 
     // Drops textures that were not used during the last few hundred frames.
     void EndFrame();
@@ -84,6 +89,7 @@ private:
     std::map<std::pair<std::string, int>, Cached> emoji_;
     std::unordered_map<std::string, Cached> text_;
     std::uint64_t frame_ = 0;
+    float pixelScale_ = 1;
 };
 
 }  // namespace backend

@@ -176,6 +176,40 @@ TEST_F(SdlBackendTest, PointerPositionsSurviveAScaledLetterboxedWindow) {
     EXPECT_EQ(clicks, 2);
 }
 
+// Upright, the window asks to be turned: none of the game shows, time stands still and presses do
+// nothing; turned back, the game goes on where it was.
+TEST_F(SdlBackendTest, AnUprightWindowAsksToBeTurnedAndTheGameWaits) {
+    Open();
+    Frames(1);
+    sdl->SetWindowSize(400, 800);
+    Frames(1);
+    const double time = world.engine().clock.Time();
+    sdl->PushMouse(PointerEvent::Kind::Down, {640, 200});
+    sdl->PushMouse(PointerEvent::Kind::Up, {640, 200});
+    Frames(5);
+    EXPECT_EQ(world.engine().clock.Time(), time);
+    EXPECT_EQ(clicks, 0);
+    const Picture upright = sdl->ReadScreen();
+    ASSERT_EQ(upright.width, 400);
+    int buttonPixels = 0, lit = 0;
+    for (int y = 0; y < upright.height; y += 4)
+        for (int x = 0; x < upright.width; x += 4) {
+            buttonPixels += Near(At(upright, x, y), Of(ButtonColor));
+            const Rgb c = At(upright, x, y);
+            lit += c.r + c.g + c.b > 500;  // the title's letters
+        }
+    EXPECT_EQ(buttonPixels, 0);
+    EXPECT_GT(lit, 5);
+
+    sdl->SetWindowSize(1280, 720);
+    Frames(2);
+    EXPECT_GT(world.engine().clock.Time(), time);
+    sdl->PushMouse(PointerEvent::Kind::Down, {640, 200});
+    sdl->PushMouse(PointerEvent::Kind::Up, {640, 200});
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(SdlBackendTest, ATouchAndTheMouseItEmulatesAreOnePointer) {
     Open();
     sdl->PushFinger(PointerEvent::Kind::Down, 1, {640, 200});

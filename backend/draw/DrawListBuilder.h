@@ -1,35 +1,34 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "backend/draw/DrawList.h"
 #include "backend/draw/RichText.h"
-#include "backend/sdl/SdlGraphics.h"
 #include "platform/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
 
 namespace platform {
 class Camera;
-class TextLabel;
 }
 
 namespace backend {
 
-// Draws the scene graph in the logical screen: world objects through the main camera, canvas
-// subtrees in screen units over them; each group by sorting order, then tree order.
-class SceneRenderer {
+// Turns the scene graph into one frame's draw list: world objects through the main camera, canvas
+// subtrees in screen units over them; each group by sorting order, then tree order. What each
+// render component becomes is described in backend/draw/README.md.
+class DrawListBuilder {
 public:
-    SceneRenderer(SDL_Renderer* renderer, SdlGraphics& graphics);
-
-    // `pixelScale`: output pixels per logical pixel, so text and emoji are made sharp.
-    void Draw(const platform::Engine& engine, float pixelScale);
+    // `outputPixels`: the painter's output in pixels. It sets how sharp text and emoji are made and
+    // the screen's shape: taller than wide gets the "turn your phone" screen instead of the game.
+    const DrawList& Build(const platform::Engine& engine, TextMeasurer& measurer, platform::Vec2 outputPixels);
+    const DrawList& List() const { return list_; }
+    // Output pixels per logical pixel of the last list.
+    float PixelScale() const { return pixelScale_; }
     bool showPressAreas = false;
-    int DrawnItems() const { return drawnItems_; }
 
     // A 2D affine map in logical screen coordinates (y up).
     struct Affine {
@@ -42,6 +41,8 @@ public:
         float Scale() const;
         float RotationDegrees() const;
     };
+
+    static constexpr platform::Color kBackground{0x1b / 255.f, 0x14 / 255.f, 0x10 / 255.f, 1};
 
 private:
     enum class Kind { Sprite, Image, Label, Particles };
@@ -63,20 +64,12 @@ private:
     enum class PictureKind { None, Rect, RoundRect, Shape, Emoji, Glyph, Unknown };
     struct PictureInfo {
         PictureKind kind = PictureKind::None;
-        SdlGraphics::Shape shape = SdlGraphics::Shape::Circle;
-    };
-    struct Box {  // relative to a centre, unrotated, y up
-        float x0, y0, x1, y1;
+        DrawShape shape = DrawShape::Circle;
     };
     struct CachedLayout {
         std::vector<TextLine> lines;
         std::uint64_t lastUsed = 0;
     };
-
-    void Walk(const platform::GameObject& object, Context context);
-    platform::Vec2 ScreenPosition(const platform::GameObject& object, const Context& context) const;
-    float Unit(const Context& context) const;
-
     // Where a sprite or image of `authoredSize` lands on screen: centre, size, rotation, the pixels
     // per authored unit, and whether its scale mirrors it.
     struct Placement {
@@ -86,39 +79,47 @@ private:
         float unit;
         bool mirrored;
     };
+
+    void BuildGame(const platform::Engine& engine);
+    void BuildTurnYourPhone(platform::Vec2 outputPixels);
+    void Walk(const platform::GameObject& object, Context context);
+    platform::Vec2 ScreenPosition(const platform::GameObject& object, const Context& context) const;
+    float Unit(const Context& context) const;
     Placement Place(const Item& item, platform::Vec2 authoredSize) const;
-    void DrawSprite(const Item& item);
-    void DrawImage(const Item& item);
-    void DrawLabel(const Item& item);
-    void DrawParticles(const Item& item);
-    void DrawPressAreas(const platform::Engine& engine);
+    void AddSprite(const Item& item);
+    void AddImage(const Item& item);
+    void AddParticles(const Item& item);
+    void AddPressAreas(const platform::Engine& engine);
+    struct TextSpec {
+        const std::string& text;
+        bool rich;
+        platform::Color color;
+        platform::TextAlign align;
+    };
+    // Lays out and adds a text in a box around `centre`; `base` tints every run.
+    void AddText(const TextSpec& text, float fontSize, platform::Vec2 box, platform::Vec2 centre, float rotation,
+                 platform::Color base);
 
     const PictureInfo& Picture(const std::string& name);
-    void DrawPicture(const std::string& picture, platform::Vec2 centre, platform::Vec2 size, float rotation, bool flipX,
-                     platform::Color color, platform::Image::Fill fill = platform::Image::Fill::Horizontal,
-                     float amount = 1, bool silhouette = false);
-    void DrawOutline(const std::string& picture, platform::Vec2 centre, platform::Vec2 size, float rotation, bool flipX,
-                     float thickness, float alpha);
-    void DrawQuad(SDL_Texture* texture, Box local, Box uv, platform::Vec2 centre, float rotation, SDL_Color color);
-    void DrawRoundRect(Box local, float radius, platform::Vec2 centre, float rotation, SDL_Color color);
-    void DrawFan(SDL_Texture* texture, platform::Vec2 half, float amount, platform::Vec2 centre, float rotation,
-                 SDL_Color color, bool flipX);
-    const std::vector<TextLine>& Layout(const platform::TextLabel& label, float fontSize, float maxWidth);
+    void AddPicture(const std::string& picture, platform::Vec2 centre, platform::Vec2 size, float rotation, bool flipX,
+                    platform::Color color, platform::Image::Fill fill = platform::Image::Fill::Horizontal,
+                    float amount = 1, bool silhouette = false);
+    void AddOutline(const std::string& picture, platform::Vec2 centre, platform::Vec2 size, float rotation, bool flipX,
+                    float thickness, float alpha);
+    void AddShape(DrawShape shape, platform::Vec2 centre, platform::Vec2 size, platform::Color color, float rotation = 0);
+    const std::vector<TextLine>& Layout(const TextSpec& text, float fontSize, float maxWidth);
     bool OnScreen(platform::Vec2 centre, platform::Vec2 size) const;
 
-    SDL_Renderer* renderer_;
-    SdlGraphics& graphics_;
+    DrawList list_;
+    TextMeasurer* measurer_ = nullptr;
     const platform::Engine* engine_ = nullptr;
     const platform::Camera* camera_ = nullptr;
     float ppu_ = 1;  // logical pixels per world unit
     float pixelScale_ = 1;
-    float screenW_ = 1280, screenH_ = 720;
     double time_ = 0;
     int canvasCount_ = 0;
-    int drawnItems_ = 0;
     std::uint64_t frame_ = 0;
     std::vector<Item> items_;
-    std::vector<SDL_Vertex> vertices_;
     std::unordered_map<std::string, PictureInfo> pictures_;
     std::unordered_map<std::string, CachedLayout> layouts_;
     std::unordered_map<const platform::Component*, float> outlined_;  // sprite -> outline thickness in world units
