@@ -48,13 +48,15 @@ void Unit::SetHealth(std::int32_t value) {
 
 void Unit::ShowHealthChange(std::int32_t oldValue, std::int32_t newValue) {
     if (!hpChangeTextBlueprint) return;
-    const platform::Vec3 at = hpChangeTextPoint ? hpChangeTextPoint->Position() : gameObject().Position();
-    platform::TextLabel* text = hpChangeTextBlueprint.Instantiate(at);
+    // A child of the unit: it follows the unit and is gone with it, so a number never seems to
+    // belong to the unit that steps into a fallen one's place.
+    platform::GameObject* point = hpChangeTextPoint ? hpChangeTextPoint.Get() : &gameObject();
+    platform::TextLabel* text = hpChangeTextBlueprint.Instantiate(point);
     if (!text) return;
     // The match end clears every floating text by this part of the name.
     if (text->gameObject().name.find("ChangeHp") == std::string::npos) text->gameObject().name += " ChangeHp";
     const std::int64_t difference = static_cast<std::int64_t>(newValue) - oldValue;
-    text->SetText(std::to_string(std::llabs(difference)));
+    text->SetText((difference < 0 ? "\u2212" : "+") + std::to_string(std::llabs(difference)));
     text->color = difference < 0 ? damageTextColor : healTextColor;
 }
 

@@ -40,8 +40,8 @@ public:
     platform::Ref<Game::TierView> tierView;
     platform::Color damageTextColor;
     platform::Color healTextColor;
-    platform::Blueprint<platform::TextLabel> hpChangeTextBlueprint;  // floating health change
-    platform::Ref<platform::GameObject> hpChangeTextPoint;
+    platform::Blueprint<platform::TextLabel> hpChangeTextBlueprint;  // floating health change, signed
+    platform::Ref<platform::GameObject> hpChangeTextPoint;           // its parent: it goes with the unit
 
     std::string name;
     std::int32_t maxHealth = 0;

@@ -52,7 +52,7 @@ public:
 
 private:
     static constexpr float Speed = 0.5f;
-    static constexpr float Reach = 0.35f;
+    static constexpr float Reach = 0.25f;
     float travelled = 0;
 };
 

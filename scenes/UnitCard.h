@@ -25,7 +25,7 @@ struct UnitCardStyle {
     bool withName = false;             // a name plate under the badges
     bool withLevelIcons = true;        // boosters and bare offers may do without the keycap badge
     platform::Vec3 popUpAt{0, 2.2f};   // where the skill pop-up is placed
-    platform::Vec3 hpChangeAt{0, 1.1f};
+    platform::Vec3 hpChangeAt{0, 0.6f};  // over the picture: the number drifts up short of the level bar
     float hpChangeFontSize = 34;
     std::string weakPicture = "💔";
 };

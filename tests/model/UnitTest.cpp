@@ -198,13 +198,16 @@ TEST_F(UnitTest, FloatingTextShowsDifferenceInColourAtItsPoint) {
     unit->SetHealth(9);
     const auto texts = test::FloatingTexts(world.engine());
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0]->text, "3");
+    EXPECT_EQ(texts[0]->text, "\u22123");
     EXPECT_EQ(texts[0]->color, test::DamageTextColor);
-    EXPECT_EQ(texts[1]->text, "7");
+    EXPECT_EQ(texts[1]->text, "+7");
     EXPECT_EQ(texts[1]->color, test::HealTextColor);
-    // Placed at the point's world position, as a root object of its own.
-    EXPECT_EQ(texts[0]->gameObject().Parent(), nullptr);
+    // Placed at the point, as its child: it goes where the unit goes and is gone with it.
+    EXPECT_EQ(texts[0]->gameObject().Parent(), unit->hpChangeTextPoint.Get());
     EXPECT_EQ(texts[0]->gameObject().Position(), (platform::Vec3{3, 5}));
+    unit->gameObject().Destroy();
+    world.Frames(1);
+    EXPECT_TRUE(test::FloatingTexts(world.engine()).empty());
 }
 
 TEST_F(UnitTest, FloatingTextNameAlwaysCarriesTheMatchEndMarker) {
