@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "battle/BattleUnit.h"
+#include "battle/CastText.h"
 #include "battle/Line.h"
 #include "battle/Master.h"
 #include "model/Content.h"
@@ -35,7 +36,6 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
     const Ref<BattleUnit> self(this);
     // The coins the player left the shop with gate the enemy's skills as well.
     if (CoinManager::Count < skill.necessaryGold) co_return;
-    if (master) master->ShowPopUp(skill, *this);
 
     std::vector<Line*> lines;
     if (master) {
@@ -59,18 +59,51 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
     }
     std::erase(targets, nullptr);
 
+    // The pop-up says what the cast does, so it comes once the targets are known.
+    const auto show = [&](std::string what, bool pointAtTargets) {
+        if (!master) return;
+        std::vector<Ref<Unit>> pointed;
+        if (pointAtTargets)
+            for (BattleUnit* x : targets) pointed.emplace_back(x);
+        master->ShowPopUp(skill, *this, what.empty() ? skill.description : std::move(what), std::move(pointed));
+    };
+    const auto names = [&] {
+        std::vector<std::string> all;
+        for (BattleUnit* x : targets) all.push_back(x->name);
+        return CastText::Names(all);
+    };
+    const auto summons = [&](const UnitTemplate* unit) {
+        if (!unit) return std::string();
+        return fmt::format("Summons {} {}{}", unit->sprite, unit->name, lines.size() > 1 ? " on both sides" : "");
+    };
+
     switch (skill.type) {
         case Skill::Type::Affect:
         case Skill::Type::MultiplyAffect:
-        case Skill::Type::MultiplySelfAffect:
+        case Skill::Type::MultiplySelfAffect: {
+            std::vector<CastText::Change> changes;
+            for (BattleUnit* x : targets) {
+                CastText::Change change{x->name};
+                if (skill.healthChange != 0)
+                    change.health = (skill.healthChange < 0 ? -1 : 1) * AffectAmount(skill, *x, true);
+                if (skill.damageChange != 0)
+                    change.damage = (skill.damageChange < 0 ? -1 : 1) * AffectAmount(skill, *x, false);
+                changes.push_back(change);
+            }
+            show(CastText::Changes(changes), true);
             Trigger("Cast");
             AffectTargets(skill, targets);
             break;
+        }
         case Skill::Type::SpawnData:
+            show(summons(skill.spawnedUnit), false);
             Trigger("Spawn");
             co_await SpawnInto(skill, skill.spawnedUnit, lines);
             break;
         case Skill::Type::CopyHealth:
+            show(targets.empty() ? std::string()
+                                 : fmt::format("Takes the \u2764\ufe0f of {}: {}", targets.back()->name, targets.back()->Health()),
+                 true);
             for (BattleUnit* x : targets) SetHealth(x->Health());
             for (BattleUnit* x : targets) platform::Debug::Log(x->name + std::to_string(x->Health()));
             break;
@@ -78,6 +111,7 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
             Trigger("Spawn");
             const auto pool = Content::UnitTemplatesOfTier(skill.spawnedTier);
             if (pool.empty()) {
+                show({}, false);
                 platform::Debug::LogError(fmt::format("no unit templates in folder \"{}\" to summon from",
                                                       Content::TierFolder(skill.spawnedTier)));
                 break;
@@ -85,18 +119,34 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
             // The draw stays in the shared record until the next such cast.
             skill.spawnedUnit =
                 pool[static_cast<std::size_t>(platform::Random::Shared().Range(0, static_cast<int>(pool.size())))];
+            show(summons(skill.spawnedUnit), false);
             co_await SpawnInto(skill, skill.spawnedUnit, lines);
             break;
         }
         case Skill::Type::GiveBooster:
+            show(skill.booster && !targets.empty()
+                     ? fmt::format("Gives {} {} to {}", skill.booster->sprite, skill.booster->name, names())
+                     : std::string(),
+                 true);
             Trigger("GiveBooster");
             for (BattleUnit* x : targets) x->SetBoosterTemplate(skill.booster);
             break;
         default:  // no battle effect; still a cast with its pop-up and wait
+            show({}, false);
             break;
     }
     if (!self) co_return;
     co_await platform::WaitSeconds{skill.duration};
+}
+
+std::int32_t BattleUnit::AffectAmount(const Skill& skill, const BattleUnit& target, bool onHealth) const {
+    const float change = std::abs(onHealth ? skill.healthChange : skill.damageChange);
+    float base = 1;
+    if (skill.type == Skill::Type::MultiplyAffect) base = static_cast<float>(onHealth ? target.Health() : target.Damage());
+    // NOTE: the damaging form scales with the caster's damage, the healing one with its health.
+    if (skill.type == Skill::Type::MultiplySelfAffect)
+        base = static_cast<float>(!onHealth || skill.healthChange < 0 ? damage : health);
+    return TruncateToInt(static_cast<double>(change * base));
 }
 
 void BattleUnit::AffectTargets(const Skill& skill, const std::vector<BattleUnit*>& targets) {
@@ -104,28 +154,20 @@ void BattleUnit::AffectTargets(const Skill& skill, const std::vector<BattleUnit*
     const float dc = skill.damageChange;
     const platform::Vec3 from = MissilePosition();
     // Amounts are fixed now, from the values of this moment; the changes land after the flight.
-    const auto amount = [&](float change, float base) { return TruncateToInt(static_cast<double>(change * base)); };
     for (BattleUnit* x : targets) {
         if (hc == 0) break;
-        float base = 1;
-        if (skill.type == Skill::Type::MultiplyAffect) base = static_cast<float>(x->Health());
-        // NOTE: the damaging form scales with the caster's damage, the healing one with its health.
-        if (skill.type == Skill::Type::MultiplySelfAffect) base = static_cast<float>(hc < 0 ? damage : health);
         if (hc < 0) {
-            x->GetDamage(amount(-hc, base), from);
+            x->GetDamage(AffectAmount(skill, *x, true), from);
         } else {
-            x->GetHeal(amount(hc, base), from);
+            x->GetHeal(AffectAmount(skill, *x, true), from);
         }
     }
     for (BattleUnit* x : targets) {
         if (dc == 0) break;
-        float base = 1;
-        if (skill.type == Skill::Type::MultiplyAffect) base = static_cast<float>(x->Damage());
-        if (skill.type == Skill::Type::MultiplySelfAffect) base = static_cast<float>(damage);
         if (dc < 0) {
-            x->GetDecreaseDamage(amount(-dc, base), from);
+            x->GetDecreaseDamage(AffectAmount(skill, *x, false), from);
         } else {
-            x->GetIncreaseDamage(amount(dc, base), from);
+            x->GetIncreaseDamage(AffectAmount(skill, *x, false), from);
         }
     }
 }

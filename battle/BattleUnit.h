@@ -72,5 +72,7 @@ private:
     void Trigger(std::string_view name);
     // Skill effects by kind (BattleSkillEffects.cpp).
     void AffectTargets(const Skill& skill, const std::vector<BattleUnit*>& targets);
+    // The size of an Affect skill's change of `target`'s health or damage, from the values of now.
+    std::int32_t AffectAmount(const Skill& skill, const BattleUnit& target, bool onHealth) const;
     platform::Routine SpawnInto(const Skill& skill, UnitTemplate* unitTemplate, std::vector<Line*> lines);
 };

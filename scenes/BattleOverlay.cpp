@@ -38,7 +38,8 @@ constexpr int Hearts = 5;
 constexpr float TrophyBarScale = 0.62f;
 constexpr float HeartBarScale = 0.8f;
 constexpr float BarHeight = 96;
-constexpr float ShakeMargin = 40;  // screen-wide bands reach past the edges by this much
+constexpr float ShakeMargin = 40;
+constexpr float BannerDepth = 102;  // the name banners reach this far down from the top  // screen-wide bands reach past the edges by this much
 
 const Color Rim = Color::FromRgba(0xc9a15aff);
 const Color Card = Color::FromRgba(0x2a1d18f2);
@@ -110,40 +111,54 @@ Battle::UI::PlayerBannerFiller::PlayerBanner MakeBanner(const std::string& name,
     return {nickname, wins};
 }
 
-// Keeps a pop-up's panel on the screen: the panel leans to its side of the point it is placed at
-// and slides back in at the screen's edges, while the pointer stays on the point.
+// Keeps a pop-up's panel on the screen and under the name banners: the panel leans to its side of
+// the point it is placed at and slides back in at the edges, while the pointer stays on the point.
 class StayOnScreen : public platform::Component {
 public:
     Ref<GameObject> panel;
     float lean = 0;        // preferred x of the panel's centre from the point
-    float halfWidth = 0;   // of the panel, rim included
+    float rise = 0;        // preferred y of the panel's centre above the point
+    Vec2 half;             // of the panel, rim included
     float screenWidth = 0;
+    float ceiling = 0;     // the panel's top stays below this
 
     void Update() override {
         GameObject* target = panel.Get();
         if (!target) return;
-        const float x = gameObject().Position().x;
+        const Vec3 at = gameObject().Position();
         constexpr float Margin = 8;
-        target->localPosition.x = std::clamp(lean, Margin + halfWidth - x, screenWidth - Margin - halfWidth - x);
+        target->localPosition.x = std::clamp(lean, Margin + half.x - at.x, screenWidth - Margin - half.x - at.x);
+        target->localPosition.y = std::min(rise, ceiling - half.y - at.y);
     }
 };
 
-SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, float lean, float screenWidth) {
-    const Vec2 size{320, 112};
+SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, float lean, Vec2 screenSize) {
+    const Vec2 size{340, 96};
+    constexpr float Rise = 54;
     GameObject* object = Make(name, canvas);
     auto* popUp = object->AddComponent<SkillPopUp>();
-    // The pop-up is placed at the unit's pop-up point: the panel sits just above it.
-    MakeShapeImage("Pointer", object, "triangle", {0, -6}, {26, 16}, Rim)->gameObject().localEulerAngles = {0, 0, 180};
-    GameObject* panel = MakeFramed("Panel", object, {lean, 58}, size, Card, 3);
+    // The pop-up is placed at the unit's pop-up point: the panel sits just above it. The lines to
+    // the targets lie under the panel.
+    popUp->targetLine = platform::Blueprint<platform::Image>([](GameObject* parent) {
+        platform::Image* line = MakeShapeImage("TargetLine", parent, "rect", {}, {1, 4}, Color::FromRgba(0xffd86ae0));
+        line->sortingOrder = -2;
+        return line;
+    });
+    GameObject* pointer = Make("Pointer", object);
+    MakeShapeImage("Tip", pointer, "triangle", {0, -6}, {26, 16}, Rim)->gameObject().localEulerAngles = {0, 0, 180};
+    popUp->pointer = pointer;
+    GameObject* panel = MakeFramed("Panel", object, {lean, Rise}, size, Card, 3);
     auto* stay = object->AddComponent<StayOnScreen>();
     stay->panel = panel;
     stay->lean = lean;
-    stay->halfWidth = size.x / 2 + 3;
-    stay->screenWidth = screenWidth;
-    MakeShapeImage("PictureBack", panel, "circle", {-118, 16}, {66, 66}, CardInner);
-    popUp->unitImage = MakeImage("Picture", panel, "", {-118, 16}, {54, 54});
-    popUp->unitName = MakeText("Name", panel, "", {38, 30}, 24, {220, 32}, Gold, platform::TextAlign::Left);
-    popUp->description = MakeText("Description", panel, "", {38, -16}, 17, {224, 64}, Cream, platform::TextAlign::Left);
+    stay->rise = Rise;
+    stay->half = {size.x / 2 + 3, size.y / 2 + 3};
+    stay->screenWidth = screenSize.x;
+    stay->ceiling = screenSize.y - BannerDepth;
+    MakeShapeImage("PictureBack", panel, "circle", {-128, 0}, {66, 66}, CardInner);
+    popUp->unitImage = MakeImage("Picture", panel, "", {-128, 0}, {54, 54});
+    popUp->unitName = MakeText("Name", panel, "", {36, 22}, 24, {250, 32}, Gold, platform::TextAlign::Left);
+    popUp->description = MakeText("Description", panel, "", {36, -16}, 22, {250, 40}, Cream, platform::TextAlign::Left);
     object->SetActive(false);
     return popUp;
 }
@@ -332,8 +347,8 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
     banners->enemy = MakeBanner("EnemyBanner", canvas, {size.x - 190, size.y - 52}, "👺", Color::FromRgba(0xa8383cff));
 
     // Each side's pop-up leans outwards, so the two front units' pop-ups sit side by side.
-    master.playerSkillPopUp = MakePopUp("PlayerSkillPopUp", canvas, -110, size.x);
-    master.enemySkillPopUp = MakePopUp("EnemySkillPopUp", canvas, 110, size.x);
+    master.playerSkillPopUp = MakePopUp("PlayerSkillPopUp", canvas, -110, size);
+    master.enemySkillPopUp = MakePopUp("EnemySkillPopUp", canvas, 110, size);
 
     // The toggles start off; BattleButtons restores stored ones through their notifications.
     GameObject* controls = Make("BattleButtons", canvas, {size.x / 2, 62});
