@@ -5,12 +5,21 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <fmt/ranges.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -22,20 +31,48 @@ std::shared_ptr<Preferences>& CurrentSlot() {
     return current;
 }
 
-bool IsInt32(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
-    if (!value.is_number_integer()) return false;
-    const auto number = value.get<std::int64_t>();
-    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
-}
-
 std::optional<std::string> ReadWholeFile(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return text.str();
+}
+
+// What a preferences file holds: either a reason it cannot be read as a whole, or its integer values
+// and one note per value that is not an integer.
+struct Parsed {
+    std::optional<std::string> unreadable;
+    std::map<std::string, int> values;
+    std::vector<std::string> dropped;
+};
+
+Parsed ParseValues(const std::string& text) {
+    Parsed parsed;
+    const auto document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        parsed.unreadable = "it is not valid JSON";
+    } else if (!document.is_object()) {
+        parsed.unreadable = "it is not a JSON object";
+    } else {
+        for (const auto& [key, value] : document.items()) {
+            // A count beyond the range (edited by hand, or from a build with wider numbers) saturates.
+            if (value.is_number_unsigned()) {
+                parsed.values[key] = static_cast<int>(std::min<std::uint64_t>(value.get<std::uint64_t>(), std::numeric_limits<int>::max()));
+            } else if (value.is_number_integer()) {
+                parsed.values[key] = static_cast<int>(std::clamp<std::int64_t>(
+                    value.get<std::int64_t>(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            } else {
+                std::string shown = value.dump();
+                if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+                parsed.dropped.push_back(fmt::format("the value of \"{}\" is not an integer ({})", key, shown));
+            }
+        }
+    }
+    return parsed;
 }
 
 // "x.corrupt", then "x.corrupt.2", "x.corrupt.3", ... so an older kept-aside copy survives.
@@ -47,6 +84,54 @@ fs::path FreeCorruptName(const fs::path& file) {
         candidate = base + "." + std::to_string(number);
     }
     return candidate;
+}
+
+// An open file descriptor, closed with the object.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    // Closes now and says whether the close succeeded (a delayed write error shows here).
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+std::string SystemError(std::string_view what, const fs::path& path) {
+    return fmt::format("{} \"{}\": {}", what, path.string(), std::strerror(errno));
+}
+
+// Writes the whole text into a new file and syncs it to the disk; an error message, or nothing. A file
+// it created and could not fill is removed; whatever stood in its way is left alone.
+std::optional<std::string> WriteSynced(const fs::path& path, const std::string& text) {
+    Descriptor out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (out.Get() < 0) return SystemError("cannot create", path);
+    const auto failed = [&](std::string_view what) {
+        std::string message = SystemError(what, path);
+        out.Close();
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        return message;
+    };
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t written = ::write(out.Get(), text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return failed("cannot write");
+        done += static_cast<std::size_t>(written);
+    }
+    if (::fsync(out.Get()) != 0) return failed("cannot sync");
+    if (!out.Close()) return failed("cannot write");
+    return std::nullopt;
 }
 }  // namespace
 
@@ -68,8 +153,9 @@ bool MemoryPreferences::HasKey(const std::string& key) const { return values_.co
 FilePreferences::FilePreferences(fs::path file) : file_(std::move(file)) { Load(); }
 
 void FilePreferences::SetInt(const std::string& key, int value) {
-    if (HasKey(key) && GetInt(key) == value) return;
+    // Saved even when this store holds the value already: another window may have changed the file.
     MemoryPreferences::SetInt(key, value);
+    written_.insert(key);
     Save();
 }
 
@@ -77,30 +163,33 @@ void FilePreferences::Load() {
     std::error_code error;
     if (!fs::exists(file_, error)) return;  // first run
     // Only a regular file can be corrupt; anything else in its place is left alone.
-    const auto text = fs::is_regular_file(file_, error) ? ReadWholeFile(file_) : std::nullopt;
+    const auto text = ReadWholeFile(file_);
     if (!text) {
         Debug::LogError(fmt::format("Preferences file \"{}\" cannot be read; starting with defaults", file_.string()));
         return;
     }
-    const auto document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded()) return KeepCorruptFileAside("it is not valid JSON");
-    if (!document.is_object()) return KeepCorruptFileAside("it is not a JSON object");
-    for (const auto& [key, value] : document.items()) {
-        if (!IsInt32(value)) return KeepCorruptFileAside(fmt::format("the value of \"{}\" is not a 32-bit integer", key));
-    }
-    for (const auto& [key, value] : document.items()) values_[key] = value.get<int>();
+    Parsed parsed = ParseValues(*text);
+    if (parsed.unreadable) return KeepCorruptFileAside(*parsed.unreadable, true);
+    // One bad value costs only itself: a player who refused the rating prompt is not asked again.
+    values_ = std::move(parsed.values);
+    if (!parsed.dropped.empty()) KeepCorruptFileAside(fmt::format("{}", fmt::join(parsed.dropped, "; ")), false);
 }
 
-void FilePreferences::KeepCorruptFileAside(const std::string& problem) {
+void FilePreferences::KeepCorruptFileAside(const std::string& problem, bool move) {
     const fs::path aside = FreeCorruptName(file_);
     std::error_code error;
-    fs::rename(file_, aside, error);
-    if (error) {
-        Debug::LogError(fmt::format("Preferences file \"{}\" is corrupt: {}; it could not be kept aside ({}); starting with defaults",
-                                    file_.string(), problem, error.message()));
+    if (move) {
+        fs::rename(file_, aside, error);
     } else {
-        Debug::LogError(fmt::format("Preferences file \"{}\" is corrupt: {}; kept aside as \"{}\"; starting with defaults",
-                                    file_.string(), problem, aside.string()));
+        fs::copy_file(file_, aside, error);
+    }
+    const std::string outcome = move ? "starting with defaults" : "those values are dropped, the other keys kept";
+    if (error) {
+        Debug::LogError(fmt::format("Preferences file \"{}\" is corrupt: {}; it could not be kept aside ({}); {}",
+                                    file_.string(), problem, error.message(), outcome));
+    } else {
+        Debug::LogError(fmt::format("Preferences file \"{}\" is corrupt: {}; {} as \"{}\"; {}", file_.string(), problem,
+                                    move ? "kept aside" : "a copy is kept", aside.string(), outcome));
     }
 }
 
@@ -108,39 +197,43 @@ void FilePreferences::Save() {
     const auto fail = [this](const std::string& why) {
         Debug::LogError(fmt::format("Preferences could not be saved to \"{}\": {}", file_.string(), why));
     };
+    const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return fail(error.message());
+
+    // Another window may have saved since this one read the file: under a lock on the folder, its
+    // keys are read back and this store's own changes are written over them.
+    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.Get() >= 0) ::flock(directory.Get(), LOCK_EX);
+    std::map<std::string, int> merged;
+    if (const auto text = ReadWholeFile(file_)) {
+        Parsed parsed = ParseValues(*text);
+        if (!parsed.unreadable) merged = std::move(parsed.values);
+    }
+    for (const std::string& key : written_) merged[key] = values_.at(key);
+
     std::string text;
     try {
-        text = nlohmann::json(values_).dump(2) + "\n";
+        text = nlohmann::json(merged).dump(2) + "\n";
     } catch (const nlohmann::json::exception& e) {  // a key that is not UTF-8
         return fail(e.what());
     }
 
-    std::error_code error;
-    if (file_.has_parent_path()) {
-        fs::create_directories(file_.parent_path(), error);
-        if (error) return fail(error.message());
-    }
-
-    // Written beside the target and renamed over it, so a failed write never leaves a half file.
+    // Written beside the target under a name of this process and renamed over it, so a failed write
+    // never leaves a half file and two processes never write into one temporary file.
     fs::path temporary = file_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return fail(fmt::format("cannot create \"{}\"", temporary.string()));
-        out << text;
-        out.flush();
-        out.close();
-        if (!out) {
-            fs::remove(temporary, error);
-            return fail(fmt::format("cannot write \"{}\"", temporary.string()));
-        }
-    }
+    temporary += fmt::format(".{}.tmp", ::getpid());
+    if (const auto problem = WriteSynced(temporary, text)) return fail(*problem);
     fs::rename(temporary, file_, error);
     if (error) {
         const std::string why = error.message();
         fs::remove(temporary, error);
         return fail(why);
     }
+    // The rename itself lasts only once the folder is synced too.
+    if (directory.Get() >= 0 && ::fsync(directory.Get()) != 0) return fail(SystemError("cannot sync", folder));
+    values_ = std::move(merged);
 }
 
 fs::path FilePreferences::DefaultPreferencesPath() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -37,8 +38,12 @@ protected:
 };
 
 // A JSON object of key -> integer in one file, read on construction and replaced atomically on Save.
-// Every change is saved at once, so a setting survives a crash or a killed process.
-// A corrupt file is logged, kept aside under a new name, and the store starts empty.
+// Every change is saved at once and synced to the disk, so a setting survives a crash, a killed process
+// or a power cut. Several stores on one file (two windows of the game) keep each other's changes: a
+// save re-reads the file under a lock on its folder and writes the keys this store set over it.
+// A file that is not a JSON object is logged, kept aside under a new name, and the store starts empty;
+// a value that is not an integer is logged and dropped (a copy of the file is kept aside), the other
+// keys stay; an integer beyond the 32-bit range reads as the nearest end of it.
 class FilePreferences : public MemoryPreferences {
 public:
     explicit FilePreferences(std::filesystem::path file);
@@ -52,9 +57,11 @@ public:
 
 private:
     void Load();
-    void KeepCorruptFileAside(const std::string& problem);
+    // Moves the file aside (it cannot be read at all) or copies it (some values were dropped).
+    void KeepCorruptFileAside(const std::string& problem, bool move);
 
     std::filesystem::path file_;
+    std::set<std::string> written_;  // keys this store set, which win over the file's at a save
 };
 
 }  // namespace platform

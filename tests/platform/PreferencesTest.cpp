@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -105,14 +108,14 @@ TEST_F(PreferencesTest, SaveOverADirectoryIsLoggedAndLeavesItAlone) {
 
     EXPECT_TRUE(ErrorMentions("could not be saved", target.string()));
     EXPECT_EQ(ReadFile(target / "keep.txt"), "keep");
-    EXPECT_FALSE(fs::exists(temp.Path() / "preferences.json.tmp"));
+    for (const auto& entry : fs::directory_iterator(temp.Path())) EXPECT_NE(entry.path().extension(), ".tmp");
     EXPECT_EQ(preferences.GetInt("a"), 1);
 }
 
 TEST_F(PreferencesTest, FailedTemporaryWriteKeepsTheOldFile) {
     const std::string old = R"({"a": 1})";
     const fs::path file = temp.Write("preferences.json", old);
-    fs::create_directory(temp.Path() / "preferences.json.tmp");
+    fs::create_directory(temp.Path() / ("preferences.json." + std::to_string(::getpid()) + ".tmp"));
     FilePreferences preferences(file);
     preferences.SetInt("a", 2);
 
@@ -139,12 +142,7 @@ TEST_F(PreferencesTest, CorruptFileIsKeptAsideAndDefaultsAreUsed) {
         {"", "not valid JSON"},
         {"[1, 2]", "not a JSON object"},
         {"7", "not a JSON object"},
-        {R"({"a": 1, "b": 1.5})", "\"b\""},
-        {R"({"a": "one"})", "\"a\""},
-        {R"({"a": true})", "\"a\""},
-        {R"({"a": null})", "\"a\""},
-        {R"({"a": 2147483648})", "\"a\""},
-        {R"({"a": -2147483649})", "\"a\""},
+        {"{\"a\": 2e444}", "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -160,6 +158,88 @@ TEST_F(PreferencesTest, CorruptFileIsKeptAsideAndDefaultsAreUsed) {
         EXPECT_FALSE(fs::exists(file));
         EXPECT_EQ(ReadFile(folder.Path() / "preferences.json.corrupt"), c.content);
     }
+}
+
+TEST_F(PreferencesTest, ABadValueIsDroppedAloneAndACopyOfTheFileIsKeptAside) {
+    struct Case {
+        const char* value;
+        const char* shown;
+    };
+    const Case cases[] = {{"\"fast\"", "\"fast\""}, {"1.5", "1.5"}, {"true", "true"}, {"null", "null"}, {"[1]", "[1]"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TempDirectory folder;
+        const std::string content =
+            std::string(R"({"RatePressed": 1, "Tavrinel_BattleButton_Speed": )") + c.value + R"(, "levelCount": 4})";
+        const fs::path file = folder.Write("preferences.json", content);
+        log->entries.clear();
+
+        FilePreferences preferences(file);
+
+        EXPECT_EQ(preferences.GetInt("RatePressed"), 1);
+        EXPECT_EQ(preferences.GetInt("levelCount"), 4);
+        EXPECT_FALSE(preferences.HasKey("Tavrinel_BattleButton_Speed"));
+        EXPECT_TRUE(ErrorMentions("\"Tavrinel_BattleButton_Speed\" is not an integer", c.shown))
+            << (Errors().empty() ? "" : Errors()[0]);
+        EXPECT_EQ(ReadFile(folder.Path() / "preferences.json.corrupt"), content);
+        // The next save writes the good keys back without the bad one.
+        preferences.SetInt("TutorialFingerUsed", 1);
+        FilePreferences reloaded(file);
+        EXPECT_EQ(reloaded.GetInt("RatePressed"), 1);
+        EXPECT_FALSE(reloaded.HasKey("Tavrinel_BattleButton_Speed"));
+        EXPECT_EQ(ReadFile(folder.Path() / "preferences.json.corrupt"), content);
+    }
+}
+
+TEST_F(PreferencesTest, CountsBeyondTheRangeReadAsItsEnds) {
+    const fs::path file = temp.Write("preferences.json",
+                                     R"({"high": 2147483648, "higher": 18446744073709551615, "low": -2147483649})");
+    FilePreferences preferences(file);
+    EXPECT_EQ(preferences.GetInt("high"), 2147483647);
+    EXPECT_EQ(preferences.GetInt("higher"), 2147483647);
+    EXPECT_EQ(preferences.GetInt("low"), -2147483647 - 1);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(PreferencesTest, TwoStoresOnOneFileKeepEachOthersChanges) {
+    const fs::path file = temp.Write("preferences.json", R"({"shared": 1})");
+    FilePreferences first(file);
+    FilePreferences second(file);
+    first.SetInt("RatePressed", 1);
+    second.SetInt("Tavrinel_BattleButton_Speed", 1);  // from its stale copy, without RatePressed
+    first.SetInt("shared", 2);
+    second.SetInt("shared", 1);  // the value it already held, still the latest change
+    FilePreferences reloaded(file);
+    EXPECT_EQ(reloaded.GetInt("RatePressed"), 1);
+    EXPECT_EQ(reloaded.GetInt("Tavrinel_BattleButton_Speed"), 1);
+    EXPECT_EQ(reloaded.GetInt("shared"), 1);
+    // A save also brings the other store's changes in.
+    EXPECT_EQ(second.GetInt("RatePressed"), 1);
+}
+
+TEST_F(PreferencesTest, TwoProcessesSavingAtOnceLoseNothing) {
+    const fs::path file = temp.Path() / "preferences.json";
+    constexpr int Keys = 25;
+    std::vector<pid_t> children;
+    for (const char* prefix : {"a", "b"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FilePreferences preferences(file);
+            for (int i = 0; i < Keys; ++i) preferences.SetInt(prefix + std::to_string(i), i);
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    FilePreferences reloaded(file);
+    for (const char* prefix : {"a", "b"})
+        for (int i = 0; i < Keys; ++i) EXPECT_EQ(reloaded.GetInt(prefix + std::to_string(i)), i) << prefix << i;
+    for (const auto& entry : fs::directory_iterator(temp.Path())) EXPECT_NE(entry.path().extension(), ".tmp");
 }
 
 TEST_F(PreferencesTest, EarlierKeptAsideCopiesAreNotOverwritten) {
