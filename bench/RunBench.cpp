@@ -1,5 +1,6 @@
 // Whole headless runs, main menu to main menu, played by the bots through pointer input with the
-// shipped content: each iteration is one launch of the game playing one run from its own seed.
+// shipped content: each iteration is one launch of the game playing one run from its own seed. One
+// thread, so runs/s is whole runs per second per core, the figure the balance report scales with.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -49,9 +50,11 @@ void WholeRuns(benchmark::State& state, headless::BotKind bot) {
 
 void BM_WholeRunGreedy(benchmark::State& state) { WholeRuns(state, headless::BotKind::Greedy); }
 void BM_WholeRunRandom(benchmark::State& state) { WholeRuns(state, headless::BotKind::Random); }
+void BM_WholeRunSmart(benchmark::State& state) { WholeRuns(state, headless::BotKind::Smart); }
 
 }  // namespace
 
 // The command's default cap, and a short one for runs of a length a player would play.
 BENCHMARK(BM_WholeRunGreedy)->Arg(headless::RunOptions{}.maxTurns)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_WholeRunRandom)->Arg(headless::RunOptions{}.maxTurns)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_WholeRunSmart)->Arg(headless::RunOptions{}.maxTurns)->Unit(benchmark::kMillisecond)->MinTime(3);

@@ -281,6 +281,9 @@ BalanceTally PlayBalance(const RunOptions& run, int runs, int jobs, const std::f
                          const std::function<void(platform::Engine&)>& registerScenes) {
     BalanceTally tally;
     jobs = std::clamp(jobs, 1, std::max(runs, 1));
+#ifdef __EMSCRIPTEN__
+    jobs = 1;  // the browser build has no processes to start; the figures are the same with one
+#endif
     long done = 0;
     const auto add = [&](const RunSummary& summary, std::size_t index) {
         tally.Add(summary, index);

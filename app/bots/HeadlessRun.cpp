@@ -1,5 +1,7 @@
 #include "app/bots/HeadlessRun.h"
 
+#include "app/bots/SmartShop.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -47,6 +49,8 @@ namespace {
 // Frames to let trades, merges and moves settle before the next look at the shop.
 constexpr int SettleFrames = 3;
 constexpr int MaxShopActions = 12;
+// The smart bot's loops (sell, buy, merge, arrange) take more moves in a turn.
+constexpr int MaxSmartShopActions = 40;
 
 const char* ResultName(Battle::UI::MatchEnd::Result result) {
     switch (result) {
@@ -101,6 +105,7 @@ public:
 
     RunRecord record;
     std::FILE* out = nullptr;
+    long refused = 0;  // smart moves the shop did not take
 
 private:
     // [SECTION] Pointer gestures, a frame per event so the scene sees each one.
@@ -183,12 +188,14 @@ private:
         if (Storage::PlayerInfo::timeCount > maxTurns) {
             record.gaveUp = true;
             if (Concede(*master)) return;
-        } else if (shopActions < MaxShopActions &&
-                   (kind == BotKind::Random ? RandomShop(*master) : GreedyShop(*master))) {
+        } else if (kind == BotKind::Smart ? shopActions < MaxSmartShopActions && SmartShop(*master)
+                                          : shopActions < MaxShopActions &&
+                                                (kind == BotKind::Random ? RandomShop(*master) : GreedyShop(*master))) {
             ++shopActions;
             return;
         }
         GameObject* battle = master->battleBtn.Get();
+        pendingSignature.clear();
         if (!Shown(battle)) {
             // No unit to fight with and nothing bought: a last try to buy the cheapest way in.
             if (!BuyAny(*master)) return;
@@ -277,11 +284,12 @@ private:
         Drag(ScreenOf(content.gameObject()), ScreenOfWorld(target.DropCentre()));
     }
 
-    Slot* Bin() const {
+    Slot* SlotOfType(Slot::Type type) const {
         for (Slot* slot : engine.FindObjectsOfType<Slot>())
-            if (slot->type == Slot::Type::Bin) return slot;
+            if (slot->type == type) return slot;
         return nullptr;
     }
+    Slot* Bin() const { return SlotOfType(Slot::Type::Bin); }
 
     bool RollButton() {
         if (!roll) roll = FindButton("RollButton");
@@ -360,6 +368,67 @@ private:
         // A roll is worth it while a buy can follow.
         if (coins >= MenuUnit::UnitPrice + MasterMenu::RollPrice && rolls < 3) return RollButton();
         return false;
+    }
+
+    static std::vector<Booster*> BoosterCells(const SlotCollection& row) {
+        std::vector<Booster*> cells;
+        for (ISlotable* content : row.Contents()) cells.push_back(dynamic_cast<Booster*>(content));
+        return cells;
+    }
+    static UnitView ViewOf(const MenuUnit* unit) {
+        if (!unit) return {};
+        return {unit->creationInfo->unitTemplate, unit->Health(), unit->Damage(), unit->lvl, unit->TotalExp(),
+                unit->expFactor, unit->GetBoosterTemplate(), unit->IsFrozen()};
+    }
+    // What a move must change if the shop took it: the coins, a unit, an offer or a frozen flag.
+    static std::string Signature(MasterMenu& master) {
+        std::string text = std::to_string(CoinManager::Count);
+        for (const SlotCollection* row : {master.playerCollection.Get(), master.unitShopCollection.Get()})
+            for (const Cell& cell : Cells(*row)) {
+                const UnitView unit = ViewOf(cell.unit);
+                text += fmt::format("|{}:{}:{}:{}:{}:{}", static_cast<const void*>(unit.unit), unit.health, unit.damage,
+                                    unit.totalExp, static_cast<const void*>(unit.booster), unit.frozen);
+            }
+        for (const Booster* booster : BoosterCells(*master.boosterShopCollection))
+            text += fmt::format("|{}:{}", static_cast<const void*>(booster ? booster->boosterTemplate : nullptr),
+                                booster && booster->IsFrozen());
+        return text;
+    }
+
+    bool SmartShop(MasterMenu& master) {
+        // The last move must have changed the shop; one that did not was refused by the game.
+        if (!pendingSignature.empty() && Signature(master) == pendingSignature) ++refused;
+        pendingSignature.clear();
+
+        const auto team = Cells(*master.playerCollection);
+        const auto offers = Cells(*master.unitShopCollection);
+        const auto boosters = BoosterCells(*master.boosterShopCollection);
+        ShopView view;
+        view.coins = CoinManager::Count;
+        view.turn = Storage::PlayerInfo::timeCount;
+        view.rolls = rolls;
+        for (const Cell& cell : team) view.team.push_back(ViewOf(cell.unit));
+        for (const Cell& cell : offers) view.offers.push_back(ViewOf(cell.unit));
+        for (const Booster* booster : boosters)
+            view.boosters.push_back({booster ? booster->boosterTemplate : nullptr, booster && booster->IsFrozen()});
+
+        const ShopAction action = PlanSmart(view);
+        const auto cell = [](const auto& cells, int index) { return cells.at(static_cast<std::size_t>(index)); };
+        Slot* const freezer = SlotOfType(Slot::Type::Freezer);
+        switch (action.kind) {
+            case ShopAction::Kind::Battle: return false;
+            case ShopAction::Kind::Roll:
+                pendingSignature = Signature(master);
+                return RollButton();
+            case ShopAction::Kind::Buy: DragTo(*cell(offers, action.from).unit, *cell(team, action.to).slot); break;
+            case ShopAction::Kind::Feed: DragTo(*cell(boosters, action.from), *cell(team, action.to).slot); break;
+            case ShopAction::Kind::Move: DragTo(*cell(team, action.from).unit, *cell(team, action.to).slot); break;
+            case ShopAction::Kind::Sell: DragTo(*cell(team, action.from).unit, *SlotOfType(Slot::Type::Bin)); break;
+            case ShopAction::Kind::Freeze: DragTo(*cell(offers, action.from).unit, *freezer); break;
+            case ShopAction::Kind::FreezeBooster: DragTo(*cell(boosters, action.from), *freezer); break;
+        }
+        pendingSignature = Signature(master);
+        return true;
     }
 
     bool RandomShop(MasterMenu& master) {
@@ -458,6 +527,7 @@ private:
     int shopActions = 0;
     int rolls = 0;
     std::string teamLine;
+    std::string pendingSignature;  // the shop as it was before the smart bot's last move
     std::vector<std::string> teamUnits, teamBoosters;
     platform::Ref<MasterMenu> shopMaster;
     platform::Ref<Master> battleMaster;
@@ -480,6 +550,8 @@ Session::Session(const RunOptions& options_, const std::function<void(platform::
 }
 
 Session::~Session() = default;
+
+long Session::RefusedMoves() const { return bot->refused; }
 
 bool Session::PlayRun(RunRecord& record, std::FILE* out) {
     bot->record = {};

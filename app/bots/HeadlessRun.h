@@ -71,6 +71,8 @@ public:
     bool PlayRun(RunRecord& record, std::FILE* out);
     const std::string& Error() const { return error; }
     long Frames() const { return frames; }
+    // Moves of the smart bot that left the shop as it was: the game refused them.
+    long RefusedMoves() const;
 
     platform::Engine& engine() { return *engine_; }
 
