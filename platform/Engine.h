@@ -34,6 +34,7 @@ public:
     Input input;
     TweenRunner& tweens() { return *tweens_; }
     Vec2 screenSize{1280, 720};  // logical screen size
+    float textScale = 1;         // every label's font size is drawn this many times larger
 
     // Scene objects. Components added while building (a blueprint, a scene) get Awake once the
     // outermost build is done, so they see the fields their builder set.

@@ -172,7 +172,7 @@ platform::Toggle* MakeBattleToggle(const std::string& name, GameObject* parent, 
     auto* toggle = object->AddComponent<platform::Toggle>();
     toggle->size = size;
     MakeImage("Icon", object, icon, {0, 10}, {40, 40});
-    MakeText("Caption", object, caption, {0, -27}, 16, {size.x, 22}, Cream);
+    MakeText("Caption", object, caption, {0, -25}, 22, {size.x, 28}, Cream);
     return toggle;
 }
 
@@ -216,7 +216,7 @@ private:
 
 platform::Button* MakeShiningButton(const std::string& name, GameObject* parent, const std::string& caption, Vec3 at,
                                     Color color) {
-    const Vec2 size{290, 76};
+    const Vec2 size{290, 84};
     platform::Button* button = MakeFramedButton(name, parent, caption, at, size, color);
     auto* shine = button->gameObject().AddComponent<ShiningAnimation>();
     const float reach = size.x / 2 - 20;
@@ -281,8 +281,8 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
     matchEnd->defeat = {ResultTitle::Defeat, "😢"};
     matchEnd->draw = {ResultTitle::Draw, "😐"};
 
-    MakeText("TrophiesCaption", card, "Wins", {0, 84}, 20, {300, 28}, Muted);
-    MakeText("LivesCaption", card, "Hearts", {0, -44}, 20, {300, 28}, Muted);
+    MakeText("TrophiesCaption", card, "Wins", {0, 84}, 22, {300, 30}, Muted);
+    MakeText("LivesCaption", card, "Hearts", {0, -44}, 22, {300, 30}, Muted);
     platform::Image *trophies = nullptr, *lives = nullptr;
     platform::ParticleEffect *trophiesBurst = nullptr, *livesBurst = nullptr;
     MakeBar("Trophies", card, {0, 30}, TrophyBarScale, 0, TrophyCell, TrophyCells, "🏆", TrophyFill, trophies, trophiesBurst);
@@ -299,7 +299,7 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
     });
     addLife->gameObject().SetActive(false);
     matchEnd->addLifeBtn = &addLife->gameObject();
-    platform::Button* continueButton = MakeFramedButton("ContinueButton", card, "▶️ Continue", {180, -218}, {290, 76}, ContinueColor);
+    platform::Button* continueButton = MakeFramedButton("ContinueButton", card, "▶️ Continue", {180, -218}, {290, 84}, ContinueColor);
     continueButton->AddListener([matchEndRef] {
         if (matchEndRef) matchEndRef->EndBattleScene();
     });
@@ -324,7 +324,7 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
     reward->getCoinsBtn = &getCoins->gameObject();
     const Ref<GetRewardPanel> rewardRef = reward;
     platform::Button* rewardContinue =
-        MakeFramedButton("ContinueButton", rewardCard, "🏠 Continue", {0, -165}, {290, 76}, ContinueColor);
+        MakeFramedButton("ContinueButton", rewardCard, "🏠 Continue", {0, -165}, {290, 84}, ContinueColor);
     rewardContinue->AddListener([rewardRef] {
         if (rewardRef) rewardRef->OnClick_Continue();
     });
@@ -377,7 +377,7 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
     // The hint: a finger over the auto-play toggle with a line of text beside it.
     GameObject* finger = Make("TutorialFinger", controls, {116, 100});
     MakeImage("Finger", finger, "👇", {}, {56, 56});
-    MakeText("Hint", finger, "Tap to play turns by themselves", {176, 4}, 18, {300, 28}, Gold, platform::TextAlign::Left);
+    MakeText("Hint", finger, "Tap to play turns by themselves", {186, 4}, 22, {320, 32}, Gold, platform::TextAlign::Left);
     finger->AddComponent<TutorialFinger>();
 
     // Over the middle of the battle, where the player looks.

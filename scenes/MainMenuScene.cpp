@@ -14,6 +14,7 @@
 #include "frontend/Settings.h"
 #include "frontend/SocialSdkManager.h"
 #include "game/ResetAll.h"
+#include "game/TextSize.h"
 #include "platform/Audio.h"
 #include "platform/Blueprint.h"
 #include "platform/Camera.h"
@@ -83,7 +84,8 @@ platform::Blueprint<Main_menu::CollectionUnit> CardBlueprint() {
         auto* card = object->AddComponent<Main_menu::CollectionUnit>();
         card->width = CardWidth;
         card->image = MakeImage("Picture", object, "", {0, 18}, {76, 76});
-        card->name = MakeLabel("Name", object, "", {0, -42}, 15, {CardWidth - 8, 38});
+        card->name = MakeLabel("Name", object, "", {0, -44}, 22, {CardWidth - 10, 34});
+        card->name->oneLine = true;
         return card;
     });
 }
@@ -117,9 +119,9 @@ void BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu) {
     MakeLabel("Title", panel, "📖 Collection", {0, top}, 40, {460, 56})->color = TitleColor;
     MakeShape("CounterPill", panel, "roundrect", {330, top}, {200, 48}, platform::Color::FromRgba(0x00000070));
     collection->counter = MakeLabel("Counter", panel, "0", {290, top}, 28, {70, 44});
-    MakeLabel("CounterCaption", panel, "units", {360, top}, 20, {90, 44})->color = MutedTextColor;
-    MakeLabel("Hint", panel, "Every unit that may walk into the tavern, of every tier", {0, -size.y / 2 + 24}, 18,
-              {800, 30})->color = MutedTextColor;
+    MakeLabel("CounterCaption", panel, "units", {364, top}, 22, {90, 44})->color = MutedTextColor;
+    MakeLabel("Hint", panel, "Every unit that may walk into the tavern, of every tier", {0, -size.y / 2 + 22}, 22,
+              {900, 32})->color = MutedTextColor;
     auto* grid = Make("ContentGrid", panel, {0, -28})->AddComponent<Main_menu::CollectionGrid>();
     grid->rows = CollectionRows;
     grid->paddingLeft = GridPadding;
@@ -130,7 +132,7 @@ void BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu) {
     collection->collectionUnitBlueprint = CardBlueprint();
 
     const Ref<GameObject> panelRef = panel, menuRef = menu;
-    MakeButton("BackButton", panel, "⬅️ Back", {-size.x / 2 + 110, top}, {170, 56})->AddListener([panelRef, menuRef] {
+    MakeButton("BackButton", panel, "⬅️ Back", {-size.x / 2 + 110, top}, {180, 84})->AddListener([panelRef, menuRef] {
         if (panelRef) panelRef->SetActive(false);
         if (menuRef) menuRef->SetActive(true);
     });
@@ -138,20 +140,31 @@ void BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu) {
 }
 
 GameObject* BuildSettings(GameObject* canvas, Vec2 screenSize) {
-    const Vec2 size{520, 500};
+    const Vec2 size{600, 620};
     GameObject* panel = MakePanel("SettingsPanel", canvas, {screenSize.x / 2, screenSize.y / 2}, size);
     MakeShape("Dim", panel, "rect", {}, screenSize, DimColor, -1);
     auto* settings = panel->AddComponent<Main_menu::Settings>();
     settings->mailUrl = MailUrl;
-    MakeLabel("Title", panel, "⚙️ Settings", {0, 200}, 34, {320, 50})->color = TitleColor;
-    MakeShape("TitleRule", panel, "rect", {0, 168}, {420, 2}, RimColor);
+    MakeLabel("Title", panel, "⚙️ Settings", {0, 258}, 34, {320, 50})->color = TitleColor;
+    MakeShape("TitleRule", panel, "rect", {-30, 222}, {440, 2}, RimColor);
     const Ref<Main_menu::Settings> settingsRef = settings;
     const Ref<GameObject> panelRef = panel;
-    MakeColoredButton("CloseButton", panel, "✖", {size.x / 2 - 38, size.y / 2 - 38}, {48, 48}, WarnColor, 24)
+    MakeColoredButton("CloseButton", panel, "✖", {size.x / 2 - 52, size.y / 2 - 52}, {84, 84}, WarnColor, 30)
         ->AddListener([panelRef] {
             if (panelRef) panelRef->SetActive(false);
         });
 
+    // One row per switch: what it is, whether it is on, and the switch itself.
+    const auto makeRow = [&](const char* name, const char* caption, const char* text, float y) {
+        MakeShape("Row", panel, "roundrect", {0, y}, {520, 84}, platform::Color::FromRgba(0x00000040));
+        platform::TextLabel* label = MakeLabel("Label", panel, text, {-100, y}, 26, {280, 44});
+        label->align = platform::TextAlign::Left;
+        platform::Toggle* toggle = MakeToggle(name, panel, caption, {196, y}, {110, 84});
+        auto* state = Make("State", panel)->AddComponent<SwitchState>();
+        state->toggle = toggle;
+        state->label = MakeLabel("StateLabel", &state->gameObject(), "Off", {86, y}, 22, {70, 40});
+        return toggle;
+    };
     struct Switch {
         const char* name;
         const char* caption;
@@ -159,25 +172,22 @@ GameObject* BuildSettings(GameObject* canvas, Vec2 screenSize) {
         void (Main_menu::Settings::*set)(bool);
         float y;
     };
-    for (const Switch& s : {Switch{"MusicToggle", "🎵", "Music", &Main_menu::Settings::SetMusic, 115},
-                            Switch{"SoundToggle", "🔊", "Sound", &Main_menu::Settings::SetSound, 40},
-                            Switch{"VibrationToggle", "📳", "Vibration", &Main_menu::Settings::SetVibration, -35}}) {
-        MakeShape("Row", panel, "roundrect", {0, s.y}, {420, 62}, platform::Color::FromRgba(0x00000040));
-        platform::TextLabel* label = MakeLabel("Label", panel, s.label, {-70, s.y}, 26, {240, 44});
-        label->align = platform::TextAlign::Left;
-        platform::Toggle* toggle = MakeToggle(s.name, panel, s.caption, {150, s.y}, {96, 52});
-        auto* state = Make("State", panel)->AddComponent<SwitchState>();
-        state->toggle = toggle;
-        state->label = MakeLabel("StateLabel", &state->gameObject(), "Off", {60, s.y}, 20, {60, 40});
+    for (const Switch& s : {Switch{"MusicToggle", "🎵", "Music", &Main_menu::Settings::SetMusic, 170},
+                            Switch{"SoundToggle", "🔊", "Sound", &Main_menu::Settings::SetSound, 78},
+                            Switch{"VibrationToggle", "📳", "Vibration", &Main_menu::Settings::SetVibration, -14}}) {
         const auto set = s.set;
-        toggle->AddListener([settingsRef, set](bool value) {
+        makeRow(s.name, s.caption, s.label, s.y)->AddListener([settingsRef, set](bool value) {
             if (settingsRef) (settingsRef.Get()->*set)(value);
         });
     }
-    MakeButton("ContactButton", panel, "✉️ Contact us", {0, -125}, {280, 56})->AddListener([settingsRef] {
+    platform::Toggle* largeText = makeRow("TextSizeToggle", "🔠", "Large text", -106);
+    largeText->SetIsOnWithoutNotify(Game::TextSize::IsLarge());
+    largeText->AddListener([](bool value) { Game::TextSize::SetLarge(value); });
+
+    MakeButton("ContactButton", panel, "✉️ Contact us", {-132, -222}, {256, 84})->AddListener([settingsRef] {
         if (settingsRef) settingsRef->ContactUs();
     });
-    MakeButton("BackToMenuButton", panel, "🏠 Main menu", {0, -195}, {280, 56})->AddListener([settingsRef] {
+    MakeButton("BackToMenuButton", panel, "🏠 Main menu", {132, -222}, {256, 84})->AddListener([settingsRef] {
         if (settingsRef) settingsRef->BackToMenu();
     });
     panel->SetActive(false);
@@ -192,7 +202,7 @@ void BuildRatePrompt(GameObject* canvas, Vec2 screenSize) {
     MakeShape("Mug", panel, "🍻", {0, 118}, {72, 72}, {}, 1);
     GameObject* love = Make("LovePart", panel);
     MakeLabel("Question", love, "Enjoying your nights at the tavern?", {0, 45}, 28, {540, 50});
-    MakeLabel("Subtitle", love, "Tell us how Tavrinel treats you.", {0, 5}, 20, {540, 34})->color = MutedTextColor;
+    MakeLabel("Subtitle", love, "Tell us how Tavrinel treats you.", {0, 5}, 22, {540, 34})->color = MutedTextColor;
     GameObject* ratePart = Make("RatePart", panel);
     MakeLabel("Question", ratePart, "Would you rate us?", {0, 45}, 30, {540, 50});
     MakeLabel("Stars", ratePart, "⭐⭐⭐⭐⭐", {0, 0}, 30, {300, 44});
@@ -206,11 +216,11 @@ void BuildRatePrompt(GameObject* canvas, Vec2 screenSize) {
             if (rateRef) (rateRef.Get()->*handler)();
         });
     };
-    bind(MakeColoredButton("YesButton", love, "😍 Yes!", {-130, -95}, {220, 64}, GoodColor), &Main_menu::Rate::OnClick_ShowRatePanel);
-    bind(MakeButton("NoButton", love, "🙁 Not really", {130, -95}, {220, 64}), &Main_menu::Rate::OnClick_HideLovePanel);
-    bind(MakeColoredButton("RateButton", ratePart, "⭐ Rate", {-185, -95}, {170, 60}, GoodColor), &Main_menu::Rate::OnClick_Rate);
-    bind(MakeButton("LaterButton", ratePart, "⏰ Later", {0, -95}, {170, 60}), &Main_menu::Rate::OnClick_Later);
-    bind(MakeButton("NeverButton", ratePart, "🚫 Never", {185, -95}, {170, 60}), &Main_menu::Rate::OnClick_Never);
+    bind(MakeColoredButton("YesButton", love, "😍 Yes!", {-130, -95}, {220, 84}, GoodColor), &Main_menu::Rate::OnClick_ShowRatePanel);
+    bind(MakeButton("NoButton", love, "🙁 Not really", {130, -95}, {220, 84}), &Main_menu::Rate::OnClick_HideLovePanel);
+    bind(MakeColoredButton("RateButton", ratePart, "⭐ Rate", {-185, -95}, {170, 84}, GoodColor), &Main_menu::Rate::OnClick_Rate);
+    bind(MakeButton("LaterButton", ratePart, "⏰ Later", {0, -95}, {170, 84}), &Main_menu::Rate::OnClick_Later);
+    bind(MakeButton("NeverButton", ratePart, "🚫 Never", {185, -95}, {170, 84}), &Main_menu::Rate::OnClick_Never);
     ratePart->SetActive(false);
     panel->SetActive(false);
 }
@@ -251,11 +261,11 @@ void BuildMainMenuScene(Engine& engine) {
     BuildRatePrompt(MakeCanvas("RateCanvas", 2), size);
 
     const Ref<GameObject> collectionRef = collectionPanel, settingsRef = settingsPanel, menuRef = menu;
-    MakeButton("CollectionButton", menu, "📖 Collection", {size.x / 2, size.y / 2 - 105}, {280, 64})->AddListener([collectionRef, menuRef] {
+    MakeButton("CollectionButton", menu, "📖 Collection", {size.x / 2, size.y / 2 - 100}, {300, 84})->AddListener([collectionRef, menuRef] {
         if (menuRef) menuRef->SetActive(false);
         if (collectionRef) collectionRef->SetActive(true);
     });
-    MakeButton("SettingsButton", menu, "⚙️ Settings", {size.x / 2, size.y / 2 - 185}, {280, 64})->AddListener([settingsRef] {
+    MakeButton("SettingsButton", menu, "⚙️ Settings", {size.x / 2, size.y / 2 - 196}, {300, 84})->AddListener([settingsRef] {
         if (settingsRef) settingsRef->SetActive(true);
     });
 }

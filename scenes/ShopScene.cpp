@@ -50,23 +50,24 @@ constexpr float CameraSize = 5;
 constexpr int TeamCells = 5;
 constexpr int UnitOffers = 3;
 constexpr int BoosterOffers = 2;
-constexpr float CellSpacing = 1.6f;  // drop circles of radius 0.5 never touch
+constexpr float CellSpacing = 1.9f;
 // A thing sits with its middle on its slot, so the drop circle is centred there too.
 constexpr float DropOffsetY = 0;
-const Vec3 TeamRowAt{-6.2f, 2.0f};
-const Vec3 UnitShopRowAt{-6.2f, -1.7f};
-const Vec3 BoosterShopRowAt{-0.9f, -1.7f};
-const Vec3 BinAt{2.5f, 2.0f};
-const Vec3 FreezerAt{2.5f, -1.7f};
+const Vec3 TeamRowAt{-6.8f, 2.0f};
+const Vec3 UnitShopRowAt{-6.8f, -1.7f};
+const Vec3 BoosterShopRowAt{-0.6f, -1.7f};
+const Vec3 BinAt{3.1f, 2.0f};
+const Vec3 FreezerAt{3.1f, -1.7f};
 
-// The pictures of the tier pop-up, one per rise of the content's tier schedule.
-const std::vector<std::string> TierPictures{"2️⃣", "3️⃣", "4️⃣", "5️⃣", "6️⃣"};
+// The pictures of the tier pop-up, one per rise of the content's tier schedule: the tier symbol.
+const std::vector<std::string> TierPictures{"⭐", "⭐", "⭐", "⭐", "⭐"};
 
 // The card's parts stand on its foot; lowering them by this much puts the card's middle on the
 // thing's own position, where the pointer holds it and where its slot is.
 constexpr float CardDrop = 0.42f;
-const Vec2 CellSize{1.42f, 2.06f};
-const Vec2 PressSize{1.36f, 2.0f};
+const Vec2 CellSize{1.8f, 2.06f};
+const Vec2 PressSize{1.74f, 2.0f};
+const Vec2 SingleSlotSize{1.5f, 1.9f};  // the bin and the freezer
 constexpr int LiftOrder = 50;  // a held thing draws over everything else on the table
 constexpr int MarkerOrder = 80;
 
@@ -108,7 +109,9 @@ public:
         platform::TextLabel* text = label.Get();
         if (!text) return;
         const std::string& name = unit ? unit->name : booster ? booster->name : text->text;
-        if (text->text != name) text->text = name;
+        if (text->text == name) return;
+        text->text = name;
+        text->shortText = world::ShortName(name);
     }
 };
 
@@ -171,17 +174,19 @@ public:
     platform::Ref<platform::TextLabel> label;
 
     void Update() override {
-        if (auto* text = label.Get()) text->text = "Shop tier " + std::to_string(Game::TierController::maxTier);
+        if (auto* text = label.Get()) text->text = "Shop tier " + world::TierText(Game::TierController::maxTier);
     }
 };
 
 // [SECTION] Blueprints.
-platform::Blueprint<Slot> SlotBlueprint(Color cellColor) {
-    return platform::Blueprint<Slot>([cellColor](GameObject* parent) {
+// The whole cell takes drops, so a release anywhere on it lands.
+platform::Blueprint<Slot> SlotBlueprint(Color cellColor, Vec2 cellSize = CellSize) {
+    return platform::Blueprint<Slot>([cellColor, cellSize](GameObject* parent) {
         GameObject* object = world::Make("Slot", parent);
         auto* slot = object->AddComponent<Slot>();
         slot->dragOffsetY = DropOffsetY;
-        world::MakeShape("Cell", object, "roundrect", {}, CellSize, cellColor, -6);
+        slot->dropSize = cellSize;
+        world::MakeShape("Cell", object, "roundrect", {}, cellSize, cellColor, -6);
         // Markers sit on the card's top row and over everything, the held thing too, so the cell
         // under the pointer shows its mark.
         platform::Sprite* arrow = world::MakeSprite("Arrow", object, "⬇️", {0, 0.72f}, 0.5f, MarkerOrder);
@@ -206,15 +211,15 @@ void AddPickupParts(GameObject* object, DragAndDrop*& holder, Selectable*& selec
     object->AddComponent<platform::PressArea>()->size = PressSize;
     auto* freezable = object->AddComponent<Freezable>();
     GameObject* frost = world::Make("Frost", object);
-    world::MakeShape("Ice", frost, "roundrect", {}, {1.34f, 1.96f}, FrostColor, 7);
-    world::MakeShape("IceEdge", frost, "roundrect", {0, 0.86f}, {1.2f, 0.16f}, FrostRim, 7);
+    world::MakeShape("Ice", frost, "roundrect", {}, {1.72f, 1.96f}, FrostColor, 7);
+    world::MakeShape("IceEdge", frost, "roundrect", {0, 0.86f}, {1.58f, 0.16f}, FrostRim, 7);
     world::MakeSprite("Snowflake", frost, "❄️", {0, 0.4f}, 0.42f, 9);
     frost->SetActive(false);
     freezable->frozenAura = frost;
     selectable = object->AddComponent<Selectable>();
     GameObject* aura = world::Make("Aura", object);
-    world::MakeShape("Glow", aura, "glow", {}, {2.3f, 2.9f}, AuraGlow, -4);
-    world::MakeShape("Rim", aura, "roundrect", {}, {1.46f, 2.1f}, Color::FromRgba(0xffd86a60), -5);
+    world::MakeShape("Glow", aura, "glow", {}, {2.6f, 2.9f}, AuraGlow, -4);
+    world::MakeShape("Rim", aura, "roundrect", {}, {1.84f, 2.1f}, Color::FromRgba(0xffd86a60), -5);
     aura->SetActive(false);
     selectable->aura = aura;
     selectable->widthOutline = 0.05f;
@@ -222,18 +227,19 @@ void AddPickupParts(GameObject* object, DragAndDrop*& holder, Selectable*& selec
 
 // A coin tag in the card's top right corner, shown while the thing is on offer.
 GameObject* MakePriceTag(GameObject* parent, int price) {
-    GameObject* tag = world::Make("PriceTag", parent, {0.42f, 0.84f});
-    world::MakeShape("Back", tag, "roundrect", {0, 0}, {0.62f, 0.32f}, NamePlate, 6);
-    world::MakeSprite("Coin", tag, "🪙", {-0.14f, 0}, 0.24f, 7);
-    platform::TextLabel* amount = world::MakeLabel("Amount", tag, std::to_string(price), {0.12f, 0}, 17, {0.3f, 0.3f});
+    GameObject* tag = world::Make("PriceTag", parent, {0.5f, 0.88f});
+    world::MakeShape("Back", tag, "roundrect", {0, 0}, {0.66f, 0.36f}, NamePlate, 6);
+    world::MakeSprite("Coin", tag, "🪙", {-0.15f, 0}, 0.28f, 7);
+    platform::TextLabel* amount = world::MakeLabel("Amount", tag, std::to_string(price), {0.13f, 0}, 22, {0.34f, 0.34f});
     amount->color = PriceColor;
     amount->sortingOrder = 7;
     return tag;
 }
 
 platform::TextLabel* MakeNamePlate(GameObject* parent, float y) {
-    world::MakeShape("NamePlate", parent, "roundrect", {0, y}, {1.36f, 0.3f}, NamePlate, 4);
-    platform::TextLabel* name = world::MakeLabel("Name", parent, "", {0, y}, 15, {1.34f, 0.3f});
+    world::MakeShape("NamePlate", parent, "roundrect", {0, y}, {1.76f, 0.36f}, NamePlate, 4);
+    platform::TextLabel* name = world::MakeLabel("Name", parent, "", {0, y}, 24, {1.7f, 0.36f});
+    name->oneLine = true;
     name->color = NameColor;
     name->sortingOrder = 5;
     return name;
@@ -295,10 +301,9 @@ platform::Blueprint<DragAndDrop> BoosterBlueprint() {
         booster->sprite = world::MakeSprite("Picture", object, "", {0, 0.1f}, 0.78f, 1);
         selectable->outline = booster->sprite->gameObject().AddComponent<platform::Material>();
 
-        GameObject* badge = world::Make("Badge", object, {-0.44f, 0.84f});
+        GameObject* badge = world::Make("Badge", object, {-0.56f, 0.88f});
         booster->tierView = badge->AddComponent<Game::TierView>();
-        booster->tierView->diceIcon = world::MakeSprite("Dice", badge, "", {}, 0.36f, 6);
-        booster->tierView->diceIcons = world::DiceIcons;
+        cards::MakeTierMark(badge, {}, booster->tierView.Get());
 
         auto* state = object->AddComponent<ShopCardState>();
         state->holder = holder;
@@ -325,7 +330,7 @@ SlotCollection* MakeRow(const std::string& name, Vec3 at, int count, bool isShop
 // The bin and the freezer: a round plate with their picture and what a drop there does.
 Slot* MakeSingleSlot(const std::string& name, Vec3 at, Slot::Type type, const std::string& picture,
                      const std::string& caption, Color ring, CoinManager* purse) {
-    Slot* slot = SlotBlueprint(CellColor).Instantiate(nullptr);
+    Slot* slot = SlotBlueprint(CellColor, SingleSlotSize).Instantiate(nullptr);
     GameObject& object = slot->gameObject();
     object.name = name;
     object.localPosition = at;
@@ -334,7 +339,7 @@ Slot* MakeSingleSlot(const std::string& name, Vec3 at, Slot::Type type, const st
     world::MakeShape("Ring", &object, "circle", {0, 0.12f}, {1.22f, 1.22f}, ring, -5);
     world::MakeShape("Plate", &object, "circle", {0, 0.12f}, {1.1f, 1.1f}, PlateColor, -5);
     world::MakeSprite("Picture", &object, picture, {0, 0.14f}, 0.8f, -4);
-    platform::TextLabel* label = world::MakeLabel("Caption", &object, caption, {0, -0.72f}, 17, {1.5f, 0.3f});
+    platform::TextLabel* label = world::MakeLabel("Caption", &object, caption, {0, -0.72f}, 22, {1.6f, 0.34f});
     label->color = NameColor;
     label->sortingOrder = -4;
     return slot;
@@ -348,11 +353,11 @@ void MakeBoard(const std::string& name, const std::string& title, Vec3 firstCell
     GameObject* board = world::Make(name, nullptr, centre);
     world::MakeShape("Rim", board, "roundrect", {}, {width + 0.1f, height + 0.1f}, BoardRim, -9);
     world::MakeShape("Felt", board, "roundrect", {}, {width, height}, BoardColor, -8);
-    const float tabWidth = 0.3f + 0.2f * static_cast<float>(title.size());
+    const float tabWidth = 0.4f + 0.2f * static_cast<float>(title.size());
     const Vec3 tabAt{-width / 2 + tabWidth / 2 + 0.1f, height / 2 + 0.16f};
     world::MakeShape("TabRim", board, "roundrect", tabAt, {tabWidth + 0.08f, 0.44f}, BoardRim, -9);
     world::MakeShape("Tab", board, "roundrect", tabAt, {tabWidth, 0.38f}, BoardColor, -8);
-    platform::TextLabel* label = world::MakeLabel("Title", board, title, tabAt, 20, {tabWidth, 0.38f});
+    platform::TextLabel* label = world::MakeLabel("Title", board, title, tabAt, 22, {tabWidth, 0.38f});
     label->color = TitleColor;
     label->sortingOrder = -7;
 }
@@ -384,7 +389,7 @@ SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, Vec3 at, Vec2
     screen::MakeShape("PicturePlate", object, "circle", {-size.x / 2 + 50, top - 48}, {72, 72}, PillColor, 10);
     popUp->unitImage = screen::MakeImage("Picture", object, "", {-size.x / 2 + 50, top - 48}, {58, 58});
     popUp->unitImage->sortingOrder = 11;
-    platform::TextLabel* kindLabel = screen::MakeLabel("Kind", object, kind, {34, top - 26}, 16, {size.x - 110, 24});
+    platform::TextLabel* kindLabel = screen::MakeLabel("Kind", object, kind, {34, top - 26}, 22, {size.x - 110, 28});
     kindLabel->align = platform::TextAlign::Left;
     kindLabel->color = screen::MutedTextColor;
     kindLabel->sortingOrder = 11;
@@ -394,7 +399,7 @@ SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, Vec3 at, Vec2
     popUp->unitName->sortingOrder = 11;
     screen::MakeShape("Rule", object, "rect", {0, top - 90}, {size.x - 40, 2}, Color::FromRgba(0xd4a24c80), 11);
     const float below = size.y - 100;
-    popUp->description = screen::MakeLabel("Description", object, "", {0, top - 96 - below / 2}, 19, {size.x - 36, below - 8});
+    popUp->description = screen::MakeLabel("Description", object, "", {0, top - 96 - below / 2}, 22, {size.x - 30, below - 8});
     popUp->description->sortingOrder = 11;
     object->SetActive(false);
     return popUp;
@@ -404,9 +409,9 @@ SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, Vec3 at, Vec2
 platform::TextLabel* MakeCounter(const std::string& name, GameObject* canvas, Vec3 at, const std::string& icon,
                                  const std::string& caption, const std::string& value, float width = 170) {
     GameObject* pill = screen::Make(name + "Pill", canvas, at);
-    screen::MakeShape("Back", pill, "roundrect", {}, {width, 40}, PillColor, 2);
+    screen::MakeShape("Back", pill, "roundrect", {}, {width, 44}, PillColor, 2);
     screen::MakeLabel(name + "Icon", pill, icon, {-width / 2 + 22, 0}, 26, {36, 36})->sortingOrder = 3;
-    platform::TextLabel* captionLabel = screen::MakeLabel(name + "Caption", pill, caption, {-width / 2 + 44 + 34, 0}, 16, {68, 30});
+    platform::TextLabel* captionLabel = screen::MakeLabel(name + "Caption", pill, caption, {-width / 2 + 44 + 38, 0}, 22, {76, 30});
     captionLabel->align = platform::TextAlign::Left;
     captionLabel->color = screen::MutedTextColor;
     captionLabel->sortingOrder = 3;
@@ -437,17 +442,17 @@ void BuildShopScene(Engine& engine) {
     const Vec2 screen = engine.screenSize;
 
     // The header: the purse at the left, the run's counters at the right.
-    screen::MakeShape("Header", canvas, "rect", {screen.x / 2, screen.y - 24}, {screen.x, 48}, HeaderColor, 1);
-    screen::MakeShape("HeaderEdge", canvas, "rect", {screen.x / 2, screen.y - 49}, {screen.x, 3}, screen::RimColor, 1);
+    screen::MakeShape("Header", canvas, "rect", {screen.x / 2, screen.y - 26}, {screen.x, 52}, HeaderColor, 1);
+    screen::MakeShape("HeaderEdge", canvas, "rect", {screen.x / 2, screen.y - 53}, {screen.x, 3}, screen::RimColor, 1);
     GameObject* purseObject = screen::Make("Coins", canvas, {0, 0});
     auto* purse = purseObject->AddComponent<CoinManager>();
     const RunSettings& settings = Content::Settings();
     purse->count = settings.startingCoins;
     purse->notEnoughTime = NotEnoughTime;
-    purse->coinDisplay = MakeCounter("Count", purseObject, {110, screen.y - 24}, "🪙", "Coins", "0");
+    purse->coinDisplay = MakeCounter("Count", purseObject, {114, screen.y - 26}, "🪙", "Coins", "0", 190);
     purse->coinDisplay->color = PriceColor;
     auto* tierReadout = screen::Make("TierReadout", canvas)->AddComponent<TierReadout>();
-    tierReadout->label = screen::MakeLabel("ShopTier", canvas, "", {screen.x / 2 - 80, screen.y - 24}, 20, {220, 36});
+    tierReadout->label = screen::MakeLabel("ShopTier", canvas, "", {screen.x / 2 - 90, screen.y - 26}, 22, {240, 36});
     tierReadout->label->color = TitleColor;
     tierReadout->label->sortingOrder = 3;
 
@@ -489,7 +494,7 @@ void BuildShopScene(Engine& engine) {
     tiers->turnLabel = screen::MakeLabel("Turn", tierPopup, "Turn {0}", {0, -86}, 22, {300, 34});
     tiers->turnLabel->color = screen::MutedTextColor;
     tiers->turnLabel->sortingOrder = 41;
-    platform::TextLabel* tapHint = screen::MakeLabel("Hint", tierPopup, "Tap to go on", {0, -126}, 17, {300, 28});
+    platform::TextLabel* tapHint = screen::MakeLabel("Hint", tierPopup, "Tap to go on", {0, -124}, 22, {300, 30});
     tapHint->color = screen::MutedTextColor;
     tapHint->sortingOrder = 41;
     tierPopup->SetActive(false);
@@ -497,11 +502,11 @@ void BuildShopScene(Engine& engine) {
 
     // The description pop-ups, in the column at the right; a unit's and its booster's show together.
     platform::TextLabel* readHint =
-        screen::MakeLabel("ReadHint", canvas, "Tap a card to read what it does", {1090, 500}, 18, {320, 60});
+        screen::MakeLabel("ReadHint", canvas, "Tap a card to read what it does", {1100, 500}, 22, {310, 60});
     readHint->color = screen::MutedTextColor;
-    SkillPopUp* teamPopUp = MakePopUp("SkillPopUpPlayer", canvas, {1090, 500}, {340, 200}, "Your unit");
-    SkillPopUp* shopPopUp = MakePopUp("SkillPopUpShop", canvas, {1090, 500}, {340, 200}, "For sale · 3 🪙");
-    SkillPopUp* boosterPopUp = MakePopUp("BoosterPopUp", canvas, {1090, 280}, {340, 180}, "Booster");
+    SkillPopUp* teamPopUp = MakePopUp("SkillPopUpPlayer", canvas, {1100, 500}, {320, 200}, "Your unit");
+    SkillPopUp* shopPopUp = MakePopUp("SkillPopUpShop", canvas, {1100, 500}, {320, 200}, "For sale · 3 🪙");
+    SkillPopUp* boosterPopUp = MakePopUp("BoosterPopUp", canvas, {1100, 280}, {320, 180}, "Booster");
 
     // The controller.
     auto* master = world::Make("MasterMenu", nullptr)->AddComponent<MasterMenu>();
@@ -519,22 +524,22 @@ void BuildShopScene(Engine& engine) {
     auto* ui = screen::Make("MenuUI", canvas)->AddComponent<MenuUI>();
     const platform::Ref<MasterMenu> masterRef(master);
     const platform::Ref<MenuUI> uiRef(ui);
-    const Vec2 buttonSize{200, 64};
-    platform::Button* roll = screen::MakeButton("RollButton", canvas, "🎲 Roll  1 🪙", {210, 58}, buttonSize);
+    const Vec2 buttonSize{210, 84};
+    platform::Button* roll = screen::MakeButton("RollButton", canvas, "🎲 Roll  1 🪙", {210, 56}, buttonSize);
     roll->AddListener([masterRef] {
         if (masterRef) masterRef->Roll();
     });
     platform::Button* battle =
-        screen::MakeColoredButton("BattleButton", canvas, "⚔️ Battle!", {1090, 58}, {300, 76}, screen::GoodColor, 30);
+        screen::MakeColoredButton("BattleButton", canvas, "⚔️ Battle!", {1090, 56}, {300, 84}, screen::GoodColor, 30);
     battle->AddListener([masterRef] {
         if (masterRef) masterRef->ToBattleScene();
     });
     battle->gameObject().SetActive(false);  // shown once the team has a unit
     master->battleBtn = &battle->gameObject();
 
-    ui->sellBtn = screen::MakeColoredButton("SellButton", canvas, "🪙 Sell  +1", {460, 58}, buttonSize, SellColor);
-    ui->freezeBtn = screen::MakeColoredButton("FreezeButton", canvas, "❄️ Freeze", {690, 58}, buttonSize, screen::CoolColor);
-    ui->unfreezeBtn = screen::MakeColoredButton("UnfreezeButton", canvas, "🔥 Unfreeze", {690, 58}, buttonSize, UnfreezeColor);
+    ui->sellBtn = screen::MakeColoredButton("SellButton", canvas, "🪙 Sell  +1", {460, 56}, buttonSize, SellColor);
+    ui->freezeBtn = screen::MakeColoredButton("FreezeButton", canvas, "❄️ Freeze", {690, 56}, buttonSize, screen::CoolColor);
+    ui->unfreezeBtn = screen::MakeColoredButton("UnfreezeButton", canvas, "🔥 Unfreeze", {690, 56}, buttonSize, UnfreezeColor);
     for (platform::Button* button : {ui->sellBtn.Get(), ui->freezeBtn.Get(), ui->unfreezeBtn.Get()})
         MenuUI::SetShown(button, false);
     ui->sellBtn->AddListener([uiRef] {
@@ -545,7 +550,7 @@ void BuildShopScene(Engine& engine) {
             if (uiRef) uiRef->Freeze();
         });
 
-    ui->hearts = MakeCounter("Hearts", canvas, {screen.x - 470, screen.y - 24}, "❤️", "Hearts", "5", 160);
-    ui->time = MakeCounter("Time", canvas, {screen.x - 300, screen.y - 24}, "⏳", "Turn", "1", 150);
-    ui->win = MakeCounter("Win", canvas, {screen.x - 115, screen.y - 24}, "🏆", "Wins", "0/10", 200);
+    ui->hearts = MakeCounter("Hearts", canvas, {screen.x - 494, screen.y - 26}, "❤️", "Hearts", "5", 176);
+    ui->time = MakeCounter("Time", canvas, {screen.x - 316, screen.y - 26}, "⏳", "Turn", "1", 160);
+    ui->win = MakeCounter("Win", canvas, {screen.x - 120, screen.y - 26}, "🏆", "Wins", "0/10", 200);
 }

@@ -21,16 +21,30 @@ const Color DamageBadge = Color::FromRgba(0xe8892aff);
 const Color NumberColor = Color::FromRgba(0xfffaf0ff);
 const Color BarBack = Color::FromRgba(0x1c1410c0);
 const Color BarFill = Color::FromRgba(0xf2c94cff);
-const Color LevelColor = Color::FromRgba(0x2b2140ff);
 const Color NameColor = Color::FromRgba(0xf4ecd8ff);
 const Color NumberBacking = Color::FromRgba(0x140c08b0);
 
-constexpr float BadgeX = 0.36f;
+constexpr float BadgeX = 0.38f;
 constexpr float BadgeY = -0.1f;
-constexpr float BadgeSize = 0.44f;
+constexpr float BadgeSize = 0.5f;
 constexpr float TopRowY = 1.3f;
-constexpr float BarWidth = 0.46f;
-constexpr float BarHeight = 0.12f;
+constexpr float BarWidth = 0.62f;
+constexpr float BarHeight = 0.08f;
+
+// Writes the tier the badge holds, once it is known.
+class TierMarkText : public platform::Component {
+public:
+    platform::Ref<Game::TierView> view;
+    platform::Ref<platform::TextLabel> label;
+
+    void Update() override {
+        const Game::TierView* badge = view.Get();
+        platform::TextLabel* text = label.Get();
+        if (!badge || !text) return;
+        const std::string wanted = badge->Tier() > 0 ? TierText(badge->Tier()) : std::string();
+        if (text->text != wanted) text->text = wanted;
+    }
+};
 
 // Floats the health change up a little while Appearance grows and shrinks it (real time, so a fast
 // battle still leaves the number readable), and shows its dark backing only while the number shows.
@@ -63,7 +77,7 @@ platform::TextLabel* MakeStatBadge(const std::string& name, GameObject* parent, 
     MakeShape("Rim", badge, "circle", {}, {BadgeSize + 0.06f, BadgeSize + 0.06f}, BadgeRim, 3);
     MakeShape("Disc", badge, "circle", {}, {BadgeSize, BadgeSize}, color, 4);
     MakeSprite("Icon", badge, icon, {side * 0.2f, 0.22f}, 0.24f, 6);
-    platform::TextLabel* label = MakeLabel(name, badge, "0", {}, 21, {BadgeSize, BadgeSize});
+    platform::TextLabel* label = MakeLabel(name, badge, "0", {}, 24, {BadgeSize, BadgeSize});
     label->color = NumberColor;
     label->sortingOrder = 5;
     return label;
@@ -101,28 +115,28 @@ UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
     parts.damage = MakeStatBadge("Damage", parent, -1, DamageBadge, "⚔️");
     parts.health = MakeStatBadge("Health", parent, 1, HealthBadge, "❤️");
 
-    // Top row: the tier badge at the left, then the experience bar ending in the level number.
-    GameObject* badgeObject = Make("Badge", parent, {-0.42f, TopRowY});
+    // Top row: the tier mark at the left; at the right the level, written out, over its experience
+    // bar. Offers show only the tier (the badge's dice view hides the level).
+    GameObject* badgeObject = Make("Badge", parent, {-0.44f, TopRowY});
     parts.tierView = badgeObject->AddComponent<Game::TierView>();
-    parts.tierView->diceIcon = MakeSprite("Dice", badgeObject, "", {}, 0.36f, 6);
-    parts.tierView->diceIcons = DiceIcons;
-    if (style.withLevelIcons) {
-        parts.tierView->lvlIcon = MakeSprite("Lvl", badgeObject, "", {}, 0.28f, 6);
-        parts.tierView->lvlIcons = LevelIcons;
-    }
-    parts.expBar = Make("ExpBar", badgeObject, {0.2f, 0});
+    MakeTierMark(badgeObject, {}, parts.tierView);
+    parts.expBar = Make("ExpBar", badgeObject, {0.5f, 0});
     parts.tierView->expBar = parts.expBar;
-    MakeShape("Back", parts.expBar, "roundrect", {BarWidth / 2, 0}, {BarWidth + 0.04f, BarHeight + 0.04f}, BarBack, 3);
+    platform::TextLabel* levelCaption = MakeLabel("LvlCaption", parts.expBar, "Lv", {0.2f, 0.07f}, 22, {0.4f, 0.34f});
+    levelCaption->align = platform::TextAlign::Right;
+    levelCaption->color = NameColor;
+    levelCaption->sortingOrder = 5;
+    parts.levelNumber = MakeLabel("LvlNum", parts.expBar, "1", {0.62f, 0.07f}, 22, {0.4f, 0.34f});
+    parts.levelNumber->align = platform::TextAlign::Left;
+    parts.levelNumber->color = BarFill;
+    parts.levelNumber->sortingOrder = 5;
+    MakeShape("Back", parts.expBar, "roundrect", {BarWidth / 2, -0.17f}, {BarWidth + 0.04f, BarHeight + 0.04f}, BarBack, 3);
     // The bar's own object sits at the left end and is what the experience scales; its fill is a
     // child half a bar to the right, so the fill grows from the left end.
-    GameObject* bar = Make("LvlBar", parts.expBar);
+    GameObject* bar = Make("LvlBar", parts.expBar, {0, -0.17f});
     parts.levelBar = bar->AddComponent<platform::Sprite>();
     parts.levelBar->sortingOrder = 4;
     MakeShape("Fill", bar, "rect", {BarWidth / 2, 0}, {BarWidth, BarHeight}, BarFill, 4);
-    MakeShape("LvlDisc", parts.expBar, "circle", {BarWidth + 0.18f, 0}, {0.28f, 0.28f}, BarFill, 4);
-    parts.levelNumber = MakeLabel("LvlNum", parts.expBar, "1", {BarWidth + 0.18f, 0}, 15, {0.28f, 0.28f});
-    parts.levelNumber->color = LevelColor;
-    parts.levelNumber->sortingOrder = 5;
 
     GameObject* particle = Make("BoosterParticle", parent, {0.5f, 0.75f});
     auto* effect = particle->AddComponent<platform::ParticleEffect>();
@@ -134,7 +148,8 @@ UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
     parts.weak = style.weakPicture;
 
     if (style.withName) {
-        parts.name = MakeLabel("Name", parent, "", {0, -0.52f}, 15, {1.5f, 0.26f});
+        parts.name = MakeLabel("Name", parent, "", {0, -0.52f}, 22, {1.5f, 0.32f});
+        parts.name->oneLine = true;
         parts.name->color = NameColor;
         parts.name->sortingOrder = 5;
     }
@@ -156,6 +171,17 @@ UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
         return label;
     });
     return parts;
+}
+
+platform::TextLabel* MakeTierMark(GameObject* parent, Vec3 at, Game::TierView* view) {
+    platform::TextLabel* label = MakeLabel("TierMark", parent, "", at, 22, {0.56f, 0.34f});
+    label->color = TierColor;
+    label->sortingOrder = 6;
+    MakeShape("TierBack", &label->gameObject(), "roundrect", {}, {0.56f, 0.34f}, BarBack, 5);
+    auto* text = label->gameObject().AddComponent<TierMarkText>();
+    text->view = view;
+    text->label = label;
+    return label;
 }
 
 }  // namespace cards

@@ -23,7 +23,6 @@ struct UnitCardStyle {
     float scale = 1;                   // of the "Card" object that holds every part
     float pictureSize = 1.05f;         // world units
     bool withName = false;             // a name plate under the badges
-    bool withLevelIcons = true;        // boosters and bare offers may do without the keycap badge
     platform::Vec3 popUpAt{0, 2.2f};   // where the skill pop-up is placed
     platform::Vec3 hpChangeAt{0, 0.6f};  // over the picture: the number drifts up short of the level bar
     float hpChangeFontSize = 34;
@@ -54,5 +53,8 @@ struct UnitCardParts {
 
 // Builds the card's parts under a "Card" child of `parent` (and its Animator on `parent`).
 UnitCardParts BuildUnitCard(platform::GameObject* parent, const UnitCardStyle& style = {});
+
+// The tier mark of a card: the tier symbol and number, kept in step with `view` (world units).
+platform::TextLabel* MakeTierMark(platform::GameObject* parent, platform::Vec3 at, Game::TierView* view);
 
 }  // namespace cards

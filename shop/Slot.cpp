@@ -1,5 +1,7 @@
 #include "shop/Slot.h"
 
+#include <cmath>
+
 #include "platform/GameObject.h"
 #include "shop/Booster.h"
 #include "game/CoinManager.h"
@@ -65,6 +67,8 @@ platform::Vec3 Slot::DropCentre() const { return gameObject().Position() + platf
 
 bool Slot::IsNear(platform::Vec3 position) const {
     const platform::Vec3 d = position - DropCentre();
+    if (dropSize.x > 0 && dropSize.y > 0)
+        return std::abs(d.x) < dropSize.x / 2 && std::abs(d.y) < dropSize.y / 2 && std::abs(d.z) < dragRadius;
     return d.x * d.x + d.y * d.y + d.z * d.z < dragRadius * dragRadius;
 }
 

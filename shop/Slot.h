@@ -23,6 +23,9 @@ public:
     Type type = Type::Shop;
     float dragRadius = 0.5f;   // world units
     float dragOffsetY = 0.4f;  // the drop circle's centre lies this far above the slot
+    // When set, the drop target is this box (world units) around the drop centre instead of the
+    // circle, so a cell takes a drop anywhere on it. Boxes of neighbouring slots must not overlap.
+    platform::Vec2 dropSize{};
     platform::Ref<platform::Sprite> arrow;
     std::string arrowOff, arrowOn, arrowMerge;
     platform::Ref<platform::Sprite> boosterMark;

@@ -136,7 +136,10 @@ void DrawListBuilder::BuildGame(const platform::Engine& engine) {
                 // The box goes with the object's space (world units in the world); the font size is
                 // always in logical pixels, so text in the world stays readable whatever the camera shows.
                 const float k = Unit(ctx) * ctx.m.Scale();
-                AddText({label.text, label.rich, label.color, label.align}, label.fontSize * std::abs(scale.y) * ctx.m.Scale(),
+                // The player's text size scales every label; a one-line label's least size with it.
+                const float size = label.fontSize * engine.textScale * std::abs(scale.y) * ctx.m.Scale();
+                const float least = label.minFontSize * size / std::max(label.fontSize, 0.01f);
+                AddText({label.text, label.rich, label.color, label.align, label.oneLine, least, label.shortText}, size,
                         {label.size.x * std::abs(scale.x) * k, label.size.y * std::abs(scale.y) * k},
                         ctx.m.Apply(ScreenPosition(object, ctx)), object.WorldRotationZ() + ctx.m.RotationDegrees(),
                         Shade(Color{}, ctx.tint, ctx.alpha));
@@ -297,17 +300,27 @@ void DrawListBuilder::AddParticles(const Item& item) {
 }
 
 const std::vector<TextLine>& DrawListBuilder::Layout(const TextSpec& spec, float fontSize, float maxWidth) {
-    const std::string key = fmt::format("{}|{:.2f}|{:.1f}|{}|{},{},{},{}|{}", spec.rich, fontSize, maxWidth, pixelScale_,
-                                        spec.color.r, spec.color.g, spec.color.b, spec.color.a, spec.text);
+    const std::string key = fmt::format("{}|{:.2f}|{:.1f}|{}|{},{},{},{}|{}|{:.2f}|{}\x1f{}", spec.rich, fontSize, maxWidth,
+                                        pixelScale_, spec.color.r, spec.color.g, spec.color.b, spec.color.a, spec.oneLine,
+                                        spec.minFontSize, spec.text, spec.shortText);
     auto it = layouts_.find(key);
     if (it == layouts_.end()) {
-        const auto runs = SplitEmoji(ParseText(spec.text, spec.rich, fontSize, spec.color),
-                                     [&](char32_t cp) { return measurer_->HasGlyph(cp); });
+        const auto parse = [&](const std::string& text) {
+            return SplitEmoji(ParseText(text, spec.rich, fontSize, spec.color),
+                              [&](char32_t cp) { return measurer_->HasGlyph(cp); });
+        };
         const auto measure = [&](const TextRun& run) -> float {
             if (run.emoji) return measurer_->EmojiAspect(run.text) * run.size * kEmojiInTextHeight;
             return measurer_->Width(run.text, StyleOf(run), run.size);
         };
-        it = layouts_.emplace(key, CachedLayout{LayoutText(runs, maxWidth, measure), 0}).first;
+        auto runs = parse(spec.text);
+        if (spec.oneLine) {
+            bool cut = false;
+            auto fitted = FitOneLine(runs, maxWidth, spec.minFontSize, measure, &cut);
+            runs = cut && !spec.shortText.empty() ? FitOneLine(parse(spec.shortText), maxWidth, spec.minFontSize, measure)
+                                                  : std::move(fitted);
+        }
+        it = layouts_.emplace(key, CachedLayout{LayoutText(runs, spec.oneLine ? 0 : maxWidth, measure), 0}).first;
     }
     it->second.lastUsed = frame_;
     return it->second.lines;

@@ -95,6 +95,11 @@ private:
         bool rich;
         platform::Color color;
         platform::TextAlign align;
+        // One line, shrinking to minFontSize (in the same scale as the font size), then the short
+        // form, then cut (TextLabel::oneLine).
+        bool oneLine = false;
+        float minFontSize = 0;
+        std::string shortText = {};
     };
     // Lays out and adds a text in a box around `centre`; `base` tints every run.
     void AddText(const TextSpec& text, float fontSize, platform::Vec2 box, platform::Vec2 centre, float rotation,

@@ -275,4 +275,42 @@ std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, float maxWidt
     return lines;
 }
 
+std::vector<TextRun> FitOneLine(std::vector<TextRun> runs, float maxWidth, float minSize,
+                                const std::function<float(const TextRun&)>& measure, bool* cut) {
+    if (cut) *cut = false;
+    const auto width = [&] {
+        float total = 0;
+        for (const TextRun& run : runs)
+            if (!run.text.empty()) total += measure(run);
+        return total;
+    };
+    const float natural = width();
+    if (natural <= maxWidth || runs.empty()) return runs;
+    float largest = 0;
+    for (const TextRun& run : runs) largest = std::max(largest, run.size);
+    const float floor = largest > 0 ? std::min(1.f, minSize / largest) : 1.f;
+    const float factor = std::max(floor, maxWidth / natural);
+    for (TextRun& run : runs) run.size *= factor;
+    if (width() <= maxWidth) return runs;
+
+    // Cut whole code points from the end until the text and its ellipsis fit.
+    if (cut) *cut = true;
+    static const std::string Ellipsis = "\u2026";
+    for (;;) {
+        while (!runs.empty() && runs.back().text.empty()) runs.pop_back();
+        if (runs.empty()) return runs;
+        std::string& text = runs.back().text;
+        std::size_t pos = 0, last = 0;
+        while (pos < text.size()) {
+            last = pos;
+            NextCodePoint(text, pos);
+        }
+        text.erase(last);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        runs.back().text += Ellipsis;
+        if (width() <= maxWidth) return runs;
+        text.erase(text.size() - Ellipsis.size());
+    }
+}
+
 }  // namespace backend

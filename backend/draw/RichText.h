@@ -45,6 +45,12 @@ struct TextLine {
 std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, float maxWidth,
                                  const std::function<float(const TextRun&)>& measure, float lineSpacing = 1.2f);
 
+// Fits the runs on one line no wider than maxWidth: every size shrinks by one factor, no further
+// than a largest run of `minSize`; what is still too wide loses characters from its end and ends in
+// an ellipsis (`cut`, when given, tells whether it did). Text that fits comes back as it was.
+std::vector<TextRun> FitOneLine(std::vector<TextRun> runs, float maxWidth, float minSize,
+                                const std::function<float(const TextRun&)>& measure, bool* cut = nullptr);
+
 // Decodes one UTF-8 code point at `pos` and moves past it; invalid bytes read as U+FFFD.
 char32_t NextCodePoint(std::string_view text, std::size_t& pos);
 

@@ -23,6 +23,12 @@ public:
     Vec2 size{200, 40};
     TextAlign align = TextAlign::Center;
     int sortingOrder = 0;
+    // One line only: text too wide for the box shrinks, no smaller than minFontSize, and what
+    // still does not fit is cut short with an ellipsis. Otherwise text wraps at spaces.
+    bool oneLine = false;
+    float minFontSize = 22;
+    // A one-line label's shorter form, drawn when the text itself would have to be cut.
+    std::string shortText;
 
     void SetText(std::string value) { text = std::move(value); }
     // Composite formatting: "{0} of {1}" takes its arguments by position.

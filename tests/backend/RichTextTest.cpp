@@ -103,4 +103,38 @@ TEST(RichText, LayoutPlacesStyledRunsSideBySideAndBreaksAtNewlines) {
     EXPECT_EQ(lines[2].runs[0].run.text, "end");
 }
 
+// A card's name plate: one line, shrunk as far as it may go, then cut short.
+TEST(RichText, FitOneLineShrinksThenCutsWithAnEllipsis) {
+    // Half the size per character, so a width follows from size and count alone.
+    const auto measure = [](const TextRun& r) {
+        std::size_t count = 0;
+        for (std::size_t pos = 0; pos < r.text.size(); ++count) backend::NextCodePoint(r.text, pos);
+        return r.size / 2 * static_cast<float>(count);
+    };
+    struct Case {
+        const char* text;
+        float maxWidth, minSize;
+        std::string expected;
+        float size;
+        bool cut;
+    };
+    for (const Case& c : {Case{"Squire", 100, 22, "Squire", 30, false},          // fits as it is
+                          Case{"Tavern Rat", 125, 22, "Tavern Rat", 25, false},  // shrinks to fit
+                          Case{"Goblin Pickpocket", 125, 22, "Goblin Pic\u2026", 22, true},  // shrinks, then is cut
+                          Case{"Quartermaster", 10, 22, "", 22, true}}) {       // not even the ellipsis fits
+        bool cut = !c.cut;
+        const auto runs = FitOneLine(ParseText(c.text, false, 30, Color{}), c.maxWidth, c.minSize, measure, &cut);
+        EXPECT_EQ(cut, c.cut) << c.text;
+        std::string text;
+        float width = 0;
+        for (const TextRun& run : runs) {
+            text += run.text;
+            width += measure(run);
+            EXPECT_FLOAT_EQ(run.size, c.size) << c.text;
+        }
+        EXPECT_EQ(text, c.expected) << c.text;
+        EXPECT_LE(width, c.maxWidth) << c.text;
+    }
+}
+
 }  // namespace

@@ -102,8 +102,7 @@ TEST_F(SlotTest, BuyingIntoAnEmptyCellWithExactlyThePriceMovesTheOfferIntoTheTea
     EXPECT_EQ(CoinManager::Count, 0);
     EXPECT_TRUE(offer->creationInfo->belongsToPlayer);
     EXPECT_EQ(offer->gameObject().Position(), Team().Cell(3)->gameObject().Position());
-    EXPECT_TRUE(offer->tierView->lvlIcon->gameObject().activeSelf()) << "a team unit shows the level badge";
-    EXPECT_FALSE(offer->tierView->diceIcon->gameObject().activeSelf());
+    EXPECT_TRUE(offer->tierView->expBar->activeSelf()) << "a team unit shows its level";
     EXPECT_EQ(Selectable::selectedUnit.Get(), offer->GetComponent<Selectable>());
     EXPECT_EQ(Count("Unit_Buy"), 1);
     EXPECT_TRUE(Master().battleBtn->activeSelf());

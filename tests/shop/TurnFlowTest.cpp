@@ -70,7 +70,7 @@ TEST_F(TurnFlowTest, TheTeamComesBackInItsCellsWithoutItsOneBattleModifiers) {
     EXPECT_EQ(TeamUnit(0)->Damage(), 5);
     EXPECT_EQ(TeamUnit(0)->Health(), 5);
     EXPECT_EQ(TeamUnit(2)->lvl, 2);
-    EXPECT_TRUE(TeamUnit(2)->tierView->lvlIcon->gameObject().activeSelf());
+    EXPECT_TRUE(TeamUnit(2)->tierView->expBar->activeSelf());
     EXPECT_TRUE(Master().battleBtn->activeSelf());
 
     auto* ui = world.engine().FindObjectOfType<MenuUI>();
