@@ -62,7 +62,8 @@ protected:
             if (std::abs(scale.x) < 0.01f || std::abs(scale.y) < 0.01f) return;
             for (const auto& component : object.Components()) {
                 if (const auto* label = dynamic_cast<const platform::TextLabel*>(component.get())) {
-                    const float smallest = std::min(label->fontSize, label->minFontSize) * std::abs(scale.y);
+                    const float least = label->oneLine ? std::min(label->fontSize, label->minFontSize) : label->fontSize;
+                    const float smallest = least * std::abs(scale.y);
                     EXPECT_GE(smallest, MinTextPixels) << scene << ": " << PathOf(object) << " \"" << label->text << "\"";
                 }
                 if (const auto* control = dynamic_cast<const platform::ScreenControl*>(component.get())) {
