@@ -81,15 +81,19 @@ const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     auto balance = std::make_shared<BalanceOptions>();
     CLI::App* command = app.add_subcommand("balance", "play many whole runs headless and print the balance figures");
     command->fallthrough();  // --content may follow the command
-    command->add_option("--runs", balance->runs, "number of runs")->check(CLI::PositiveNumber)->capture_default_str();
+    command->add_option("--runs", balance->runs, "number of runs")
+        ->check(CLI::Range(1, FlagRange::MaxRuns))
+        ->capture_default_str();
     command->add_option("--bot", balance->bot, "the bot that plays")
         ->check(CLI::IsMember({"random", "greedy", "smart"}))
         ->capture_default_str();
-    command->add_option("--jobs", balance->jobs, "worker processes (default: one per core)")->check(CLI::PositiveNumber);
+    command->add_option("--jobs", balance->jobs, "worker processes (default: one per core)")
+        ->check(CLI::Range(1, 1024));
     command->add_option("--seed", balance->seed, "seed of the report; every run draws its own seed from it")
+        ->check(SeedNumber())
         ->capture_default_str();
     command->add_option("--max-turns", balance->maxTurns, "wins never end a run: from this turn on the bot gives it up")
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::Range(1, FlagRange::MaxTurn))
         ->capture_default_str();
     command->add_option("--json", balance->json, "also write the figures to this file as JSON");
     command->add_option("--analytics", balance->analytics, "append the runs' analytics events to this file");

@@ -1,6 +1,8 @@
 // `tavrinel battle`: one battle played headless at fast speed from a seed, a turn, a highest tier and a
 // team, printing the debug log and then the result.
 #include <cstdio>
+
+#include <fmt/format.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "battle/Master.h"
 #include "battle/TeamList.h"
 #include "model/Content.h"
+#include "model/Limits.h"
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
 #include "platform/Engine.h"
@@ -60,6 +63,12 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
         Say(std::string("the game's content is broken: ") + error.what());
         return 1;
     }
+    // Above the schedule's last tier only what no shop offers would come in: the summons.
+    const int highestTier = 1 + static_cast<int>(Content::Settings().tierSchedule.size());
+    if (options.maxTier > highestTier) {
+        Say(fmt::format("--max-tier {} is above tier {}, the highest the tier schedule reaches", options.maxTier, highestTier));
+        return 2;
+    }
     TeamList team = TeamList::Parse(options.team);
     if (!team) {
         Say(team.error);
@@ -102,18 +111,21 @@ const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     auto battle = std::make_shared<BattleOptions>();
     CLI::App* command = app.add_subcommand("battle", "play one battle headless at fast speed and print its debug log");
     command->fallthrough();  // --content may follow the command
-    command->add_option("--seed", battle->seed, "seed of the random source");
-    command->add_option("--turn", battle->turn, "the turn counter, which sizes the enemy team")->check(CLI::PositiveNumber);
-    command->add_option("--max-tier", battle->maxTier, "the highest tier of enemy units and boosters")
-        ->check(CLI::PositiveNumber);
+    command->add_option("--seed", battle->seed, "seed of the random source")->check(SeedNumber());
+    command->add_option("--turn", battle->turn, "the turn counter, which sizes the enemy team")
+        ->check(CLI::Range(1, FlagRange::MaxTurn));
+    command->add_option("--max-tier", battle->maxTier, "the highest tier of enemy units and boosters (up to the "
+                                                        "highest the tier schedule reaches)")
+        ->check(CLI::Range(1, Limits::MaxTier));
     command
         ->add_option("--team", battle->team,
                      "unit template ids, front first, separated by ','; an empty item leaves a slot empty; "
                      "ID:EXP@BOOSTER_ID adds total experience and a booster")
         ->required();
     command->add_option("--coins", battle->coins, "coins the player left the shop with (gates skills)")
-        ->check(CLI::NonNegativeNumber);
-    command->add_option("--max-turns", battle->maxTurns, "give up after this many turns")->check(CLI::PositiveNumber);
+        ->check(CLI::Range(0, FlagRange::MaxCoins));
+    command->add_option("--max-turns", battle->maxTurns, "give up after this many turns")
+        ->check(CLI::Range(1, FlagRange::MaxBattleTurns));
     command->callback([battle, &options] { options.exitCode = RunBattle(options, *battle); });
 });
 

@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +20,49 @@ struct AppOptions {
 using CommandSetup = std::function<void(CLI::App& app, AppOptions& options)>;
 
 std::vector<CommandSetup>& RegisteredCommands();
+
+// The ranges of the numbers the commands take, so that no flag asks for a run that overflows, draws
+// millions of enemies or plays for hours. CLI::Range says "Value V not in range [MIN - MAX]".
+namespace FlagRange {
+inline constexpr int MaxTurn = 9999;         // a run's turn counter; the enemy team grows with it
+inline constexpr int MaxBattleTurns = 1000;  // turns one battle may run before it is given up
+inline constexpr int MaxCoins = 999'999;
+inline constexpr int MaxRuns = 1'000'000;
+inline constexpr double MaxSeconds = 600;    // play one step may ask for: --settle, "wait N"
+}  // namespace FlagRange
+
+// A seed is a whole number from 0 to 18446744073709551615, read exactly: a sign, a fraction or a larger
+// number is an error rather than a clamped seed.
+inline CLI::Validator SeedNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto read = std::from_chars(text.data(), end, value);
+            if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])) || read.ec != std::errc() || read.ptr != end)
+                return "a seed is a whole number from 0 to 18446744073709551615, not " + text;
+            return {};
+        },
+        "SEED");
+}
+
+// Seconds of play from 0 to FlagRange::MaxSeconds.
+inline CLI::Validator Seconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = -1;
+            try {
+                std::size_t used = 0;
+                value = std::stod(text, &used);
+                if (used != text.size()) value = -1;
+            } catch (const std::exception&) {
+            }
+            if (!(value >= 0 && value <= FlagRange::MaxSeconds))
+                return "takes 0 to " + std::to_string(static_cast<int>(FlagRange::MaxSeconds)) + " seconds, not " + text;
+            return {};
+        },
+        "SECONDS");
+}
 
 struct CommandRegistrar {
     explicit CommandRegistrar(CommandSetup setup) { RegisteredCommands().push_back(std::move(setup)); }

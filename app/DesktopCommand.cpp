@@ -236,9 +236,11 @@ CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     app.add_option("--scene", desktop->scene, "scene to open the window on")->capture_default_str();
     app.add_option("--window", desktop->window, "first window size, WIDTHxHEIGHT")->capture_default_str();
     app.add_option("--bench-frames", desktop->benchFrames,
-                   "run N frames as fast as possible and print frame times, start-up and peak memory");
+                   "run N frames as fast as possible and print frame times, start-up and peak memory")
+        ->check(CLI::Range(0, 10'000'000));
     desktop->seed = app.get_option_no_throw("--seed");
-    if (!desktop->seed) desktop->seed = app.add_option("--seed", desktop->seedValue, "seed of the random source");
+    if (!desktop->seed)
+        desktop->seed = app.add_option("--seed", desktop->seedValue, "seed of the random source")->check(SeedNumber());
     app.add_option("--log", desktop->log, "write the debug log to FILE ('-' for the terminal)");
     app.add_flag("--keep-open", desktop->keepOpen, "keep the window open after the script");
     app.add_flag("--show-areas", desktop->showAreas, "outline press areas and screen controls");

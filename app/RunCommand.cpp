@@ -75,14 +75,16 @@ CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
         ->check(CLI::IsMember({"random", "greedy", "smart"}))
         ->capture_default_str();
     app.add_option("--analytics", headless->analytics, "append the headless runs' analytics events to this file");
-    app.add_option("--runs", headless->runs, "number of headless runs")->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--runs", headless->runs, "number of headless runs")
+        ->check(CLI::Range(1, FlagRange::MaxRuns))
+        ->capture_default_str();
     app.add_option("--max-turns", headless->maxTurns,
                    "wins never end a run: from this turn on the headless bot gives the run up")
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::Range(1, FlagRange::MaxTurn))
         ->capture_default_str();
     // The desktop command may already offer --seed; both read the same option.
     CLI::Option* seed = app.get_option_no_throw("--seed");
-    if (!seed) seed = app.add_option("--seed", headless->seed, "seed of the random source");
+    if (!seed) seed = app.add_option("--seed", headless->seed, "seed of the random source")->check(SeedNumber());
     // Runs before any final callback; leaving by exception keeps the desktop window closed.
     app.parse_complete_callback([&options, headless, seed] {
         if (!headless->headless) return;

@@ -103,6 +103,10 @@ std::optional<std::vector<Action>> ParseActions(const std::string& text) {
             Say(fmt::format("\"{}\" needs {} numbers: {}", part, verb->arity, verb->help));
             return std::nullopt;
         }
+        if (action.verb == "wait" && (action.args[0] < 0 || action.args[0] > FlagRange::MaxSeconds)) {
+            Say(fmt::format("\"{}\": a wait takes 0 to {} seconds", part, FlagRange::MaxSeconds));
+            return std::nullopt;
+        }
         action.text = action.verb;
         for (int a : action.args) fmt::format_to(std::back_inserter(action.text), " {}", a);
         actions.push_back(std::move(action));
@@ -325,12 +329,13 @@ int RunShop(const AppOptions& app, const ShopOptions& options) {
 const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     auto shop = std::make_shared<ShopOptions>();
     CLI::App* command = app.add_subcommand("shop", "play one shop turn headless through pointer input and print it");
-    command->add_option("--seed", shop->seed, "seed of the random source");
-    command->add_option("--turn", shop->turn, "the turn number of the run")->check(CLI::PositiveNumber);
+    command->add_option("--seed", shop->seed, "seed of the random source")->check(SeedNumber());
+    command->add_option("--turn", shop->turn, "the turn number of the run")->check(CLI::Range(1, FlagRange::MaxTurn));
     std::string help = "actions separated by ';':";
     for (const Verb& verb : Verbs) help += std::string("\n  ") + verb.help;
     command->add_option("--actions", shop->actions, help);
-    command->add_option("--settle", shop->settle, "seconds of play after each action")->check(CLI::NonNegativeNumber);
+    command->add_option("--settle", shop->settle, "seconds of play after each action")
+        ->check(Seconds());
     command->add_flag("--lost", shop->lostBattle, "the last battle was lost");
     command->callback([shop, &options] { options.exitCode = RunShop(options, *shop); });
 });

@@ -10,6 +10,22 @@
 #include "shop/MenuUnit.h"
 #include "shop/SlotCollection.h"
 
+namespace {
+
+// In the shop only the stat changes act on targets; every other skill (gain gold, gain experience,
+// restock the boosters, or no shop effect at all) is authored without a target and picks none.
+bool PicksTargetsInTheShop(Skill::Type type) {
+    switch (type) {
+        case Skill::Type::Affect:
+        case Skill::Type::MultiplyAffect:
+        case Skill::Type::MultiplySelfAffect:
+        case Skill::Type::MultiplyEat: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 void MenuUnit::CastContext::Refresh() {
     if (MenuUnit* c = caster.Get()) {
         booster = c->GetBoosterTemplate();
@@ -41,7 +57,7 @@ platform::Routine MenuUnit::InnerCast(const Skill& skill, CastContext& context) 
     MasterMenu* master = context.masterMenu.Get();
 
     std::vector<MenuUnit*> targets;
-    if (master) {
+    if (master && PicksTargetsInTheShop(skill.type)) {
         std::vector<MenuUnit*> shopTargets, teamTargets;
         if (auto* row = master->unitShopCollection.Get()) shopTargets = row->GetUnits(skill.target, skill.count, caster);
         if (auto* row = master->playerCollection.Get()) teamTargets = row->GetUnits(skill.target, skill.count, caster);

@@ -46,6 +46,8 @@ InputScript InputScript::Parse(std::string_view text, double frameStep) {
             double v;
             while (words >> v) values.push_back(v);
             if (!words.eof()) fail("expected a number");
+            for (double value : values)
+                if (!std::isfinite(value)) fail("expected a finite number");
             if (static_cast<int>(values.size()) < count || static_cast<int>(values.size()) > count + optional)
                 fail(fmt::format("'{}' takes {} numbers", command, count));
             return values;
@@ -70,7 +72,7 @@ InputScript InputScript::Parse(std::string_view text, double frameStep) {
         } else if (command == "drag") {
             const auto v = numbers(4, 1);
             const double seconds = v.size() > 4 ? v[4] : 0.3;
-            if (seconds < 0) fail("a drag cannot take negative time");
+            if (!(seconds >= 0 && seconds <= MaxDragSeconds)) fail(fmt::format("a drag takes 0 to {} seconds", MaxDragSeconds));
             const int moves = std::max(1, static_cast<int>(std::lround(seconds / frameStep)));
             add(Kind::Press, point(v[0], v[1]));
             for (int i = 1; i <= moves; ++i) {
@@ -86,7 +88,7 @@ InputScript InputScript::Parse(std::string_view text, double frameStep) {
             add(Kind::Key)->key = key;
         } else if (command == "wait") {
             const auto v = numbers(1);
-            if (v[0] < 0) fail("cannot wait negative time");
+            if (!(v[0] >= 0 && v[0] <= MaxWaitSeconds)) fail(fmt::format("a wait takes 0 to {} seconds", MaxWaitSeconds));
             add(Kind::Wait)->seconds = v[0];
         } else if (command == "shot") {
             std::string path;

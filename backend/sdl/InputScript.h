@@ -27,6 +27,10 @@ struct ScriptStep {
 struct InputScript {
     std::vector<ScriptStep> steps;
 
+    // What one line may ask for: a drag makes a move per frame, a wait runs its frames one by one.
+    static constexpr double MaxDragSeconds = 60;
+    static constexpr double MaxWaitSeconds = 600;
+
     // Throws std::runtime_error naming the line at fault.
     static InputScript Parse(std::string_view text, double frameStep = 1.0 / 60.0);
     static InputScript Load(const std::filesystem::path& file, double frameStep = 1.0 / 60.0);

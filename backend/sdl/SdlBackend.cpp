@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -472,8 +473,25 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string& 
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
                                                               picture.width * 4, SDL_PIXELFORMAT_RGBA8888);
-    const bool saved = surface && IMG_SavePNG(surface, file.string().c_str()) == 0;
-    if (!saved) why = fmt::format("cannot write {}: {}", file.string(), IMG_GetError());
+    // Written through a stdio stream of our own, whose flush and close report what the PNG writer does
+    // not: a full disk (or /dev/full) fails here instead of passing for a saved picture.
+    bool saved = false;
+    if (std::FILE* out = surface ? std::fopen(file.string().c_str(), "wb") : nullptr) {
+        SDL_RWops* stream = SDL_RWFromFP(out, SDL_FALSE);
+        saved = stream && IMG_SavePNG_RW(surface, stream, 0) == 0;
+        if (!saved) why = fmt::format("cannot write {}: {}", file.string(), IMG_GetError());
+        if (stream) SDL_RWclose(stream);
+        const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
+        const std::string flushError = std::strerror(errno);
+        const bool closed = std::fclose(out) == 0;
+        if (saved && !(flushed && closed)) {
+            saved = false;
+            why = fmt::format("cannot write {}: {}", file.string(), flushed ? std::strerror(errno) : flushError);
+        }
+    } else {
+        why = surface ? fmt::format("cannot write {}: {}", file.string(), std::strerror(errno))
+                      : fmt::format("cannot read the screen: {}", SDL_GetError());
+    }
     if (surface) SDL_FreeSurface(surface);
     SDL_RenderPresent(impl_->renderer);
     return saved;

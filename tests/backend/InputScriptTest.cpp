@@ -45,7 +45,10 @@ TEST(InputScript, TapAndDragExpandIntoPointerSteps) {
 }
 
 TEST(InputScript, NamesTheLineOfAMistake) {
-    const char* bad[] = {"press 1", "press 1 2 3", "move a b", "key Q", "wait -1", "shot", "jump 1 2", "drag 1 2 3"};
+    const char* bad[] = {"press 1",   "press 1 2 3", "move a b",   "key Q",
+                         "wait -1",   "shot",        "jump 1 2",   "drag 1 2 3",
+                         // Beyond what a line may ask: a drag's move per frame, a wait's frames.
+                         "wait 1e300", "wait 601",   "drag 0 0 10 10 3000000", "drag 0 0 10 10 -1"};
     for (const char* line : bad) {
         try {
             InputScript::Parse(std::string("wait 0\n") + line);

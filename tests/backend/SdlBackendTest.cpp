@@ -150,6 +150,21 @@ TEST_F(SdlBackendTest, AScriptedTapClicksTheButtonAndTheShotShowsTheScene) {
     EXPECT_GT(white, 3);
 }
 
+TEST_F(SdlBackendTest, AShotThatCannotBeWrittenFailsTheScript) {
+    Open();
+    std::string why;
+    // The PNG writer reports no write error of its own; a full device must still count as a failure.
+    EXPECT_FALSE(sdl->SaveScreenshot("/dev/full", why));
+    EXPECT_NE(why.find("/dev/full"), std::string::npos) << why;
+    const auto script = backend::InputScript::Parse("wait 0.1\nshot /dev/full");
+    try {
+        sdl->Run(script, true);
+        ADD_FAILURE() << "the script passed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("script line 2"), std::string::npos) << error.what();
+    }
+}
+
 TEST_F(SdlBackendTest, PointerPositionsSurviveAScaledLetterboxedWindow) {
     Open();
     sdl->SetWindowSize(640, 480);  // half the logical size with bars above and below

@@ -187,6 +187,22 @@ TEST_F(ShopCastTest, ASoldUnitStillCastsItsOwnSellSkillAfterItsObjectIsGone) {
     EXPECT_EQ(Count("Unit_Sell"), 1);
 }
 
+TEST_F(ShopCastTest, SkillsThatNeedNoTargetPickNoneAndLogNoError) {
+    // As content writes them: no target at all.
+    Skill payout = MakeSkill(Type::GainGold, Trigger::Sell, Side::Ally, Target::None);
+    payout.goldValue = 2;
+    Skill study = MakeSkill(Type::Experience, Trigger::FriendSold, Side::Ally, Target::None);
+    study.expValue = 3;
+    SetTeam({Info(With(payout)), Info(With(study))});
+    world.log().entries.clear();
+
+    Drag(*Team().Cell(0), Bin());
+    RunFor(2.1);
+    EXPECT_EQ(CoinManager::Count, 10 + 1 + 2);
+    EXPECT_EQ(TeamUnit(1)->TotalExp(), 3);
+    for (const auto& entry : world.log().entries) EXPECT_EQ(entry.level, platform::LogLevel::Message) << entry.text;
+}
+
 TEST_F(ShopCastTest, TradedUnitsNeverCastTheirOwnFriendTriggers) {
     Skill onFriendSold = MakeSkill(Type::GainGold, Trigger::FriendSold);
     onFriendSold.goldValue = 5;
