@@ -102,7 +102,12 @@ platform::Routine MatchEnd::ShowPopupRoutine(Result matchResult) {
     if (PlayerInfo::heartsCount < MaxHearts) {
         co_await platform::WaitSeconds{0.5};
         ShowContinueBtn();
-        ShowAddLifeBtn();
+        // The extra heart is a way back from the end of the run, offered once a run: offered after
+        // every defeat, it would let hearts never run out.
+        if (matchResult == Result::Defeat && PlayerInfo::heartsCount <= 0 && !PlayerInfo::extraLifeOffered) {
+            PlayerInfo::extraLifeOffered = true;
+            ShowAddLifeBtn();
+        }
     } else {
         ShowContinueBtn();
     }

@@ -21,13 +21,9 @@ void Unit::Construct(std::shared_ptr<UnitCreationInfo> info) {
     }
 
     name = unitTemplate->name;
-    maxHealth = unitTemplate->health;
-    SetDamage(unitTemplate->damage);
-    if (creationInfo->unitModifiers) {
-        // Permanent and one-battle modifiers count alike.
-        maxHealth = SaturatingAdd(maxHealth, creationInfo->ModifiersHealth());
-        SetDamage(SaturatingAdd(damage, creationInfo->ModifiersDamage()));
-    }
+    // Permanent and one-battle modifiers count alike.
+    maxHealth = creationInfo->StartHealth();
+    SetDamage(creationInfo->StartDamage());
     SetHealth(maxHealth);
 
     if (spriteRenderer) spriteRenderer->picture = unitTemplate->sprite;

@@ -54,3 +54,11 @@ std::string UnitCreationInfo::ToString() const {
                        unitTemplate ? unitTemplate->name : "none", boosterTemplate ? boosterTemplate->name : "none",
                        totalExp, belongsToPlayer, modifiers);
 }
+
+std::int32_t UnitCreationInfo::StartHealth() const {
+    return unitTemplate ? SaturatingAdd(unitTemplate->health, ModifiersHealth()) : 0;
+}
+
+std::int32_t UnitCreationInfo::StartDamage() const {
+    return unitTemplate ? SaturatingAdd(unitTemplate->damage, ModifiersDamage()) : 0;
+}

@@ -35,6 +35,10 @@ struct UnitCreationInfo {
     // Sums over the list; 0 without one.
     std::int32_t ModifiersHealth() const;
     std::int32_t ModifiersDamage() const;
+    // What a unit built from the record starts with: the template's stats and every modifier.
+    // 0 without a template.
+    std::int32_t StartHealth() const;
+    std::int32_t StartDamage() const;
 
     // Readable one-line form for logs, e.g.
     // "UnitCreationInfo(unitTemplate: Mage, boosterTemplate: none, totalExp: 0, belongsToPlayer: false, unitModifiers: none)".

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "battle/BattleButtons.h"
-#include "battle/GetRewardPanel.h"
+#include "game/GetRewardPanel.h"
 #include "battle/MatchEnd.h"
 #include "battle/Master.h"
 #include "battle/PlayerBannerFiller.h"
@@ -14,6 +14,8 @@
 #include "game/SkillPopUp.h"
 #include "game/ShiningAnimation.h"
 #include "platform/ui/ParticleEffect.h"
+#include "scenes/PanelBuilders.h"
+#include "scenes/RunPanels.h"
 #include "scenes/ScreenBuilders.h"
 #include "game/TutorialFinger.h"
 
@@ -24,6 +26,7 @@ using platform::Ref;
 using platform::Vec2;
 using platform::Vec3;
 using namespace screen;
+using namespace panels;
 
 namespace {
 
@@ -38,65 +41,7 @@ constexpr int Hearts = 5;
 constexpr float TrophyBarScale = 0.62f;
 constexpr float HeartBarScale = 0.8f;
 constexpr float BarHeight = 96;
-constexpr float ShakeMargin = 40;
-constexpr float BannerDepth = 102;  // the name banners reach this far down from the top  // screen-wide bands reach past the edges by this much
-
-const Color Rim = Color::FromRgba(0xc9a15aff);
-const Color Card = Color::FromRgba(0x2a1d18f2);
-const Color CardInner = Color::FromRgba(0x3a2a22ff);
-const Color Dim = Color::FromRgba(0x0c0808b0);
-const Color Gold = Color::FromRgba(0xf2c94cff);
-const Color Cream = Color::FromRgba(0xf4ecd8ff);
-const Color Muted = Color::FromRgba(0xcbb89aff);
-const Color ToggleColor = Color::FromRgba(0x6b4226ff);
-const Color ContinueColor = Color::FromRgba(0x3f8a4aff);
-const Color LifeColor = Color::FromRgba(0xb8343cff);
-const Color CoinColor = Color::FromRgba(0xc78a1eff);
-const Color TrophyTrack = Color::FromRgba(0x1a120eff);
-const Color TrophyFill = Color::FromRgba(0xe0a526ff);
-const Color HeartFill = Color::FromRgba(0xd2384aff);
-const Color VictoryRibbon = Color::FromRgba(0x3f8a4aff);
-const Color DefeatRibbon = Color::FromRgba(0x9a2e34ff);
-const Color DrawRibbon = Color::FromRgba(0x5b5f74ff);
-
-// [SECTION] Small builders.
-platform::Image* MakeShapeImage(const std::string& name, GameObject* parent, const std::string& picture, Vec3 at, Vec2 size,
-                                Color color) {
-    platform::Image* image = MakeImage(name, parent, picture, at, size);
-    image->color = color;
-    return image;
-}
-
-// A rounded panel with a golden rim; `face` receives the panel's own image.
-GameObject* MakeFramed(const std::string& name, GameObject* parent, Vec3 at, Vec2 size, Color fill, float rim = 4,
-                       platform::Image** face = nullptr) {
-    GameObject* object = Make(name, parent, at);
-    MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 2 * rim, size.y + 2 * rim}, Rim);
-    platform::Image* image = MakeShapeImage("Fill", object, "roundrect", {}, size, fill);
-    if (face) *face = image;
-    return object;
-}
-
-platform::TextLabel* MakeText(const std::string& name, GameObject* parent, const std::string& text, Vec3 at, float fontSize,
-                              Vec2 size, Color color = Cream, platform::TextAlign align = platform::TextAlign::Center) {
-    platform::TextLabel* label = MakeLabel(name, parent, text, at, fontSize, size);
-    label->color = color;
-    label->align = align;
-    return label;
-}
-
-// A rounded button with a rim; its press area is the whole face.
-platform::Button* MakeFramedButton(const std::string& name, GameObject* parent, const std::string& caption, Vec3 at,
-                                   Vec2 size, Color color) {
-    GameObject* object = Make(name, parent, at);
-    // Rim and face are children, so the face lies over the rim.
-    MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 8, size.y + 8}, Rim);
-    MakeShapeImage("Face", object, "roundrect", {}, size, color);
-    auto* button = object->AddComponent<platform::Button>();
-    button->size = size;
-    MakeText("Caption", object, caption, {}, 28, size);
-    return button;
-}
+constexpr float BannerDepth = 102;  // the name banners reach this far down from the top
 
 // [SECTION] The name banners, the skill pop-ups and the toggles.
 Battle::UI::PlayerBannerFiller::PlayerBanner MakeBanner(const std::string& name, GameObject* canvas, Vec3 at,
@@ -195,6 +140,7 @@ class ResultTitle : public platform::Component {
 public:
     Ref<platform::Image> banner;
     Ref<platform::TextLabel> title;
+    Ref<platform::TextLabel> subtitle;
     Ref<platform::Image> ribbon;
 
     void Update() override {
@@ -203,6 +149,9 @@ public:
         shown = picture->picture;
         const bool won = shown == Victory, lost = shown == Defeat;
         if (auto* label = title.Get()) label->SetText(won ? "Victory!" : lost ? "Defeat" : "Draw");
+        // A draw changes neither bar: say so, or it reads like a quiet defeat.
+        if (auto* label = subtitle.Get())
+            label->SetText(won ? "One more trophy" : lost ? "One heart lost" : "No heart lost, no trophy won");
         if (auto* back = ribbon.Get()) back->color = won ? VictoryRibbon : lost ? DefeatRibbon : DrawRibbon;
     }
 
@@ -212,6 +161,25 @@ public:
 
 private:
     std::string shown;
+};
+
+// Draws a bar's cells beyond its fill as empty: a heart lost or a trophy not yet won shows as a
+// dark outline of its icon, never in full colour.
+class EmptyCells : public platform::Component {
+public:
+    Ref<platform::Image> fill;
+    std::vector<Ref<platform::Image>> icons;
+
+    void Update() override {
+        const platform::Image* bar = fill.Get();
+        if (!bar || icons.empty()) return;
+        const float cells = static_cast<float>(icons.size());
+        for (std::size_t i = 0; i < icons.size(); ++i)
+            if (auto* icon = icons[i].Get())
+                icon->color = bar->FillAmount() * cells >= static_cast<float>(i) + 0.999f ? Color{} : EmptyIcon;
+    }
+
+    static inline const Color EmptyIcon = Color::FromRgba(0x40404070);
 };
 
 platform::Button* MakeShiningButton(const std::string& name, GameObject* parent, const std::string& caption, Vec3 at,
@@ -231,7 +199,7 @@ platform::Button* MakeShiningButton(const std::string& name, GameObject* parent,
 }
 
 // A bar laid out from its left end in cell units, so a cell's burst sits at a local x measured from
-// there. Every cell shows its icon; the fill behind them grows from the left.
+// there. The fill grows from the left behind the icons; the cells beyond it show empty.
 GameObject* MakeBar(const std::string& name, GameObject* parent, Vec3 at, float scale, float fillFrom, float cell, int cells,
                     const std::string& icon, Color fillColor, platform::Image*& fill, platform::ParticleEffect*& burst) {
     const float width = cell * static_cast<float>(cells);
@@ -241,11 +209,13 @@ GameObject* MakeBar(const std::string& name, GameObject* parent, Vec3 at, float 
     MakeShapeImage("Track", bar, "roundrect", {fillFrom + width / 2, 0}, {width + 16, BarHeight + 16}, TrophyTrack);
     fill = MakeShapeImage("Fill", bar, "roundrect", {fillFrom + width / 2, 0}, {width, BarHeight}, fillColor);
     fill->fill = platform::Image::Fill::Horizontal;
+    auto* empty = bar->AddComponent<EmptyCells>();
+    empty->fill = fill;
     for (int i = 0; i < cells; ++i) {
         const float x = fillFrom + cell * (static_cast<float>(i) + 0.5f);
         if (i > 0)
             MakeShapeImage("Divider", bar, "rect", {x - cell / 2, 0}, {3, BarHeight}, Color::FromRgba(0x00000050));
-        MakeImage("Icon", bar, icon, {x, 0}, {BarHeight * 0.62f, BarHeight * 0.62f});
+        empty->icons.emplace_back(MakeImage("Icon", bar, icon, {x, 0}, {BarHeight * 0.62f, BarHeight * 0.62f}));
     }
     GameObject* particle = Make("Burst", bar);
     burst = particle->AddComponent<platform::ParticleEffect>();
@@ -267,39 +237,43 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
     matchEnd->general = general;
     GameObject* card = MakeFramed("Card", general, {0, -20}, {860, 560}, Card, 5);
 
-    // The ribbon names the result; its colour and text follow the banner picture.
+    // The ribbon names the result; its colour, text and the line under it follow the banner picture.
     platform::Image* ribbon = nullptr;
-    MakeFramed("Ribbon", general, {0, 262}, {520, 84}, VictoryRibbon, 4, &ribbon);
-    matchEnd->banner = MakeImage("Banner", general, "", {-205, 262}, {60, 60});
-    platform::TextLabel* title = MakeText("Title", general, "", {20, 262}, 46, {360, 70});
+    MakeFramed("Ribbon", general, {0, 262}, {560, 84}, VictoryRibbon, 4, &ribbon);
+    matchEnd->banner = MakeImage("Banner", general, "", {-225, 262}, {60, 60});
+    matchEnd->emotion = MakeImage("Emotion", general, "", {225, 262}, {64, 64});
+    platform::TextLabel* title = MakeText("Title", general, "", {0, 262}, 46, {360, 70});
     auto* naming = general->AddComponent<ResultTitle>();
     naming->banner = matchEnd->banner;
     naming->title = title;
+    naming->subtitle = MakeText("Subtitle", card, "", {0, 200}, 28, {700, 40}, Cream);
     naming->ribbon = ribbon;
-    matchEnd->emotion = MakeImage("Emotion", card, "", {0, 170}, {120, 120});
     matchEnd->victory = {ResultTitle::Victory, "😄"};
     matchEnd->defeat = {ResultTitle::Defeat, "😢"};
     matchEnd->draw = {ResultTitle::Draw, "😐"};
 
-    MakeText("TrophiesCaption", card, "Wins", {0, 84}, 22, {300, 30}, Muted);
-    MakeText("LivesCaption", card, "Hearts", {0, -44}, 22, {300, 30}, Muted);
+    MakeText("TrophiesCaption", card, "Wins", {0, 150}, 22, {300, 30}, Muted);
+    MakeText("LivesCaption", card, "Hearts", {0, 30}, 22, {300, 30}, Muted);
     platform::Image *trophies = nullptr, *lives = nullptr;
     platform::ParticleEffect *trophiesBurst = nullptr, *livesBurst = nullptr;
-    MakeBar("Trophies", card, {0, 30}, TrophyBarScale, 0, TrophyCell, TrophyCells, "🏆", TrophyFill, trophies, trophiesBurst);
-    MakeBar("Lives", card, {0, -102}, HeartBarScale, FirstHeart - HeartStep / 2, HeartStep, Hearts, "❤️", HeartFill, lives,
+    MakeBar("Trophies", card, {0, 98}, TrophyBarScale, 0, TrophyCell, TrophyCells, "🏆", TrophyFill, trophies, trophiesBurst);
+    MakeBar("Lives", card, {0, -24}, HeartBarScale, FirstHeart - HeartStep / 2, HeartStep, Hearts, "❤️", HeartFill, lives,
             livesBurst);
     matchEnd->trophies = trophies;
     matchEnd->lives = lives;
     matchEnd->trophiesParticle = trophiesBurst;
     matchEnd->livesParticle = livesBurst;
 
-    platform::Button* addLife = MakeShiningButton("AddLifeButton", card, "❤️ +1 Life", {-180, -218}, LifeColor);
+    // The extra heart, offered once a run at its end, says what it is beside it.
+    platform::Button* addLife = MakeShiningButton("AddLifeButton", card, "❤️ +1 Life", {-170, -128}, LifeColor);
+    MakeText("Offer", &addLife->gameObject(), "Keep playing: one more heart,\nfree, once a run", {330, 0}, 22, {330, 64}, Cream,
+             platform::TextAlign::Left);
     addLife->AddListener([matchEndRef] {
         if (matchEndRef) matchEndRef->WatchRewardedToGetLife();
     });
     addLife->gameObject().SetActive(false);
     matchEnd->addLifeBtn = &addLife->gameObject();
-    platform::Button* continueButton = MakeFramedButton("ContinueButton", card, "▶️ Continue", {180, -218}, {290, 84}, ContinueColor);
+    platform::Button* continueButton = MakeFramedButton("ContinueButton", card, "▶️ Continue", {0, -226}, {290, 84}, ContinueColor);
     continueButton->AddListener([matchEndRef] {
         if (matchEndRef) matchEndRef->EndBattleScene();
     });
@@ -307,31 +281,7 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
     matchEnd->continueBtn = &continueButton->gameObject();
     general->SetActive(false);
 
-    GameObject* rewardObject = MakePanel("GetRewardPanel", holder, {size.x / 2, size.y / 2}, size);
-    rewardObject->GetComponent<platform::Image>()->color = Dim;
-    auto* reward = rewardObject->AddComponent<GetRewardPanel>();
-    GameObject* rewardCard = MakeFramed("Card", rewardObject, {0, 0}, {640, 480}, Card, 5);
-    MakeFramed("Ribbon", rewardObject, {0, 232}, {460, 80}, CoinColor, 4);
-    MakeText("Title", rewardObject, "Run over!", {0, 232}, 44, {440, 64});
-    MakeText("Caption", rewardCard, "Your reward", {0, 140}, 22, {400, 30}, Muted);
-    MakeShapeImage("CoinGlow", rewardCard, "glow", {-110, 70}, {150, 150}, Color::FromRgba(0xffd05080));
-    MakeImage("Coin", rewardCard, "🪙", {-110, 70}, {84, 84});
-    platform::TextLabel* amount = MakeText("RewardAmount", rewardCard, "0", {50, 70}, 56, {240, 84}, Gold, platform::TextAlign::Left);
-    amount->rich = true;
-    reward->rewardAmountText = amount;
-    platform::Button* getCoins = MakeShiningButton("GetCoinsButton", rewardCard, "🪙 Get coins", {0, -60}, CoinColor);
-    getCoins->gameObject().SetActive(false);
-    reward->getCoinsBtn = &getCoins->gameObject();
-    const Ref<GetRewardPanel> rewardRef = reward;
-    platform::Button* rewardContinue =
-        MakeFramedButton("ContinueButton", rewardCard, "🏠 Continue", {0, -165}, {290, 84}, ContinueColor);
-    rewardContinue->AddListener([rewardRef] {
-        if (rewardRef) rewardRef->OnClick_Continue();
-    });
-    rewardContinue->gameObject().SetActive(false);
-    reward->continueBtn = &rewardContinue->gameObject();
-    rewardObject->SetActive(false);
-    matchEnd->getRewardPanel = rewardObject;
+    matchEnd->getRewardPanel = &BuildRunSummary(holder, size)->gameObject();
     return matchEnd;
 }
 
@@ -391,7 +341,7 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
     turnHint->hint = tapHint;
 
     GameObject* paused = Make("PausedNotice", canvas, {size.x / 2, size.y - 190});
-    MakeShapeImage("Band", paused, "rect", {}, {size.x + 2 * ShakeMargin, 120}, Dim);
+    MakeShapeImage("Band", paused, "rect", {}, {size.x, 120}, Dim);
     MakeText("Title", paused, "⏸️ Paused", {0, 14}, 48, {600, 64});
     MakeText("Caption", paused, "Press Pause again to go on", {0, -34}, 24, {600, 34}, Muted);
     paused->SetActive(false);

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "battle/BattleButtons.h"
-#include "battle/GetRewardPanel.h"
+#include "game/GetRewardPanel.h"
 #include "battle/MatchEnd.h"
 #include "battle/Master.h"
 #include "frontend/Main.h"

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/GetRewardPanel.h"
+#include "game/GetRewardPanel.h"
 #include "game/AdvertisementManager.h"
 #include "game/AnalyticsManager.h"
 #include "game/InterstitialsManager.h"
 #include "game/ShiningAnimation.h"
+#include "model/UnitTemplate.h"
+#include "tests/common/TestWorld.h"
 #include "model/PlayerInfo.h"
 #include "platform/Blueprint.h"
 #include "platform/ui/Button.h"
@@ -43,12 +45,9 @@ protected:
         continueBtn = Child(general, "Continue", false);
         rewardPanel = Child(root, "Reward", false);
         reward = rewardPanel->AddComponent<GetRewardPanel>();
-        rewardText = Child(rewardPanel, "Amount")->AddComponent<platform::TextLabel>();
-        rewardText->rich = true;
-        reward->rewardAmountText = rewardText;
-        getCoins = Child(rewardPanel, "GetCoins", false);
-        coinShine = getCoins->AddComponent<ShiningAnimation>();
-        reward->getCoinsBtn = getCoins;
+        reward->resultText = Child(rewardPanel, "Result")->AddComponent<platform::TextLabel>();
+        reward->bestUnitText = Child(rewardPanel, "Best")->AddComponent<platform::TextLabel>();
+        reward->teamText = Child(rewardPanel, "Team")->AddComponent<platform::TextLabel>();
         reward->continueBtn = Child(rewardPanel, "Continue", false);
         hidden = engine().CreateObject("Toggles");
 
@@ -76,6 +75,7 @@ protected:
 
     // The counters as the battle controller leaves them, then the pop-up.
     void EndBattle(Result result, int wins, int hearts) {
+        PlayerInfo::timeCount += 1;
         PlayerInfo::winCount = wins;
         PlayerInfo::heartsCount = hearts;
         matchEnd->ShowPopup(result);
@@ -84,10 +84,9 @@ protected:
     MatchEnd* matchEnd;
     platform::Image *trophies, *lives;
     platform::ParticleEffect *trophiesParticle, *livesParticle;
-    GameObject *general, *addLife, *continueBtn, *rewardPanel, *getCoins, *hidden;
-    ShiningAnimation *shine, *coinShine;
+    GameObject *general, *addLife, *continueBtn, *rewardPanel, *hidden;
+    ShiningAnimation* shine;
     GetRewardPanel* reward;
-    platform::TextLabel* rewardText;
 };
 
 struct BarCase {
@@ -166,15 +165,31 @@ TEST_F(MatchEndTest, WithFullHeartsOnlyContinueComesAndAtOnce) {
     EXPECT_FALSE(addLife->activeSelf());
 }
 
-TEST_F(MatchEndTest, WithAHeartMissingBothButtonsComeHalfASecondLaterAndTheAddLifeButtonShines) {
+TEST_F(MatchEndTest, WithAHeartMissingContinueComesHalfASecondLaterAndTheExtraHeartOnlyAtTheEndOfTheRun) {
     EndBattle(Result::Defeat, 0, 4);
     RunFor(1.45);
     EXPECT_FALSE(continueBtn->activeSelf());
-    EXPECT_FALSE(addLife->activeSelf());
     RunFor(0.1);
     EXPECT_TRUE(continueBtn->activeSelf());
+    EXPECT_FALSE(addLife->activeSelf());  // hearts left: nothing to save the run from
+    EXPECT_FALSE(PlayerInfo::extraLifeOffered);
+}
+
+TEST_F(MatchEndTest, TheExtraHeartIsOfferedOnceARunWhenTheLastHeartIsLost) {
+    EndBattle(Result::Defeat, 0, 0);
+    RunFor(1.55);
     EXPECT_TRUE(addLife->activeSelf());
     EXPECT_TRUE(shine->AnimationStarted());
+    EXPECT_TRUE(PlayerInfo::extraLifeOffered);
+
+    // Taken or not, a later end of the same run offers nothing; a new run offers it again.
+    addLife->SetActive(false);
+    general->SetActive(false);
+    EndBattle(Result::Defeat, 0, 0);
+    RunFor(1.6);
+    EXPECT_FALSE(addLife->activeSelf());
+    PlayerInfo::ResetValues();
+    EXPECT_FALSE(PlayerInfo::extraLifeOffered);
 }
 
 TEST_F(MatchEndTest, ContinueButtonPopsInOnUnscaledTime) {
@@ -207,15 +222,11 @@ TEST_F(MatchEndTest, LosingTheLastHeartLeadsThroughTheRewardPanelToTheMainMenu) 
     EXPECT_TRUE(rewardPanel->activeSelf());
     EXPECT_EQ(world.preferences().GetInt("levelCount"), 1);
 
-    RunFor(1.2);  // the count-up, about a second
-    EXPECT_EQ(rewardText->text, "958");
-    EXPECT_TRUE(getCoins->activeSelf());
+    EXPECT_EQ(reward->resultText->text, "1 battle \u00b7 1 win");
+    EXPECT_EQ(reward->teamText->text, "No team");
+    RunFor(1.1);
     EXPECT_TRUE(reward->continueBtn->activeSelf());
-    EXPECT_FALSE(coinShine->AnimationStarted());
-    RunFor(0.4);
-    EXPECT_TRUE(coinShine->AnimationStarted());
-    RunFor(1);
-    EXPECT_FLOAT_EQ(getCoins->localScale.x, 1);
+    EXPECT_FLOAT_EQ(reward->continueBtn->localScale.x, 1);
 
     reward->OnClick_Continue();
     Frames(1);
@@ -246,6 +257,22 @@ TEST_F(MatchEndTest, FloatingHealthChangesVanishWhenThePopUpOpens) {
     EXPECT_FALSE(change->enabled);
     EXPECT_EQ(health->text, "7");
     EXPECT_TRUE(health->enabled);
+}
+
+TEST_F(MatchEndTest, TheRunSummaryNamesTheStrongestUnitAndTheFinalTeam) {
+    UnitTemplate& mage = test::TestWorld::UnitById("Mage");
+    UnitTemplate& knight = test::TestWorld::UnitById("Knight");
+    auto strongMage = MakeCreationInfo(&mage, nullptr, true, 0);
+    const int gap = knight.health + knight.damage - mage.health - mage.damage;
+    strongMage->AddModifier({std::max(gap, 0) + 1, 0, true});
+    auto seasoned = MakeCreationInfo(&knight, nullptr, true, 7);
+    auto plain = MakeCreationInfo(&knight, nullptr, true, 0);
+    EXPECT_EQ(GetRewardPanel::BestUnitLine({}), "");
+    EXPECT_EQ(GetRewardPanel::BestUnitLine({nullptr, plain, seasoned}).find("Best unit: " + knight.sprite + " " + knight.name), 0u);
+    EXPECT_EQ(GetRewardPanel::BestUnitLine({plain, strongMage}).find("Best unit: " + mage.sprite + " " + mage.name), 0u);
+    EXPECT_EQ(GetRewardPanel::TeamLine({plain, nullptr, strongMage}),
+              knight.sprite + " " + knight.name + "   " + mage.sprite + " " + mage.name);
+    EXPECT_EQ(GetRewardPanel::ResultLine(1, 0), "1 battle \u00b7 0 wins");
 }
 
 }  // namespace

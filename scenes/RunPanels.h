@@ -1,0 +1,10 @@
+#pragma once
+
+// Panels that end or leave a run, shared by the shop and the battle: the run summary that closes a
+// run, and the menu with Resume, Settings and Abandon run.
+#include "game/GetRewardPanel.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+// The end-of-run summary over the whole screen, inactive until the run ends.
+GetRewardPanel* BuildRunSummary(platform::GameObject* parent, platform::Vec2 screenSize);
