@@ -69,7 +69,9 @@ const Vec2 CellSize{1.8f, 2.06f};
 const Vec2 PressSize{1.74f, 2.0f};
 const Vec2 SingleSlotSize{1.5f, 1.9f};  // the bin and the freezer
 constexpr int LiftOrder = 50;  // a held thing draws over everything else on the table
+constexpr float HeldLift = 0.9f;  // a held thing rides above the finger that holds it
 constexpr int MarkerOrder = 80;
+constexpr int HoverOrder = 40;  // over the cards at rest, under the held one
 
 // [SECTION] Colours.
 const Color TableColor = Color::FromRgba(0x6a4226ff);
@@ -89,6 +91,7 @@ const Color PriceColor = Color::FromRgba(0xffe07aff);
 const Color FrostColor = Color::FromRgba(0x9fd8ff70);
 const Color FrostRim = Color::FromRgba(0xd8f2ffd0);
 const Color AuraGlow = Color::FromRgba(0xffd86aa0);
+const Color HoverColor = Color::FromRgba(0xfff0b050);
 const Color HeaderColor = Color::FromRgba(0x24150cf4);
 const Color PopUpColor = Color::FromRgba(0x2a1b12ff);
 const Color PillColor = Color::FromRgba(0x00000066);
@@ -131,7 +134,8 @@ public:
             if (tag->activeSelf() != forSale) tag->SetActive(forSale);
         }
         const Vec3 d = slot ? gameObject().Position() - slot->gameObject().Position() : Vec3{};
-        const bool held = d.x * d.x + d.y * d.y > 0.0004f;
+        // Away from its slot, or picked up by a tap.
+        const bool held = d.x * d.x + d.y * d.y > 0.0004f || DragAndDrop::picked.Get() == drag;
         if (held == lifted) return;
         lifted = held;
         if (held) {
@@ -187,6 +191,12 @@ platform::Blueprint<Slot> SlotBlueprint(Color cellColor, Vec2 cellSize = CellSiz
         slot->dragOffsetY = DropOffsetY;
         slot->dropSize = cellSize;
         world::MakeShape("Cell", object, "roundrect", {}, cellSize, cellColor, -6);
+        platform::Sprite* hover = world::MakeShape("Hover", object, "roundrect", {}, cellSize + Vec2{0.1f, 0.1f}, HoverColor, HoverOrder);
+        hover->gameObject().SetActive(false);
+        slot->hover = hover;
+        // A tap on the cell drops what a tap picked up.
+        object->AddComponent<platform::PressArea>()->size = cellSize;
+        object->AddComponent<SlotTapTarget>();
         // Markers sit on the card's top row and over everything, the held thing too, so the cell
         // under the pointer shows its mark.
         platform::Sprite* arrow = world::MakeSprite("Arrow", object, "⬇️", {0, 0.72f}, 0.5f, MarkerOrder);
@@ -208,6 +218,7 @@ platform::Blueprint<Slot> SlotBlueprint(Color cellColor, Vec2 cellSize = CellSiz
 // a press area so the pointer reaches it. The outline goes on the picture, added by the caller.
 void AddPickupParts(GameObject* object, DragAndDrop*& holder, Selectable*& selectable) {
     holder = object->AddComponent<DragAndDrop>();
+    holder->lift = {0, HeldLift, 0};
     object->AddComponent<platform::PressArea>()->size = PressSize;
     auto* freezable = object->AddComponent<Freezable>();
     GameObject* frost = world::Make("Frost", object);

@@ -1,14 +1,30 @@
 #include "shop/DragAndDrop.h"
 
+#include "model/ProcessState.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "shop/MenuUnit.h"
 #include "shop/Booster.h"
+#include "shop/MenuUnit.h"
+#include "shop/Selectable.h"
 #include "shop/Slot.h"
+
+platform::Ref<DragAndDrop> DragAndDrop::picked;
+
+namespace {
+[[maybe_unused]] const bool registered =
+    (Storage::ProcessState::Register("DragAndDrop", [] { DragAndDrop::ResetStatics(); }), true);
+}  // namespace
 
 void DragAndDrop::Awake() {
     slots.clear();
     for (Slot* slot : gameObject().engine().FindObjectsOfType<Slot>()) slots.emplace_back(slot);
+}
+
+void DragAndDrop::OnDestroy() {
+    if (picked.Get() == this) {
+        HideMarks();
+        picked = nullptr;
+    }
 }
 
 std::vector<Slot*> DragAndDrop::PlayerSlots() const {
@@ -18,8 +34,19 @@ std::vector<Slot*> DragAndDrop::PlayerSlots() const {
     return found;
 }
 
+void DragAndDrop::Unpick() {
+    if (DragAndDrop* held = picked.Get()) held->HideMarks();
+    picked = nullptr;
+}
+
 void DragAndDrop::OnPointerDown() {
     dragging = true;
+    moved = false;
+    pressedAt = gameObject().engine().input.PointerPosition();
+    ShowMarks();
+}
+
+void DragAndDrop::ShowMarks() {
     auto* unit = dynamic_cast<MenuUnit*>(slotable.Get());
     if (!unit) return;  // a booster shows its marks while it moves instead
 
@@ -36,6 +63,15 @@ void DragAndDrop::OnPointerDown() {
     }
 }
 
+void DragAndDrop::HideMarks() {
+    for (Slot* slot : PlayerSlots()) {
+        slot->HideArrow();
+        slot->HideBoosterMark();
+    }
+    for (const auto& ref : slots)
+        if (Slot* slot = ref.Get()) slot->ShowHover(false);
+}
+
 void DragAndDrop::Update() {
     if (dragging) Drag();
 }
@@ -49,30 +85,87 @@ platform::Vec3 DragAndDrop::PointerWorld() const {
 }
 
 void DragAndDrop::Drag() {
-    gameObject().SetPosition(PointerWorld());
+    if (!moved) {
+        const platform::Vec2 d = gameObject().engine().input.PointerPosition() - pressedAt;
+        if (d.x * d.x + d.y * d.y <= TapSlop * TapSlop) return;  // still a tap: the thing stays put
+        moved = true;
+        // Dragging something else puts down what a tap picked up.
+        if (picked.Get() != this) Unpick();
+        picked = nullptr;
+        ShowMarks();
+    }
+    const platform::Vec3 point = PointerWorld();
+    gameObject().SetPosition(point + lift);
+    for (const auto& ref : slots)
+        if (Slot* slot = ref.Get()) slot->ShowHover(slot->type != Slot::Type::Shop && slot->IsNear(point));
     if (!dynamic_cast<Booster*>(slotable.Get())) return;
-    const platform::Vec3 position = gameObject().Position();
     for (Slot* slot : PlayerSlots())
-        if (slot->Content()) slot->ShowBoosterMark(slot->IsNear(position));
+        if (slot->Content()) slot->ShowBoosterMark(slot->IsNear(point));
 }
 
 void DragAndDrop::OnPointerUp() {
-    for (Slot* slot : PlayerSlots()) {
-        slot->HideArrow();
-        slot->HideBoosterMark();
-    }
+    HideMarks();
+    const bool wasDrag = moved;
     dragging = false;
+    moved = false;
+    if (!wasDrag) {
+        Tap();
+        return;
+    }
 
-    const platform::Vec3 position = gameObject().Position();
+    const platform::Vec3 point = PointerWorld();
     // Copied: a drop may create or destroy objects, never slots, but the walk must not depend on it.
     const auto walk = slots;
     for (const auto& ref : walk) {
         Slot* slot = ref.Get();
-        // CanReceive has side effects, so it is asked only where the drop circle contains the holder.
-        if (!slot || !slot->IsNear(position)) continue;
+        // CanReceive has side effects, so it is asked only where the drop area holds the pointer.
+        if (!slot || !slot->IsNear(point)) continue;
         if (!slot->CanReceive(*this)) continue;
         slot->Receive(*this);
         break;
     }
     if (Slot* slot = currentSlot.Get()) gameObject().SetPosition(slot->gameObject().Position());
+}
+
+void DragAndDrop::Tap() {
+    DragAndDrop* held = picked.Get();
+    if (held && held != this) {
+        // This thing's cell is where the picked-up one goes; if it may not go there, this one is
+        // picked up instead. Tapping one team unit after another only looks at them: team units
+        // swap and merge by dragging.
+        Unpick();
+        Slot* slot = currentSlot.Get();
+        const Slot* from = held->currentSlot.Get();
+        const bool teamOnTeam = slot && from && slot->type == Slot::Type::Player && from->type == Slot::Type::Player;
+        if (slot && !teamOnTeam && held->DropOn(*slot)) return;
+    }
+    if (held == this) {
+        Unpick();  // a second tap puts it down again
+        return;
+    }
+    picked = this;
+    ShowMarks();
+}
+
+bool DragAndDrop::DropOn(Slot& slot) {
+    if (picked.Get() == this) Unpick();
+    if (!slot.CanReceive(*this)) return false;
+    slot.Receive(*this);
+    if (Slot* own = currentSlot.Get()) gameObject().SetPosition(own->gameObject().Position());
+    return true;
+}
+
+void SlotTapTarget::OnPointerUp() {
+    auto* slot = GetComponent<Slot>();
+    const platform::Camera* camera = platform::Camera::Main();
+    const platform::Vec2 screen = gameObject().engine().input.PointerPosition();
+    platform::Vec3 at = camera ? camera->ScreenToWorld(screen) : platform::Vec3(screen);
+    at.z = 0;
+    if (DragAndDrop* held = DragAndDrop::picked.Get()) {
+        if (slot && slot->IsNear(at)) held->DropOn(*slot);
+        DragAndDrop::Unpick();
+        return;
+    }
+    if (auto* selected = Selectable::selectedUnit.Get())
+        if (!gameObject().engine().input.IsPointerOverScreenControl()) selected->Unselect();
 }

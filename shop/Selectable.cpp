@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "model/ProcessState.h"
+#include "shop/DragAndDrop.h"
 
 Notification Selectable::OnSelected;
 platform::Ref<Selectable> Selectable::selectedUnit;
@@ -33,6 +34,7 @@ void Selectable::Unselect() {
 namespace Menu::Interfaces {
 
 void Deselector::OnPointerDown() {
+    DragAndDrop::Unpick();  // a tap on the table puts down what a tap picked up
     auto* selected = Selectable::selectedUnit.Get();
     if (selected && !gameObject().engine().input.IsPointerOverScreenControl()) selected->Unselect();
 }

@@ -56,6 +56,10 @@ void Slot::HideBoosterMark() {
     if (auto* m = boosterMark.Get()) m->gameObject().SetActive(false);
 }
 
+void Slot::ShowHover(bool shown) {
+    if (auto* h = hover.Get(); h && h->gameObject().activeSelf() != shown) h->gameObject().SetActive(shown);
+}
+
 void Slot::Clear() {
     if (DragAndDrop* holder = dragAndDrop.Get()) {
         holder->gameObject().Destroy();

@@ -30,6 +30,8 @@ public:
     std::string arrowOff, arrowOn, arrowMerge;
     platform::Ref<platform::Sprite> boosterMark;
     std::string boosterMarkOff, boosterMarkOn;
+    // Lit while a dragged thing is over this slot.
+    platform::Ref<platform::Sprite> hover;
 
     // None when the slot has no holder or the holder's object is gone.
     ISlotable* Content() const;
@@ -42,6 +44,7 @@ public:
     void HideArrow();
     void ShowBoosterMark(bool current);
     void HideBoosterMark();
+    void ShowHover(bool shown);
 
     void Clear();
     // Whether a drop of `drag` here is allowed. Records the merge case for the next Receive and may

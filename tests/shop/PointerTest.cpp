@@ -1,4 +1,6 @@
 // What the player sees and presses: drag markers, the selection, the shop buttons, the hint finger.
+#include <functional>
+
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/ui/Button.h"
@@ -56,7 +58,11 @@ TEST_F(PointerTest, PressingAUnitMarksWhereItMayGoWhateverTheCoins) {
     EXPECT_EQ(Arrows(), (std::vector<std::string>{on, "", off, merge, off}));
     backend.Release(ScreenOf(TeamUnit(0)->gameObject().Position()));
     Frames(1);
-    EXPECT_EQ(Arrows(), (std::vector<std::string>(5, "")));
+    EXPECT_EQ(Arrows(), (std::vector<std::string>{on, "", off, merge, off})) << "a tap picks it up, marks and all";
+    EXPECT_EQ(DragAndDrop::picked.Get(), TeamUnit(0)->dragAndDrop.Get());
+    PressAt(TeamUnit(0)->gameObject().Position());
+    EXPECT_EQ(Arrows(), (std::vector<std::string>(5, ""))) << "a second tap puts it down";
+    EXPECT_EQ(DragAndDrop::picked.Get(), nullptr);
 
     CoinManager::Count = 0;
     backend.Press(ScreenOf(OfferUnit(0)->gameObject().Position()));
@@ -89,6 +95,79 @@ TEST_F(PointerTest, ADraggedBoosterMarksExactlyTheUnitUnderIt) {
     Frames(1);
     EXPECT_EQ(Mark(3), "");
     EXPECT_NE(OfferBooster(0), nullptr);
+}
+
+// A tap on a thing and then a tap on where it should go does what the drag would.
+TEST_F(PointerTest, ATapThenATapOnASlotDoesWhatTheDragWould) {
+    struct Case {
+        const char* what;
+        std::function<platform::Vec3()> first, second;
+        std::function<void()> expect;
+    };
+    const auto offer = [this](std::size_t i) { return [this, i] { return OfferUnit(i)->gameObject().Position(); }; };
+    const auto teamUnit = [this](std::size_t i) { return [this, i] { return TeamUnit(i)->gameObject().Position(); }; };
+    const auto cell = [this](std::size_t i) { return [this, i] { return Team().Cell(i)->gameObject().Position(); }; };
+    const std::vector<Case> cases{
+        {"buy into an empty cell", offer(1), cell(2),
+         [this] {
+             ASSERT_NE(TeamUnit(2), nullptr);
+             EXPECT_EQ(TeamUnit(2)->Template(), monk);
+             EXPECT_EQ(OfferUnit(1), nullptr);
+         }},
+        {"buy into a unit of its kind", offer(0), teamUnit(3),
+         [this] {
+             EXPECT_EQ(TeamUnit(3)->TotalExp(), MenuUnit::ExpPerMerge);
+             EXPECT_EQ(OfferUnit(0), nullptr);
+         }},
+        {"feed a booster", [this] { return OfferBooster(0)->gameObject().Position(); }, teamUnit(1),
+         [this] { EXPECT_NE(TeamUnit(1)->GetBoosterTemplate(), nullptr); }},
+        {"freeze an offer", offer(1), [this] { return Freezer().gameObject().Position(); },
+         [this] { EXPECT_TRUE(OfferUnit(1)->IsFrozen()); }},
+        {"sell a team unit", teamUnit(1), [this] { return Bin().gameObject().Position(); },
+         [this] { EXPECT_EQ(TeamUnit(1), nullptr); }},
+        {"move a team unit into an empty cell", teamUnit(1), cell(4),
+         [this] {
+             EXPECT_EQ(TeamUnit(1), nullptr);
+             ASSERT_NE(TeamUnit(4), nullptr);
+             EXPECT_EQ(TeamUnit(4)->Template(), monk);
+         }},
+        {"a team unit after a team unit only looks", teamUnit(0), teamUnit(3),
+         [this] {
+             EXPECT_EQ(TeamUnit(0)->TotalExp(), 0);
+             EXPECT_EQ(TeamUnit(3)->TotalExp(), 0);
+             EXPECT_EQ(DragAndDrop::picked.Get(), TeamUnit(3)->dragAndDrop.Get());
+         }},
+        {"the table puts it down", offer(1), [] { return platform::Vec3{0, 4.5f, 0}; },
+         [this] {
+             EXPECT_EQ(DragAndDrop::picked.Get(), nullptr);
+             EXPECT_NE(OfferUnit(1), nullptr);
+             EXPECT_EQ(TeamUnit(2), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTeam({Info(*knight), Info(*monk), nullptr, Info(*knight)});
+        SetUnitOffers({knight, monk});
+        SetBoosterOffers({&MakeBooster("Apple")});
+        DragAndDrop::Unpick();
+        PressAt(c.first());
+        ASSERT_NE(DragAndDrop::picked.Get(), nullptr) << "the first tap picks it up";
+        PressAt(c.second());
+        Frames(2);
+        c.expect();
+    }
+}
+
+// The whole cell takes a drop, not only its middle; a tap picked up before a drag is put down.
+TEST_F(PointerTest, ADropAnywhereOnACellLandsAndADragPutsDownWhatATapPickedUp) {
+    PressAt(OfferUnit(0)->gameObject().Position());
+    ASSERT_NE(DragAndDrop::picked.Get(), nullptr);
+    const Slot& target = *Team().Cell(2);
+    DragTo(*UnitShop().Cell(1), target.gameObject().Position() + platform::Vec3{0.8f, 0.9f, 0});
+    ASSERT_NE(TeamUnit(2), nullptr) << "a release near the cell's corner lands";
+    EXPECT_EQ(TeamUnit(2)->Template(), monk);
+    EXPECT_EQ(DragAndDrop::picked.Get(), nullptr);
+    EXPECT_NE(OfferUnit(0), nullptr) << "the offer picked up before stays where it was";
 }
 
 TEST_F(PointerTest, PressingTheSelectedObjectAgainRaisesTheNotificationTwice) {
