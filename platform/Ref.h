@@ -1,30 +1,49 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace platform {
 
 class Object;
 
 // What every weak reference to an object shares. The object clears it when it is destroyed,
-// so a reference can tell without touching freed memory.
+// so a reference can tell without touching freed memory. Counted without atomics: objects and
+// the references to them live on the game's one thread.
 struct Anchor {
-    Object* object = nullptr;
+    union {
+        Object* object;   // while held: the object, or nullptr once it is gone
+        Anchor* nextFree;  // while pooled
+    };
+    std::uint32_t holders;  // the object while it lives, and every reference
+
+    // From a pool that reuses freed anchors, so objects cost no allocation of their own for them.
+    static Anchor* Make(Object* object);
+    void Hold() { ++holders; }
+    void Release() {
+        if (--holders == 0) Recycle();
+    }
+
+private:
+    void Recycle();
 };
 
 // Base of everything a weak reference can point to: scene objects and components.
 class Object {
 public:
-    Object() : anchor_(std::make_shared<Anchor>(Anchor{this})) {}
+    Object() : anchor_(Anchor::Make(this)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { anchor_->object = nullptr; }
+    virtual ~Object() {
+        anchor_->object = nullptr;
+        anchor_->Release();
+    }
 
-    const std::shared_ptr<Anchor>& GetAnchor() const { return anchor_; }
+    Anchor* GetAnchor() const { return anchor_; }
 
 private:
-    std::shared_ptr<Anchor> anchor_;
+    Anchor* anchor_;
 };
 
 // A weak reference that reads as empty once its object is destroyed.
@@ -35,8 +54,23 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
+    Ref(const Ref& other) : anchor_(other.anchor_), target_(other.target_) {
+        if (anchor_) anchor_->Hold();
+    }
+    Ref(Ref&& other) noexcept
+        : anchor_(std::exchange(other.anchor_, nullptr)), target_(std::exchange(other.target_, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : anchor_(other.anchor_), target_(other.target_) {}
+    Ref(const Ref<U>& other) : anchor_(other.anchor_), target_(other.target_) {
+        if (anchor_) anchor_->Hold();
+    }
+    Ref& operator=(Ref other) noexcept {
+        std::swap(anchor_, other.anchor_);
+        std::swap(target_, other.target_);
+        return *this;
+    }
+    ~Ref() {
+        if (anchor_) anchor_->Release();
+    }
 
     T* Get() const { return anchor_ && anchor_->object ? target_ : nullptr; }
     T* operator->() const { return Get(); }
@@ -61,10 +95,11 @@ private:
         }
         if (!object) return;
         anchor_ = object->GetAnchor();
+        anchor_->Hold();
         target_ = target;
     }
 
-    std::shared_ptr<Anchor> anchor_;
+    Anchor* anchor_ = nullptr;
     T* target_ = nullptr;  // only handed out while the anchor says the object lives
 };
 

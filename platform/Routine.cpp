@@ -1,5 +1,8 @@
 #include "platform/Routine.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/Log.h"
 
 namespace platform {
@@ -26,7 +29,10 @@ Scheduler::~Scheduler() {
 RoutineHandle Scheduler::Start(Routine routine, const Object* owner) {
     auto state = std::make_shared<RoutineState>();
     state->routine = std::move(routine);
-    if (owner) state->owner = owner->GetAnchor();
+    if (owner) {
+        state->owner = owner;
+        state->owned = true;
+    }
     RoutineHandle handle(state);
     if (state->routine.Done()) {
         if (state->routine.handle_) Report(state->routine.handle_.promise().exception);
@@ -34,15 +40,18 @@ RoutineHandle Scheduler::Start(Routine routine, const Object* owner) {
     }
     Arm(Leaf(state->routine.handle_.promise()));
     routines_.push_back(std::move(state));
+    changed_ = true;
     return handle;
 }
 
 void Scheduler::Stop(const RoutineHandle& handle) {
     if (auto state = handle.State().lock()) state->stopped = true;
+    changed_ = true;
 }
 
 void Scheduler::StopAll() {
     for (auto& state : routines_) state->stopped = true;
+    changed_ = true;
 }
 
 Routine::promise_type& Scheduler::Leaf(Routine::promise_type& root) {
@@ -73,28 +82,47 @@ bool Scheduler::Due(const Routine::promise_type& leaf) const {
 }
 
 void Scheduler::Tick() {
+    // Most frames only wait out timed waits: nothing to look at before the first of them is due.
+    if (!changed_ && !everyFrame_ && clock_.Time() + TimeEpsilon < soonestScaled_ &&
+        clock_.UnscaledTime() + TimeEpsilon < soonestUnscaled_)
+        return;
+    changed_ = false;
+    everyFrame_ = false;
+    soonestScaled_ = soonestUnscaled_ = std::numeric_limits<double>::infinity();
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto state = routines_[i];
+        // Routines started meanwhile may move the list, never the state: Collect runs after the pass.
+        RoutineState* state = routines_[i].get();
         if (state->Ended()) continue;
         auto& root = state->routine.handle_.promise();
-        auto& leaf = Leaf(root);
-        if (!Due(leaf)) continue;
-        leaf.wait = Routine::Wait::None;
-        // A routine that ends hands over to the one waiting for it, up the chain.
-        auto* step = &leaf;
-        Routine::Handle::from_promise(*step).resume();
-        while (Routine::Handle::from_promise(*step).done() && step->parent) {
-            step = step->parent;
+        auto* leaf = &Leaf(root);
+        if (Due(*leaf)) {
+            leaf->wait = Routine::Wait::None;
+            // A routine that ends hands over to the one waiting for it, up the chain.
+            auto* step = leaf;
             Routine::Handle::from_promise(*step).resume();
+            while (Routine::Handle::from_promise(*step).done() && step->parent) {
+                step = step->parent;
+                Routine::Handle::from_promise(*step).resume();
+            }
+            if (state->routine.Done()) {
+                Report(root.exception);
+                continue;
+            }
+            leaf = &Leaf(root);
+            Arm(*leaf);
         }
-        if (state->routine.Done()) {
-            Report(root.exception);
-        } else {
-            Arm(Leaf(root));
-        }
+        Expect(*leaf);
     }
     Collect();
+}
+
+void Scheduler::Expect(const Routine::promise_type& leaf) {
+    switch (leaf.wait) {
+        case Routine::Wait::Scaled: soonestScaled_ = std::min(soonestScaled_, leaf.until); break;
+        case Routine::Wait::Unscaled: soonestUnscaled_ = std::min(soonestUnscaled_, leaf.until); break;
+        default: everyFrame_ = true;  // the next frame, or whenever another routine ends
+    }
 }
 
 void Scheduler::Collect() {

@@ -133,10 +133,11 @@ inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transfor
 // One started routine, shared by the scheduler and the handles that name it.
 struct RoutineState {
     Routine routine;
-    std::shared_ptr<Anchor> owner;  // empty when the routine belongs to nobody
+    Ref<const Object> owner;
+    bool owned = false;  // false when the routine belongs to nobody
     bool stopped = false;
 
-    bool OwnerGone() const { return owner && owner->object == nullptr; }
+    bool OwnerGone() const { return owned && !owner; }
     bool Ended() const { return stopped || routine.Done() || OwnerGone(); }
 };
 
@@ -175,9 +176,16 @@ private:
     bool Due(const Routine::promise_type& leaf) const;
     static Routine::promise_type& Leaf(Routine::promise_type& root);
     static void Report(const std::exception_ptr& error);
+    void Expect(const Routine::promise_type& leaf);
 
     const Clock& clock_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    // When the next Tick may resume anything, as the last one left the waits; a start or a stop
+    // since then makes it look again.
+    bool changed_ = false;
+    bool everyFrame_ = false;
+    double soonestScaled_ = 0;
+    double soonestUnscaled_ = 0;
 };
 
 // A routine that calls `action` after `delay` scaled seconds.
