@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "platform/Ref.h"
@@ -42,10 +43,20 @@ public:
 
     bool enabled = true;
 
+    // A number for each class, handed out on first use: components are registered under their
+    // own class's number, searches by type use the searched type's.
+    template <class T>
+    static std::size_t KindOf() {
+        static const std::size_t kind = nextKind_++;
+        return kind;
+    }
+
 private:
+    static inline std::size_t nextKind_ = 0;
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
+    std::size_t kind_ = 0;  // the engine's number for this component's class
     bool awoken_ = false;
     bool started_ = false;
     bool needsUpdate_ = true;

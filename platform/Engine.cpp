@@ -55,8 +55,42 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject* object) {
     return owned;
 }
 
-void Engine::RegisterComponent(Component* component, ScreenControl* control, PressArea* area) {
+Engine::KindEntry& Engine::Kind(std::size_t kind, Component* sample) const {
+    if (kind >= kinds_.size()) kinds_.resize(kind + 1);
+    KindEntry& entry = kinds_[kind];
+    // Indices made since this class was last seen are tested once, on any of its components: the
+    // answer and the offset are the same for every object of one class.
+    for (; entry.checked < indexCasts_.size(); ++entry.checked) {
+        auto [index, cast] = indexCasts_[entry.checked];
+        if (void* typed = cast(sample))
+            entry.memberships.push_back({index, static_cast<char*>(typed) - reinterpret_cast<char*>(sample)});
+    }
+    return entry;
+}
+
+void Engine::AddToIndices(Component* component, std::size_t kind) {
+    for (const auto& membership : Kind(kind, component).memberships)
+        membership.index->members.push_back({Ref<Component>(component), reinterpret_cast<char*>(component) + membership.offset});
+}
+
+Engine::TypeIndex& Engine::NewIndex(std::size_t type, Cast cast) const {
+    if (type >= indexOfType_.size()) indexOfType_.resize(type + 1);
+    indexOfType_[type] = std::make_unique<TypeIndex>();
+    TypeIndex& index = *indexOfType_[type];
+    indexCasts_.emplace_back(&index, cast);
+    for (const auto& ref : components_)
+        if (Component* c = ref.Get()) {
+            KindEntry& entry = Kind(c->kind_, c);
+            if (!entry.memberships.empty() && entry.memberships.back().index == &index)
+                index.members.push_back({ref, reinterpret_cast<char*>(c) + entry.memberships.back().offset});
+        }
+    return index;
+}
+
+void Engine::RegisterComponent(Component* component, std::size_t kind, ScreenControl* control, PressArea* area) {
+    component->kind_ = kind;
     components_.emplace_back(component);
+    if (!indexCasts_.empty()) AddToIndices(component, kind);
     updating_.emplace_back(component);
     if (control) screenControls_.emplace_back(control);
     if (area) pressAreas_.emplace_back(area);
@@ -181,6 +215,8 @@ void Engine::SweepRegistry() {
     std::erase_if(updating_, gone);
     std::erase_if(screenControls_, gone);
     std::erase_if(pressAreas_, gone);
+    for (const auto& index : indexOfType_)
+        if (index) std::erase_if(index->members, [](const TypeIndex::Member& m) { return !m.component; });
 }
 
 void Engine::RegisterScene(std::string name, std::function<void(Engine&)> build) {

@@ -58,17 +58,15 @@ public:
     // First active component of type T in creation order, or nullptr.
     template <class T>
     T* FindObjectOfType() const {
-        for (const auto& ref : components_)
-            if (auto* c = ref.Get(); c && c->IsActiveAndEnabled())
-                if (auto* found = dynamic_cast<T*>(c)) return found;
+        for (const auto& member : Index<T>().members)
+            if (Component* c = member.component.Get(); c && c->IsActiveAndEnabled()) return static_cast<T*>(member.typed);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> all;
-        for (const auto& ref : components_)
-            if (auto* c = ref.Get(); c && c->IsActiveAndEnabled())
-                if (auto* found = dynamic_cast<T*>(c)) all.push_back(found);
+        for (const auto& member : Index<T>().members)
+            if (Component* c = member.component.Get(); c && c->IsActiveAndEnabled()) all.push_back(static_cast<T*>(member.typed));
         return all;
     }
 
@@ -94,13 +92,48 @@ public:
     // Runs one frame with the given unscaled time step in seconds.
     void Step(double unscaledStep);
 
-    // Engine side of the object lifecycle.
-    void RegisterComponent(Component* component, ScreenControl* control, PressArea* area);
+    // Engine side of the object lifecycle. `kind` names the component's own class (Component::KindOf).
+    void RegisterComponent(Component* component, std::size_t kind, ScreenControl* control, PressArea* area);
+
     void QueueDestroy(GameObject* object);
     void NotifyActivation(GameObject& object, bool active);
 
 private:
     friend class GameObject;
+
+    // The components of one type, base or interface, in creation order: searches by type read
+    // this list instead of asking every component.
+    struct TypeIndex {
+        struct Member {
+            Ref<Component> component;
+            void* typed;  // the component as the indexed type
+        };
+        std::vector<Member> members;
+    };
+    // What a class of component is indexed under, and where the indexed type sits in it.
+    struct KindEntry {
+        struct Membership {
+            TypeIndex* index;
+            std::ptrdiff_t offset;
+        };
+        std::vector<Membership> memberships;
+        std::size_t checked = 0;  // indices tested so far, by their order in indexCasts_
+    };
+    using Cast = void* (*)(Component*);
+    template <class T>
+    static void* CastTo(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    template <class T>
+    TypeIndex& Index() const {
+        const std::size_t type = Component::KindOf<T>();
+        if (type < indexOfType_.size() && indexOfType_[type]) return *indexOfType_[type];
+        return NewIndex(type, &CastTo<T>);
+    }
+    TypeIndex& NewIndex(std::size_t type, Cast cast) const;
+    KindEntry& Kind(std::size_t kind, Component* sample) const;
+    void AddToIndices(Component* component, std::size_t kind);
+
     void AwakePending();
     void NotifySubtree(GameObject& object, bool active);
     void SweepRegistry();
@@ -120,6 +153,10 @@ private:
     std::unique_ptr<TweenRunner> tweens_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<Component>> components_;
+    // Made on the first search for a type, kept up to date from then on.
+    mutable std::vector<std::unique_ptr<TypeIndex>> indexOfType_;  // by KindOf the indexed type
+    mutable std::vector<std::pair<TypeIndex*, Cast>> indexCasts_;  // in the order the indices were made
+    mutable std::vector<KindEntry> kinds_;                         // by KindOf the component's class
     std::vector<Ref<ScreenControl>> screenControls_;
     std::vector<Ref<PressArea>> pressAreas_;
     std::vector<Ref<Component>> updating_;  // components that may still want Update, in creation order

@@ -90,11 +90,11 @@ void GameObject::PropagateActivation(bool wasActive) {
     if (isActive != wasActive) engine_->NotifyActivation(*this, isActive);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, ScreenControl* control, PressArea* area) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::size_t kind, ScreenControl* control, PressArea* area) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
-    engine_->RegisterComponent(raw, control, area);
+    engine_->RegisterComponent(raw, kind, control, area);
 }
 
 void GameObject::Destroy() {

@@ -54,7 +54,7 @@ public:
         PressArea* area = nullptr;
         if constexpr (std::is_base_of_v<ScreenControl, T>) control = raw;
         if constexpr (std::is_base_of_v<PressArea, T>) area = raw;
-        Attach(std::move(component), control, area);
+        Attach(std::move(component), Component::KindOf<T>(), control, area);
         return raw;
     }
 
@@ -92,7 +92,7 @@ public:
 
 private:
     friend class Engine;
-    void Attach(std::unique_ptr<Component> component, ScreenControl* control, PressArea* area);
+    void Attach(std::unique_ptr<Component> component, std::size_t kind, ScreenControl* control, PressArea* area);
     void PropagateActivation(bool wasActive);
     // Recomputes the cached hierarchy flag of this subtree after a change of activation or parent.
     void RefreshActivation();

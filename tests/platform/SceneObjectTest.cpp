@@ -330,6 +330,33 @@ TEST_F(SceneObjectTest, FindObjectOfTypeSkipsInactiveObjectsAndDisabledComponent
     EXPECT_EQ(engine.FindObjectOfType<Square>(), nullptr);
 }
 
+// Searches by a base or an interface see components of every class that has it, made before or
+// after the first search, in creation order, and lose them when they are destroyed.
+TEST_F(SceneObjectTest, SearchesByTypeFollowComponentsMadeAndDestroyedAfterTheFirstSearch) {
+    struct Triangle : Component, Shape {
+        int Corners() const override { return 3; }
+    };
+    GameObject* holder = engine.CreateObject("holder");
+    auto* square = holder->AddComponent<Square>();
+    EXPECT_EQ(engine.FindObjectsOfType<Shape>(), (std::vector<Shape*>{square}));
+    EXPECT_EQ(engine.FindObjectOfType<Triangle>(), nullptr);
+
+    auto* triangle = engine.CreateObject("later")->AddComponent<Triangle>();
+    auto* square2 = engine.CreateObject("last")->AddComponent<Square>();
+    const std::vector<Shape*> all{square, triangle, square2};
+    EXPECT_EQ(engine.FindObjectsOfType<Shape>(), all);
+    // The pointers handed out are the interface's own, so calls through them land.
+    int corners = 0;
+    for (Shape* shape : engine.FindObjectsOfType<Shape>()) corners += shape->Corners();
+    EXPECT_EQ(corners, 11);
+    EXPECT_EQ(engine.FindObjectOfType<Triangle>(), triangle);
+
+    holder->Destroy();
+    backend.Frame();
+    EXPECT_EQ(engine.FindObjectsOfType<Shape>(), (std::vector<Shape*>{triangle, square2}));
+    EXPECT_EQ(engine.FindObjectsOfType<Component>().size(), 2u);
+}
+
 TEST_F(SceneObjectTest, ComponentLookUpOnTheObjectAndInChildren) {
     GameObject* root = engine.CreateObject("root");
     GameObject* child = engine.CreateObject("child", root);
