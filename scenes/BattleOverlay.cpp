@@ -11,6 +11,7 @@
 #include "battle/Master.h"
 #include "battle/PlayerBannerFiller.h"
 #include "battle/TurnHint.h"
+#include "game/RunMenu.h"
 #include "game/SkillPopUp.h"
 #include "game/ShiningAnimation.h"
 #include "platform/ui/ParticleEffect.h"
@@ -33,6 +34,7 @@ namespace {
 // [SECTION] Authored numbers. The bars' cells: ten trophies 120 wide from the left end; hearts 148
 // wide, the first centred at 103. The bars are drawn smaller than that by their scale.
 constexpr int OverlayOrder = 10;
+constexpr int MenuOrder = 20;  // the menu and its panels lie over the overlay
 constexpr float TrophyCell = 120;
 constexpr int TrophyCells = 10;
 constexpr float HeartStep = 148;
@@ -348,6 +350,9 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
     buttons->pausedNotice = paused;
 
     Battle::UI::MatchEnd* matchEnd = BuildMatchEnd(canvas, size);
-    matchEnd->toHide = {controls, paused, &turnHint->gameObject()};
+    // The menu's button sits between the banners; once the result is in, the way on is the pop-up.
+    RunMenu* menu = BuildRunMenu(size, {size.x / 2, size.y - 50}, MenuOrder,
+                                 matchEnd->getRewardPanel->GetComponent<GetRewardPanel>());
+    matchEnd->toHide = {controls, paused, &turnHint->gameObject(), menu->button};
     master.matchEnd = matchEnd;
 }

@@ -1,6 +1,8 @@
 #include "scenes/RunPanels.h"
 
+#include "game/RunMenu.h"
 #include "platform/Ref.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/PanelBuilders.h"
 
 using namespace panels;
@@ -25,4 +27,45 @@ GetRewardPanel* BuildRunSummary(GameObject* parent, Vec2 size) {
     summary->continueBtn = &next->gameObject();
     panel->SetActive(false);
     return summary;
+}
+
+RunMenu* BuildRunMenu(Vec2 size, Vec3 buttonAt, int sortingOrder, GetRewardPanel* summary) {
+    GameObject* canvas = screen::MakeCanvas("RunMenuCanvas", sortingOrder);
+    auto* menu = canvas->AddComponent<RunMenu>();
+    const platform::Ref<RunMenu> menuRef = menu;
+    const auto bind = [menuRef](platform::Button* button, void (RunMenu::*handler)()) {
+        button->AddListener([menuRef, handler] {
+            if (menuRef) (menuRef.Get()->*handler)();
+        });
+    };
+
+    platform::Button* open = MakeFramedButton("MenuButton", canvas, "☰", buttonAt, {84, 84}, Card);
+    bind(open, &RunMenu::Open);
+    menu->button = &open->gameObject();
+
+    GameObject* panel = screen::MakePanel("MenuPanel", canvas, {size.x / 2, size.y / 2}, size);
+    panel->GetComponent<platform::Image>()->color = Dim;
+    GameObject* card = MakeFramed("Card", panel, {0, -10}, {460, 420}, Card, 5);
+    MakeFramed("Ribbon", panel, {0, 200}, {360, 76}, CoinColor, 4);
+    MakeText("Title", panel, "Menu", {0, 200}, 40, {320, 60});
+    bind(MakeFramedButton("ResumeButton", card, "▶️ Resume", {0, 80}, {320, 84}, ContinueColor), &RunMenu::Resume);
+    bind(MakeFramedButton("SettingsButton", card, "⚙️ Settings", {0, -20}, {320, 84}, ToggleColor), &RunMenu::OpenSettings);
+    bind(MakeFramedButton("AbandonButton", card, "🏳️ Abandon run", {0, -120}, {320, 84}, LifeColor), &RunMenu::AskToAbandon);
+    panel->SetActive(false);
+    menu->panel = panel;
+
+    GameObject* confirmation = screen::MakePanel("AbandonConfirmation", canvas, {size.x / 2, size.y / 2}, size);
+    confirmation->GetComponent<platform::Image>()->color = Dim;
+    GameObject* ask = MakeFramed("Card", confirmation, {0, 0}, {640, 330}, Card, 5);
+    MakeText("Question", ask, "Abandon this run?", {0, 100}, 36, {580, 50}, Gold);
+    MakeText("Explain", ask, "It ends here as if the last heart were lost.\nThe run summary comes next.", {0, 28}, 24,
+             {600, 70});
+    bind(MakeFramedButton("KeepPlayingButton", ask, "Keep playing", {-150, -90}, {260, 84}, ContinueColor), &RunMenu::KeepPlaying);
+    bind(MakeFramedButton("AbandonYesButton", ask, "Abandon", {150, -90}, {260, 84}, LifeColor), &RunMenu::Abandon);
+    confirmation->SetActive(false);
+    menu->confirmation = confirmation;
+
+    menu->settings = BuildSettingsPanel(canvas, size, false);
+    menu->runSummary = summary;
+    return menu;
 }

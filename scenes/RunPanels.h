@@ -8,3 +8,9 @@
 
 // The end-of-run summary over the whole screen, inactive until the run ends.
 GetRewardPanel* BuildRunSummary(platform::GameObject* parent, platform::Vec2 screenSize);
+
+class RunMenu;
+
+// The menu button at `buttonAt` and the menu, its confirmation and its settings panel over the
+// whole screen, on a canvas of their own at `sortingOrder`. Abandoning opens `summary`.
+RunMenu* BuildRunMenu(platform::Vec2 screenSize, platform::Vec3 buttonAt, int sortingOrder, GetRewardPanel* summary);

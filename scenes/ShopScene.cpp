@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/SkillPopUp.h"
+#include "scenes/RunPanels.h"
 #include "model/Content.h"
 #include "platform/Blueprint.h"
 #include "platform/Camera.h"
@@ -72,6 +73,8 @@ constexpr int LiftOrder = 50;  // a held thing draws over everything else on the
 constexpr float HeldLift = 0.9f;  // a held thing rides above the finger that holds it
 constexpr int MarkerOrder = 80;
 constexpr int HoverOrder = 40;  // over the cards at rest, under the held one
+constexpr int RunSummaryOrder = 30;  // over the menu, which it replaces when the run is abandoned
+constexpr int RunMenuOrder = 20;
 
 // [SECTION] Colours.
 const Color TableColor = Color::FromRgba(0x6a4226ff);
@@ -564,4 +567,14 @@ void BuildShopScene(Engine& engine) {
     ui->hearts = MakeCounter("Hearts", canvas, {screen.x - 494, screen.y - 26}, "❤️", "Hearts", "5", 176);
     ui->time = MakeCounter("Time", canvas, {screen.x - 316, screen.y - 26}, "⏳", "Turn", "1", 160);
     ui->win = MakeCounter("Win", canvas, {screen.x - 120, screen.y - 26}, "🏆", "Wins", "0/10", 200);
+
+    // The menu, and the run summary it opens when the run is abandoned here: the team on the table.
+    GetRewardPanel* summary = BuildRunSummary(screen::MakeCanvas("RunSummaryCanvas", RunSummaryOrder), screen);
+    summary->finalTeam = [masterRef] {
+        GetRewardPanel::Team team;
+        if (masterRef && masterRef->playerCollection)
+            for (MenuUnit* unit : masterRef->playerCollection->Units()) team.push_back(unit->creationInfo);
+        return team;
+    };
+    BuildRunMenu(screen, {screen.x - 54, screen.y - 104}, RunMenuOrder, summary);
 }

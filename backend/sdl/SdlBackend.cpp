@@ -76,7 +76,8 @@ void Note(const std::string& message) { std::fprintf(stderr, "tavrinel: %s\n", m
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_z: return Key::Z;
-        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;  // a phone's back button
         case SDLK_SPACE: return Key::Space;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return Key::Enter;

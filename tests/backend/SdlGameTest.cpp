@@ -1,6 +1,6 @@
 // A shop turn and a battle of the real game, played through the desktop window with scripted pointer
-// input: press Play, drag a unit from the shop into the team, press Battle, tap the battle until
-// the match ends. Positions come from the scene objects, so a new layout does not break the test.
+// input: press Play, drag a unit from the shop into the team, open the menu and its settings and
+// go on, press Battle, tap the battle until the match ends. Positions come from the scene objects, so a new layout does not break the test.
 #include <gtest/gtest.h>
 
 #ifdef TAVRINEL_HAS_SDL
@@ -104,6 +104,24 @@ TEST_F(SdlGameTest, AShopTurnAndABattlePlayedWithThePointer) {
     Play(fmt::format("move {} {}\nrelease {} {}\nwait 1", cell.x, cell.y, cell.x, cell.y));
     EXPECT_EQ(CoinManager::Count, coins - 3);  // the drop bought the unit
 
+    // The menu: open it, look at the settings, close them and go on; the shop stood still meanwhile.
+    auto tapOn = [&](std::string_view name) {
+        const GameObject* object = Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        const Vec2 on = OnScreen(*object);
+        Play(fmt::format("tap {} {}\nwait 0.3", on.x, on.y));
+    };
+    tapOn("MenuButton");
+    ASSERT_NE(Find("MenuPanel"), nullptr);
+    EXPECT_EQ(world.engine().clock.timeScale, 0);
+    tapOn("SettingsButton");
+    const auto menuShot = Shot("game-menu-settings.png");
+    tapOn("CloseButton");
+    EXPECT_EQ(Find("SettingsPanel"), nullptr);
+    tapOn("ResumeButton");
+    EXPECT_EQ(Find("MenuPanel"), nullptr);
+    EXPECT_EQ(world.engine().clock.timeScale, 1);
+
     const GameObject* battle = Find("BattleButton");
     ASSERT_NE(battle, nullptr) << "the battle button shows once the team has a unit";
     const Vec2 battleAt = OnScreen(*battle);
@@ -124,7 +142,7 @@ TEST_F(SdlGameTest, AShopTurnAndABattlePlayedWithThePointer) {
     EXPECT_EQ(Storage::PlayerInfo::timeCount, turn + 1);
     const auto endShot = Shot("game-end.png");
 
-    for (const auto& file : {dragShot, battleShot, endShot}) {
+    for (const auto& file : {dragShot, menuShot, battleShot, endShot}) {
         const backend::Picture picture = SdlBackend::LoadPicture(file);
         ASSERT_EQ(picture.width, 1280) << file;
         // Something is drawn: the picture is not one flat colour.

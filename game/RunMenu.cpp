@@ -1,0 +1,54 @@
+#include "game/RunMenu.h"
+
+#include "model/PlayerInfo.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+
+void RunMenu::Update() {
+    if (!gameObject().engine().input.GetKeyDown(platform::Key::Escape)) return;
+    if (runSummary && runSummary->gameObject().activeSelf()) return;  // the run is over
+    if (Shown(settings) && open) {
+        SetShown(settings, false);
+    } else if (Shown(confirmation)) {
+        KeepPlaying();
+    } else if (open) {
+        Resume();
+    } else if (button && button->ActiveInHierarchy()) {
+        Open();
+    }
+}
+
+void RunMenu::Open() {
+    if (open) return;
+    open = true;
+    auto& clock = gameObject().engine().clock;
+    resumeTimeScale = clock.timeScale;
+    clock.timeScale = 0;
+    SetShown(panel, true);
+}
+
+void RunMenu::Resume() {
+    if (!open) return;
+    open = false;
+    SetShown(settings, false);
+    SetShown(confirmation, false);
+    SetShown(panel, false);
+    gameObject().engine().clock.timeScale = resumeTimeScale;
+}
+
+void RunMenu::OpenSettings() { SetShown(settings, true); }
+
+void RunMenu::AskToAbandon() { SetShown(confirmation, true); }
+
+void RunMenu::KeepPlaying() { SetShown(confirmation, false); }
+
+void RunMenu::Abandon() {
+    Storage::PlayerInfo::heartsCount = 0;
+    Storage::PlayerInfo::lostBattle = true;
+    SetShown(confirmation, false);
+    SetShown(panel, false);
+    SetShown(button, false);
+    open = false;
+    // The scene stays still under the summary; its continue button comes on real time.
+    if (auto* summary = runSummary.Get()) summary->gameObject().SetActive(true);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "game/GetRewardPanel.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+// The menu of the shop and the battle. Its button, or Escape (a phone's back button), opens it over
+// the scene, which stands still meanwhile; Resume goes on where the scene stood, Settings opens the
+// settings over it, and Abandon run asks first and then ends the run as losing the last heart does:
+// no hearts left and the run summary, which leads to the main menu. Escape steps back one panel.
+class RunMenu : public platform::Component {
+public:
+    platform::Ref<platform::GameObject> button;        // while it is hidden, Escape does nothing
+    platform::Ref<platform::GameObject> panel;         // Resume, Settings, Abandon run
+    platform::Ref<platform::GameObject> confirmation;  // asks before abandoning
+    platform::Ref<platform::GameObject> settings;
+    platform::Ref<GetRewardPanel> runSummary;
+
+    void Update() override;
+
+    void Open();
+    void Resume();
+    void OpenSettings();
+    void AskToAbandon();
+    void KeepPlaying();  // the confirmation's No
+    void Abandon();      // the confirmation's Yes
+
+    bool IsOpen() const { return open; }
+
+private:
+    static bool Shown(const platform::Ref<platform::GameObject>& object) { return object && object->activeSelf(); }
+    static void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
+        if (auto* target = object.Get()) target->SetActive(shown);
+    }
+
+    bool open = false;
+    float resumeTimeScale = 1;  // the scene's own, paused or not, given back on Resume
+};
