@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -68,9 +69,21 @@ std::optional<float> ParseSize(std::string_view value, float current) {
         percent = true;
         value.remove_suffix(1);
     }
-    float number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size() || number <= 0) return std::nullopt;
+    // Digits with an optional fraction are all a size needs; the browser's standard library has no
+    // floating-point from_chars.
+    const std::size_t point = std::min(value.find('.'), value.size());
+    std::uint32_t whole = 0, fraction = 0;
+    const auto wholePart = std::from_chars(value.data(), value.data() + point, whole);
+    if (wholePart.ec != std::errc() || wholePart.ptr != value.data() + point) return std::nullopt;
+    float number = static_cast<float>(whole);
+    if (point < value.size()) {
+        const std::string_view digits = value.substr(point + 1);
+        if (digits.empty() || digits.size() > 6) return std::nullopt;
+        const auto fractionPart = std::from_chars(digits.data(), digits.data() + digits.size(), fraction);
+        if (fractionPart.ec != std::errc() || fractionPart.ptr != digits.data() + digits.size()) return std::nullopt;
+        number += static_cast<float>(fraction) / static_cast<float>(std::pow(10.0, digits.size()));
+    }
+    if (number <= 0) return std::nullopt;
     return percent ? current * number / 100 : number;
 }
 

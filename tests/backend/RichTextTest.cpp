@@ -34,11 +34,13 @@ TEST(RichText, TagsOpenAndCloseStyles) {
         {"a <b>bold</b> word", "[]a [b]bold[] word"},
         {"<b><i>both</i> bold</b>", "[bi]both[b] bold"},
         {"<size=30>big</size> <size=50%>half</size>", "[30]big[] [10]half"},
+        {"<size=22.5>a</size> <size=150.5%>b</size>", "[22]a[] [30]b"},
         {"<color=#ff0000>red</color> and <color=#00ff0080>faint</color>", "[c]red[] and [c]faint"},
         {"<color=red>named</color>", "[c]named"},
         // Tags the labels do not know, broken ones and stray closers stay as text or are harmless.
         {"<u>under</u>", "[]<u>under</u>"},
         {"<size=x>odd", "[]<size=x>odd"},
+        {"<size=1.>odd", "[]<size=1.>odd"},
         {"<color=#12>odd", "[]<color=#12>odd"},
         {"a < b", "[]a < b"},
         {"</b>x", "[]x"},
