@@ -302,6 +302,12 @@ int RunShop(const AppOptions& app, const ShopOptions& options) {
     }
     backend.Frame();  // the opening sequence
     backend.RunFor(options.settle);
+    // The tier pop-up takes every press while it is open; a tap closes it, as a player would first.
+    if (auto* tiers = engine.FindObjectOfType<Game::TierController>())
+        if (platform::GameObject* popup = tiers->popup.Get(); popup && popup->ActiveInHierarchy()) {
+            backend.Tap(popup->Position().XY());
+            backend.Frame();
+        }
 
     HeadlessPlayer player(engine, backend);
     std::printf("turn %d, seed %llu, maximum tier %d\n", options.turn, static_cast<unsigned long long>(options.seed),

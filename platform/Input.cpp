@@ -20,6 +20,7 @@ bool PressArea::Contains(Vec2 world) const {
 }
 
 bool ScreenControl::Contains(Vec2 screen) const {
+    if (coversScreen) return true;
     return InBox(screen, gameObject().Position(), size, gameObject().LossyScale());
 }
 
@@ -34,15 +35,30 @@ bool Input::GetKeyDown(Key key) const {
     return std::find(keysThisFrame_.begin(), keysThisFrame_.end(), key) != keysThisFrame_.end();
 }
 
+namespace {
+bool Inside(const GameObject& object, const GameObject* scope) {
+    if (!scope) return false;
+    for (const GameObject* o = &object; o; o = o->Parent())
+        if (o == scope) return true;
+    return false;
+}
+}  // namespace
+
 ScreenControl* Input::ControlAt(Vec2 screen) const {
     if (!engine_) return nullptr;
+    const auto controls = engine_->ScreenControls();
+    ScreenControl* cover = nullptr;
+    for (auto* control : controls)
+        if (control->coversScreen && (!cover || control->SortingOrder() >= cover->SortingOrder())) cover = control;
+    const GameObject* popUp = cover ? cover->gameObject().Parent() : nullptr;
     ScreenControl* top = nullptr;
-    for (auto* control : engine_->ScreenControls()) {
-        if (!control->Contains(screen)) continue;
+    for (auto* control : controls) {
+        if (control->coversScreen || !control->Contains(screen)) continue;
+        if (cover && control->SortingOrder() <= cover->SortingOrder() && !Inside(control->gameObject(), popUp)) continue;
         // Later controls draw over earlier ones on the same canvas order.
         if (!top || control->SortingOrder() >= top->SortingOrder()) top = control;
     }
-    return top;
+    return top ? top : cover;
 }
 
 GameObject* Input::PressAreaAt(Vec2 screen) const {

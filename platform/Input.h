@@ -40,6 +40,9 @@ class ScreenControl : public Component {
 public:
     Vec2 size{100, 40};  // centred on the object, in screen units at scale 1
     bool interactable = true;
+    // Behind a pop-up: takes every press on the screen, whatever its size, except those on controls
+    // inside its parent (the pop-up) and on canvases sorted above it. The topmost such control wins.
+    bool coversScreen = false;
     virtual void OnPointerClick() {}
     bool Contains(Vec2 screen) const;
     int SortingOrder() const;  // of the canvas it sits under

@@ -128,7 +128,7 @@ void BuildRatePrompt(GameObject* canvas, Vec2 screenSize) {
     GameObject* holder = Make("Rate", canvas);
     auto* rate = holder->AddComponent<Main_menu::Rate>();
     GameObject* panel = MakePanel("RatePanel", holder, {screenSize.x / 2, screenSize.y / 2}, {600, 330});
-    MakeShape("Dim", panel, "rect", {}, screenSize, DimColor, -1);  // the room behind goes dark
+    MakePressBlocker(panel, DimColor);  // the room behind goes dark and takes no presses
     MakeShape("Mug", panel, "🍻", {0, 118}, {72, 72}, {}, 1);
     GameObject* love = Make("LovePart", panel);
     MakeLabel("Question", love, "Enjoying your nights at the tavern?", {0, 45}, 28, {540, 50});

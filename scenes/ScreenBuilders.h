@@ -3,6 +3,7 @@
 // Small builders for the screen-space parts of the main menu, the shop and the battle overlay.
 // Positions are in screen units (1280 x 720, origin bottom-left) under a canvas. The look is a warm
 // tavern: dark stained wood, brass rims, parchment text.
+#include <functional>
 #include <string>
 
 #include "platform/Component.h"
@@ -114,6 +115,31 @@ inline platform::GameObject* MakePanel(const std::string& name, platform::GameOb
     panel->AddComponent<platform::ScreenControl>()->size = size;
     MakeFrame(panel, size);
     return panel;
+}
+
+// Behind a pop-up: takes every press around it, so nothing under an open pop-up reacts (see
+// ScreenControl::coversScreen). `onPress` is what a press around the pop-up does, if anything.
+class PressBlocker : public platform::ScreenControl {
+public:
+    std::function<void()> onPress;
+
+    PressBlocker() { coversScreen = true; }
+    void OnPointerDown() override {
+        if (onPress) onPress();
+    }
+};
+
+// Gives a pop-up its press blocker, shown and hidden with it; a visible `dim` also darkens the
+// screen behind it. Every pop-up panel gets one.
+inline PressBlocker* MakePressBlocker(platform::GameObject* popUp, platform::Color dim = {0, 0, 0, 0}) {
+    platform::GameObject* object = Make("PressBlocker", popUp);
+    auto* blocker = object->AddComponent<PressBlocker>();
+    if (dim.a > 0) {
+        const platform::Vec2 screenSize = platform::Engine::Current().screenSize;
+        const platform::Vec3 centre = platform::Vec3(screenSize * 0.5f) - popUp->Position();
+        MakeShape("Dim", object, "rect", centre, screenSize, dim, -1);
+    }
+    return blocker;
 }
 
 // A button in a colour of its own: a rounded face with a darker lip under it and a light top.

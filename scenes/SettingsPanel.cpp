@@ -35,7 +35,7 @@ public:
 GameObject* BuildSettingsPanel(GameObject* canvas, Vec2 screenSize, bool withMainMenu) {
     const Vec2 size{600, 620};
     GameObject* panel = MakePanel("SettingsPanel", canvas, {screenSize.x / 2, screenSize.y / 2}, size);
-    MakeShape("Dim", panel, "rect", {}, screenSize, DimColor, -1);
+    MakePressBlocker(panel, DimColor);
     auto* settings = panel->AddComponent<Main_menu::Settings>();
     settings->mailUrl = MailUrl;
     MakeLabel("Title", panel, "⚙️ Settings", {0, 258}, 34, {320, 50})->color = TitleColor;

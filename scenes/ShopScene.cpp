@@ -492,6 +492,11 @@ void BuildShopScene(Engine& engine) {
     GameObject* tierPopup = screen::Make("TierPopup", canvas, {screen.x / 2 - 170, screen.y / 2 + 20});
     auto* closer = tierPopup->AddComponent<PointerBlocked>();
     closer->size = tierSize;
+    // "Tap to go on": a press around the pop-up closes it too, and never reaches the table.
+    const platform::Ref<GameObject> tierRef = tierPopup;
+    screen::MakePressBlocker(tierPopup)->onPress = [tierRef] {
+        if (tierRef) tierRef->SetActive(false);
+    };
     auto* tierPanel = tierPopup->AddComponent<platform::Image>();
     tierPanel->size = tierSize;
     tierPanel->color = PopUpColor;

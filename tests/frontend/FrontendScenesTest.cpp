@@ -131,6 +131,22 @@ TEST_F(FrontendScenesTest, RatingPromptShowsAfterTheThirdRunAndLaterPutsItOff) {
     EXPECT_FALSE(world.preferences().HasKey("RatePressed"));
 }
 
+TEST_F(FrontendScenesTest, PopUpPanelsTakeThePressesAroundThem) {
+    world.preferences().SetInt("levelCount", 3);
+    Load("MainMenu");
+    RunFor(0.6);
+    ASSERT_NE(Named("RatePanel"), nullptr);
+    // The settings button lies in the dimmed room, outside the prompt's panel.
+    TapOn("SettingsButton");
+    EXPECT_EQ(Named("SettingsPanel"), nullptr);
+    EXPECT_NE(Named("RatePanel"), nullptr);
+    TapOn("YesButton");
+    TapOn("LaterButton");
+    EXPECT_EQ(Named("RatePanel"), nullptr);
+    TapOn("SettingsButton");
+    EXPECT_NE(Named("SettingsPanel"), nullptr);
+}
+
 TEST_F(FrontendScenesTest, BattleOverlayIsWiredIntoTheController) {
     Storage::TemporaryStorage::ResetValues();
     Storage::TemporaryStorage::creationInfos->push_back(

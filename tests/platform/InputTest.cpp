@@ -176,6 +176,65 @@ TEST_F(InputTest, TheTopmostControlTakesThePress) {
     EXPECT_EQ(events, (Events{"popup down", "later over down"}));
 }
 
+TEST_F(InputTest, AControlThatCoversTheScreenTakesEveryPressAroundItsPopUp) {
+    GameObject* overlayCanvas = engine.CreateObject("overlay canvas");
+    overlayCanvas->AddComponent<Canvas>()->sortingOrder = 5;
+    Area("table", {500, 500}, {100, 100});
+    Control("menu button", {100, 100}, {40, 40});
+    GameObject* popUp = engine.CreateObject("pop-up", canvas);
+    popUp->localPosition = {300, 300};
+    Control("pop-up button", {0, 0}, {40, 40}, popUp);
+    RecordingControl* blocker = Control("blocker", {0, 0}, {1, 1}, popUp);  // its size does not matter
+    blocker->coversScreen = true;
+    Control("overlay button", {700, 100}, {40, 40}, overlayCanvas);  // drawn above the pop-up
+    Control("later button", {100, 300}, {40, 40});                    // made later, same canvas
+
+    const struct {
+        Vec2 at;
+        const char* takenBy;
+    } cases[] = {
+        {{100, 100}, "blocker"},         // a control under the pop-up's canvas order
+        {{500, 500}, "blocker"},         // a press area in the world
+        {{100, 300}, "blocker"},         // creation order does not let a later control through
+        {{900, 650}, "blocker"},         // nothing at all
+        {{300, 300}, "pop-up button"},   // the pop-up's own control
+        {{700, 100}, "overlay button"},  // a canvas above the pop-up
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        backend.Press(c.at);
+        backend.Release(c.at);
+        backend.Frame();
+        EXPECT_EQ(events, (Events{std::string(c.takenBy) + " down", std::string(c.takenBy) + " up",
+                                  std::string(c.takenBy) + " click"}))
+            << c.at.x << "," << c.at.y;
+    }
+
+    // Closed, everything below takes its presses again.
+    popUp->SetActive(false);
+    events.clear();
+    backend.Tap({100, 100});
+    backend.Tap({500, 500});
+    EXPECT_EQ(events, (Events{"menu button down", "menu button up", "menu button click", "table down", "table up"}));
+}
+
+TEST_F(InputTest, OfTwoOpenPopUpsTheTopmostKeepsThePresses) {
+    GameObject* promptCanvas = engine.CreateObject("prompt canvas");
+    promptCanvas->AddComponent<Canvas>()->sortingOrder = 2;
+    GameObject* settings = engine.CreateObject("settings", canvas);
+    Control("settings button", {100, 100}, {40, 40}, settings);
+    Control("settings blocker", {}, {}, settings)->coversScreen = true;
+    GameObject* prompt = engine.CreateObject("prompt", promptCanvas);
+    Control("prompt button", {300, 300}, {40, 40}, prompt);
+    Control("prompt blocker", {}, {}, prompt)->coversScreen = true;
+    backend.Press({100, 100});
+    backend.Frame();
+    backend.Release({100, 100});
+    backend.Press({300, 300});
+    backend.Frame();
+    EXPECT_EQ(events, (Events{"prompt blocker down", "prompt blocker up", "prompt blocker click", "prompt button down"}));
+}
+
 TEST_F(InputTest, PointerOverScreenControl) {
     RecordingControl* control = Control("panel", {100, 100}, {40, 40});
     EXPECT_FALSE(engine.input.IsPointerOverScreenControl());
