@@ -38,9 +38,12 @@ void SkillPopUp::Show(const Skill* skill, Unit& unit, bool isBattle) {
     }
     if (auto* label = description.Get()) label->SetText(text);
     gameObject().SetActive(true);
+    describedUnit = &unit;
+    describesUnit = true;
 }
 
 void SkillPopUp::ShowCast(Unit& caster, std::string what, std::vector<platform::Ref<Unit>> targets) {
+    describesUnit = false;
     const UnitTemplate* unitTemplate = caster.creationInfo ? caster.creationInfo->unitTemplate : nullptr;
     Cast cast{&caster, caster.name, unitTemplate ? unitTemplate->sprite : std::string(), std::move(what), std::move(targets)};
     if (!current || !gameObject().activeSelf()) {
@@ -64,6 +67,12 @@ void SkillPopUp::Present(Cast cast) {
 }
 
 void SkillPopUp::Update() {
+    if (describesUnit) {
+        if (const Unit* unit = describedUnit.Get(); unit && !unit->gameObject().IsDestroying()) return;
+        describesUnit = false;
+        gameObject().SetActive(false);
+        return;
+    }
     if (!current) return;
     const auto& clock = gameObject().engine().clock;
     scaledShown += clock.DeltaTime();
@@ -136,6 +145,7 @@ void SkillPopUp::Show(const BoosterTemplate* booster) {
     if (auto* image = unitImage.Get()) image->picture = booster ? booster->sprite : std::string();
     if (auto* label = description.Get()) label->SetText(booster ? booster->description : std::string());
     gameObject().SetActive(true);
+    describesUnit = false;
 }
 
 platform::Routine SkillPopUp::Hide(float time) {

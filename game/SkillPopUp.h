@@ -20,7 +20,8 @@ class Unit;
 class BoosterTemplate;
 
 // The panel that names a unit and describes a skill or a booster. The shop shows it without a
-// timer and hides it by deactivating its object.
+// timer and hides it by deactivating its object, or it hides itself once the unit it describes has
+// left the scene.
 //
 // In battle it says what a cast did ("+2 ⚔️ to Knight") over the caster, with a line to each
 // target. Casts come faster than anyone reads at fast speed, so they queue: each shows for
@@ -71,5 +72,8 @@ private:
     double scaledShown = 0;
     double realShown = 0;
     std::vector<platform::Ref<platform::Image>> lines;
+    // The unit a shop pop-up describes.
+    platform::Ref<Unit> describedUnit;
+    bool describesUnit = false;
     platform::Ref<platform::Camera> camera;  // the scene's, found on the first battle Show
 };

@@ -17,6 +17,12 @@ void Selectable::OnPointerDown() {
     Select();
 }
 
+void Selectable::OnDestroy() {
+    if (selectedUnit.Get() != this) return;
+    selectedUnit = nullptr;
+    OnSelected.Invoke();
+}
+
 void Selectable::Select() {
     selectedUnit = this;
     if (auto* a = aura.Get()) a->SetActive(true);

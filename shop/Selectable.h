@@ -11,7 +11,8 @@ class Selectable : public platform::Component {
 public:
     // Raised whenever the selection is set or cleared.
     static Notification OnSelected;
-    // Reads as none once the selected object is destroyed, without a notification.
+    // None once the selected object is destroyed; its destruction notifies like an Unselect, so the
+    // buttons and pop-ups never point at an object that is gone.
     static platform::Ref<Selectable> selectedUnit;
     // The outline material's parameter that draws nothing at 0.
     static constexpr const char* Thickness = "_Thickness";
@@ -21,6 +22,7 @@ public:
     float widthOutline = 0.05f;
 
     void OnPointerDown() override;
+    void OnDestroy() override;
     void Select();
     void Unselect();
 

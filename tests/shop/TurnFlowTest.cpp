@@ -177,6 +177,55 @@ TEST_F(TurnFlowTest, ThePopUpsFollowTheSelection) {
     EXPECT_TRUE(shown(master.boosterPopUp));
 }
 
+TEST_F(TurnFlowTest, ARollThatRemovesTheShownOfferTakesItsButtonsAndPopUpAlong) {
+    OpenShop();
+    UnitTemplate& knight = MakeTemplate("Knight", 5, 4);
+    auto* ui = world.engine().FindObjectOfType<MenuUI>();
+    auto shown = [](const platform::Ref<SkillPopUp>& p) { return p->gameObject().activeSelf(); };
+    MasterMenu& master = Master();
+
+    // Selected when the roll takes it away.
+    SetUnitOffers({&knight});
+    PressAt(OfferUnit(0)->gameObject().Position());
+    ASSERT_TRUE(MenuUI::IsShown(ui->freezeBtn.Get()));
+    ASSERT_TRUE(shown(master.skillPopUpShop));
+    TapButton("RollButton");
+    Frames(1);
+    EXPECT_EQ(Selectable::selectedUnit.Get(), nullptr);
+    EXPECT_FALSE(MenuUI::IsShown(ui->freezeBtn.Get()));
+    EXPECT_FALSE(MenuUI::IsShown(ui->unfreezeBtn.Get()));
+    EXPECT_FALSE(shown(master.skillPopUpShop));
+
+    // Shown but no longer selected: the pop-up still describes it until it goes.
+    SetUnitOffers({&knight});
+    PressAt(OfferUnit(0)->gameObject().Position());
+    PressAt({0, 4.5f});  // the background
+    ASSERT_TRUE(shown(master.skillPopUpShop));
+    TapButton("RollButton");
+    Frames(1);
+    EXPECT_FALSE(shown(master.skillPopUpShop));
+}
+
+TEST_F(TurnFlowTest, TheTierPopUpTakesThePressesAroundItAndClosesOnThem) {
+    PlayerInfo::timeCount = 3;
+    world.engine().LoadScene("Menu");
+    Frames(1);
+    auto* tiers = world.engine().FindObjectOfType<Game::TierController>();
+    tiers->timeSpritePairs = {{3, "3️⃣"}};
+    Frames(1);
+    ASSERT_TRUE(tiers->popup->activeSelf());
+    const std::size_t teamBefore = Team().Units().size();
+
+    // A drag of an offer onto the team while the pop-up is open neither buys nor moves anything.
+    Drag(*UnitShop().Cell(0), *Team().Cell(0));
+    EXPECT_FALSE(tiers->popup->activeSelf());
+    EXPECT_EQ(Team().Units().size(), teamBefore);
+    EXPECT_EQ(Count("Unit_Buy"), 0);
+
+    Drag(*UnitShop().Cell(0), *Team().Cell(0));
+    EXPECT_EQ(Count("Unit_Buy"), 1) << "closed, the table takes presses again";
+}
+
 TEST_F(TurnFlowTest, TheTierRisesOnScheduledTurnsAfterTheOpeningRoll) {
     auto highestOffered = [&] {
         int highest = 0;
