@@ -134,8 +134,9 @@ public:
 inline PressBlocker* MakePressBlocker(platform::GameObject* popUp, platform::Color dim = {0, 0, 0, 0}) {
     platform::GameObject* object = Make("PressBlocker", popUp);
     auto* blocker = object->AddComponent<PressBlocker>();
+    const platform::Vec2 screenSize = platform::Engine::Current().screenSize;
+    blocker->size = screenSize;  // what it covers, for anyone who measures it
     if (dim.a > 0) {
-        const platform::Vec2 screenSize = platform::Engine::Current().screenSize;
         const platform::Vec3 centre = platform::Vec3(screenSize * 0.5f) - popUp->Position();
         MakeShape("Dim", object, "rect", centre, screenSize, dim, -1);
     }
