@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/UnitDetail.h"
 #include "model/Content.h"
 #include "platform/Engine.h"
 
@@ -12,6 +13,13 @@ namespace Main_menu {
 void CollectionGrid::Update() {
     columns = std::max(1, static_cast<int>(std::ceil(static_cast<double>(gameObject().Children().size()) / std::max(1, rows))));
     Arrange();
+}
+
+void CollectionCardTap::OnPointerDown() { pressedAt = gameObject().engine().input.PointerPosition(); }
+
+void CollectionCardTap::OnPointerClick() {
+    const platform::Vec2 d = gameObject().engine().input.PointerPosition() - pressedAt;
+    if (d.x * d.x + d.y * d.y <= platform::Input::TapSlop * platform::Input::TapSlop && onTap) onTap();
 }
 
 void Collection::Start() { GenerateUnits(); }
@@ -27,7 +35,11 @@ void Collection::GenerateUnits() {
     for (const UnitTemplate* unitTemplate : templates) {
         CollectionUnit* card = collectionUnitBlueprint.Instantiate(&grid->gameObject());
         if (auto* image = card->image.Get()) image->picture = unitTemplate->sprite;
-        if (auto* name = card->name.Get()) name->SetText(unitTemplate->name);
+        if (auto* name = card->name.Get()) {
+            name->SetText(unitTemplate->name);
+            name->shortText = Game::ShortName(unitTemplate->name);
+        }
+        card->unitTemplate = unitTemplate;
         cardWidth = card->width;
         cardScale = card->gameObject().localScale.x;
     }

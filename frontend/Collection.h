@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
+#include "model/UnitTemplate.h"
 #include "platform/Blueprint.h"
+#include "platform/Input.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/ui/GridLayout.h"
@@ -15,6 +19,19 @@ public:
     platform::Ref<platform::Image> image;
     platform::Ref<platform::TextLabel> name;
     float width = 100;  // the card's rectangle width at scale 1
+    const UnitTemplate* unitTemplate = nullptr;  // what the card shows, set when it is made
+};
+
+// Opens a card on a tap: a press released where it began, so a drag across the grid opens nothing.
+class CollectionCardTap : public platform::ScreenControl {
+public:
+    std::function<void()> onTap;
+
+    void OnPointerDown() override;
+    void OnPointerClick() override;
+
+private:
+    platform::Vec2 pressedAt;
 };
 
 // The collection's scrolling grid: a fixed number of rows that grows sideways. The collection sets

@@ -53,7 +53,8 @@ public:
     // The template's skills, shared with every unit of that template; empty before Construct.
     std::span<Skill> skills;
     std::shared_ptr<UnitCreationInfo> creationInfo = std::make_shared<UnitCreationInfo>();
-    std::int32_t expFactor = 10;  // experience scale of one level
+    static constexpr std::int32_t DefaultExpFactor = 10;
+    std::int32_t expFactor = DefaultExpFactor;  // experience scale of one level
     static constexpr std::int32_t ExpPerMerge = 3;
     std::int32_t lvl = 1;  // only ever rises
     bool isAlive = true;

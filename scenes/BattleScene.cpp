@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Sprite.h"
+#include "scenes/BattleDetail.h"
 #include "scenes/BattleOverlay.h"
 #include "scenes/GameScenes.h"
 #include "scenes/UnitCard.h"
@@ -30,6 +31,7 @@ constexpr float CameraSize = 5;
 constexpr float ViewWidth = 2 * CameraSize * 16 / 9;
 constexpr float WallBottom = 1.9f;  // where the back wall meets the floor
 constexpr int BackOrder = -40;      // the room lies under everything
+constexpr int DetailCanvasOrder = 20;  // a unit's details open over the battle's overlay
 constexpr float CardScale = 1.25f;  // battle cards are drawn larger than the shop's
 
 const Color WallColor = Color::FromRgba(0x3a2820ff);
@@ -167,4 +169,5 @@ void BuildBattleScene(Engine& engine) {
     master->enemyLine = enemy;
     // Toggles, banners, skill pop-ups and the match end; it wires them into the controller.
     BuildBattleOverlay(engine, *master);
+    BuildBattleDetail(engine, DetailCanvasOrder);
 }

@@ -16,7 +16,9 @@
 #include "platform/Audio.h"
 #include "platform/Blueprint.h"
 #include "platform/Camera.h"
+#include "scenes/DetailCard.h"
 #include "scenes/GameScenes.h"
+#include "shop/MenuUnit.h"
 #include "scenes/ScreenBuilders.h"
 #include "scenes/SettingsPanel.h"
 
@@ -59,8 +61,8 @@ void BuildServices(Engine& engine) {
     audio->AddComponent<AudioManager>()->punchSfx = PunchClip;
 }
 
-platform::Blueprint<Main_menu::CollectionUnit> CardBlueprint() {
-    return platform::Blueprint<Main_menu::CollectionUnit>([](GameObject* parent) {
+platform::Blueprint<Main_menu::CollectionUnit> CardBlueprint(Ref<Game::UnitDetail> detail) {
+    return platform::Blueprint<Main_menu::CollectionUnit>([detail](GameObject* parent) {
         GameObject* object = Make("CollectionUnit", parent);
         object->localScale = {CardScale, CardScale, 1};
         MakeShape("Card", object, "roundrect", {}, {CardWidth, CardHeight}, CardColor);
@@ -71,6 +73,13 @@ platform::Blueprint<Main_menu::CollectionUnit> CardBlueprint() {
         card->image = MakeImage("Picture", object, "", {0, 18}, {76, 76});
         card->name = MakeLabel("Name", object, "", {0, -44}, 22, {CardWidth - 10, 34});
         card->name->oneLine = true;
+        // A tap opens the card's details.
+        auto* tap = object->AddComponent<Main_menu::CollectionCardTap>();
+        tap->size = {CardWidth, CardHeight};
+        const Ref<Main_menu::CollectionUnit> cardRef = card;
+        tap->onTap = [cardRef, detail] {
+            if (cardRef && cardRef->unitTemplate && detail) detail->Show(*cardRef->unitTemplate, MenuUnit::UnitPrice / 2);
+        };
         return card;
     });
 }
@@ -95,7 +104,7 @@ void BuildWall(GameObject* canvas, Vec2 size) {
         MakeShape("OnCounter", canvas, t.picture, {t.x, 80 + t.size / 2 - 4}, {t.size, t.size});
 }
 
-void BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu) {
+void BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu, Game::UnitDetail* detail) {
     GameObject* panel = MakePanel("CollectionPanel", canvas, {size.x / 2, size.y / 2}, size);
     panel->GetComponent<platform::Image>()->color = WallColor;
     auto* collection = panel->AddComponent<Main_menu::Collection>();
@@ -114,7 +123,7 @@ void BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu) {
     grid->spacing = {GridSpacing, GridSpacing};
     grid->cellSize = {CardWidth * CardScale, CardHeight * CardScale};
     collection->contentGrid = grid;
-    collection->collectionUnitBlueprint = CardBlueprint();
+    collection->collectionUnitBlueprint = CardBlueprint(detail);
 
     const Ref<GameObject> panelRef = panel, menuRef = menu;
     MakeButton("BackButton", panel, "⬅️ Back", {-size.x / 2 + 110, top}, {180, 84})->AddListener([panelRef, menuRef] {
@@ -185,7 +194,9 @@ void BuildMainMenuScene(Engine& engine) {
     // Panels sit on canvases of their own so they draw, and take presses, over the menu; the rating
     // prompt over everything.
     GameObject* panels = MakeCanvas("PanelCanvas", 1);
-    BuildCollection(panels, size, menu);
+    // The detail card opens over everything, the rating prompt too.
+    Game::UnitDetail* detail = cards::BuildModalDetailCard(MakeCanvas("DetailCanvas", 3), size);
+    BuildCollection(panels, size, menu, detail);
     GameObject* collectionPanel = panels->Find("CollectionPanel");
     GameObject* settingsPanel = BuildSettingsPanel(panels, size, true);
     BuildRatePrompt(MakeCanvas("RateCanvas", 2), size);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/SkillPopUp.h"
+#include "game/UnitDetail.h"
 #include "scenes/RunPanels.h"
 #include "model/Content.h"
 #include "platform/Blueprint.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/DetailCard.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ScreenBuilders.h"
 #include "scenes/UnitCard.h"
@@ -69,6 +71,9 @@ constexpr float CardDrop = 0.42f;
 const Vec2 CellSize{1.8f, 2.06f};
 const Vec2 PressSize{1.74f, 2.0f};
 const Vec2 SingleSlotSize{1.5f, 1.9f};  // the bin and the freezer
+// The right-hand column: a unit's detail card over its booster's pop-up.
+const Vec3 DetailAt{1100, 447};
+const Vec2 DetailSize{320, 426};
 constexpr int LiftOrder = 50;  // a held thing draws over everything else on the table
 constexpr float HeldLift = 0.9f;  // a held thing rides above the finger that holds it
 constexpr int MarkerOrder = 80;
@@ -117,7 +122,7 @@ public:
         const std::string& name = unit ? unit->name : booster ? booster->name : text->text;
         if (text->text == name) return;
         text->text = name;
-        text->shortText = world::ShortName(name);
+        text->shortText = Game::ShortName(name);
     }
 };
 
@@ -181,7 +186,7 @@ public:
     platform::Ref<platform::TextLabel> label;
 
     void Update() override {
-        if (auto* text = label.Get()) text->text = "Shop tier " + world::TierText(Game::TierController::maxTier);
+        if (auto* text = label.Get()) text->text = "Shop tier " + Game::TierText(Game::TierController::maxTier);
     }
 };
 
@@ -391,7 +396,8 @@ void BuildTable() {
 }
 
 // [SECTION] Screen parts.
-SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, Vec3 at, Vec2 size, const std::string& kind) {
+// The booster pop-up: picture and name on one row, what it does under them.
+SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, Vec3 at, Vec2 size) {
     GameObject* object = screen::Make(name, canvas, at);
     auto* panel = object->AddComponent<platform::Image>();
     panel->size = size;
@@ -399,22 +405,52 @@ SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, Vec3 at, Vec2
     panel->sortingOrder = 10;
     screen::MakeFrame(object, size, screen::RimColor, 3, 10);
     auto* popUp = object->AddComponent<SkillPopUp>();
-    const float top = size.y / 2;
-    screen::MakeShape("PicturePlate", object, "circle", {-size.x / 2 + 50, top - 48}, {72, 72}, PillColor, 10);
-    popUp->unitImage = screen::MakeImage("Picture", object, "", {-size.x / 2 + 50, top - 48}, {58, 58});
+    const float top = size.y / 2, left = -size.x / 2;
+    screen::MakeShape("PicturePlate", object, "circle", {left + 34, top - 30}, {48, 48}, PillColor, 10);
+    popUp->unitImage = screen::MakeImage("Picture", object, "", {left + 34, top - 30}, {40, 40});
     popUp->unitImage->sortingOrder = 11;
-    platform::TextLabel* kindLabel = screen::MakeLabel("Kind", object, kind, {34, top - 26}, 22, {size.x - 110, 28});
-    kindLabel->align = platform::TextAlign::Left;
-    kindLabel->color = screen::MutedTextColor;
-    kindLabel->sortingOrder = 11;
-    popUp->unitName = screen::MakeLabel("Name", object, "", {34, top - 56}, 26, {size.x - 110, 36});
+    popUp->unitName = screen::MakeLabel("Name", object, "", {30, top - 30}, 26, {size.x - 92, 34});
     popUp->unitName->align = platform::TextAlign::Left;
+    popUp->unitName->oneLine = true;
     popUp->unitName->color = TitleColor;
     popUp->unitName->sortingOrder = 11;
-    screen::MakeShape("Rule", object, "rect", {0, top - 90}, {size.x - 40, 2}, Color::FromRgba(0xd4a24c80), 11);
-    const float below = size.y - 100;
-    popUp->description = screen::MakeLabel("Description", object, "", {0, top - 96 - below / 2}, 22, {size.x - 30, below - 8});
+    const float below = size.y - 60;
+    popUp->description = screen::MakeLabel("Description", object, "", {0, top - 58 - below / 2}, 22, {size.x - 24, below});
     popUp->description->sortingOrder = 11;
+    object->SetActive(false);
+    return popUp;
+}
+
+// Keeps a unit's detail card in step with the unit it was last shown for: the selected shop unit,
+// or, with nothing selected, the one before (the card stays as it was, as the pop-up it is does).
+class DetailOfSelection : public platform::Component {
+public:
+    platform::Ref<Game::UnitDetail> detail;
+
+    void Update() override {
+        if (auto* selected = Selectable::selectedUnit.Get())
+            if (auto* unit = selected->GetComponent<MenuUnit>()) shown = unit;
+        if (MenuUnit* unit = shown.Get(); unit && detail)
+            if (unit->IsBuilt()) detail->Show(*unit, unit->Price() / 2);
+    }
+
+private:
+    platform::Ref<MenuUnit> shown;
+};
+
+// The pop-up of a selected unit is its detail card, in the right-hand column.
+SkillPopUp* MakeDetailPopUp(const std::string& name, GameObject* canvas, Vec3 at, Vec2 size) {
+    GameObject* object = screen::Make(name, canvas, at);
+    auto* panel = object->AddComponent<platform::Image>();
+    panel->size = size;
+    panel->color = PopUpColor;
+    panel->sortingOrder = 10;
+    screen::MakeFrame(object, size, screen::RimColor, 3, 10);
+    auto* popUp = object->AddComponent<SkillPopUp>();
+    Game::UnitDetail* detail = cards::BuildDetailCard(object, size, 10);
+    popUp->unitName = detail->name;
+    popUp->unitImage = detail->picture;
+    object->AddComponent<DetailOfSelection>()->detail = detail;
     object->SetActive(false);
     return popUp;
 }
@@ -521,11 +557,11 @@ void BuildShopScene(Engine& engine) {
 
     // The description pop-ups, in the column at the right; a unit's and its booster's show together.
     platform::TextLabel* readHint =
-        screen::MakeLabel("ReadHint", canvas, "Tap a card to read what it does", {1100, 500}, 22, {310, 60});
+        screen::MakeLabel("ReadHint", canvas, "Tap a card to read all about it", {1100, 450}, 22, {310, 60});
     readHint->color = screen::MutedTextColor;
-    SkillPopUp* teamPopUp = MakePopUp("SkillPopUpPlayer", canvas, {1100, 500}, {320, 200}, "Your unit");
-    SkillPopUp* shopPopUp = MakePopUp("SkillPopUpShop", canvas, {1100, 500}, {320, 200}, "For sale · 3 🪙");
-    SkillPopUp* boosterPopUp = MakePopUp("BoosterPopUp", canvas, {1100, 280}, {320, 180}, "Booster");
+    SkillPopUp* teamPopUp = MakeDetailPopUp("SkillPopUpPlayer", canvas, DetailAt, DetailSize);
+    SkillPopUp* shopPopUp = MakeDetailPopUp("SkillPopUpShop", canvas, DetailAt, DetailSize);
+    SkillPopUp* boosterPopUp = MakePopUp("BoosterPopUp", canvas, {1100, 164}, {320, 124});
 
     // The controller.
     auto* master = world::Make("MasterMenu", nullptr)->AddComponent<MasterMenu>();

@@ -1,6 +1,7 @@
 #include "scenes/UnitCard.h"
 
 #include "battle/Appearance.h"
+#include "game/UnitDetail.h"
 #include "platform/Engine.h"
 #include "platform/ui/ParticleEffect.h"
 #include "scenes/WorldBuilders.h"
@@ -41,7 +42,7 @@ public:
         const Game::TierView* badge = view.Get();
         platform::TextLabel* text = label.Get();
         if (!badge || !text) return;
-        const std::string wanted = badge->Tier() > 0 ? TierText(badge->Tier()) : std::string();
+        const std::string wanted = badge->Tier() > 0 ? Game::TierText(badge->Tier()) : std::string();
         if (text->text != wanted) text->text = wanted;
     }
 };

@@ -14,31 +14,9 @@
 
 namespace world {
 
-// The one tier symbol, on offers, team and battle cards, the tier pop-up and the detail card alike,
-// always followed by the tier's number; levels are always written out as levels.
-inline constexpr const char* TierSymbol = "★";
+// The colour of the tier symbol (Game::TierText) wherever it shows.
 inline const platform::Color TierColor = platform::Color::FromRgba(0xf2c94cff);
-inline std::string TierText(int tier) { return std::string(TierSymbol) + std::to_string(tier); }
-inline std::string LevelText(int level) { return "Lv " + std::to_string(level); }
 
-// A name's shorter form for a card too narrow for it: every word but the last becomes its initial
-// ("Goblin Pickpocket" -> "G. Pickpocket"); a single word stays as it is.
-inline std::string ShortName(const std::string& name) {
-    const std::size_t last = name.find_last_of(' ');
-    if (last == std::string::npos) return name;
-    std::string shortName;
-    bool wordStart = true;
-    for (std::size_t i = 0; i < last; ++i) {
-        if (name[i] == ' ') {
-            wordStart = true;
-        } else if (wordStart) {
-            shortName += name[i];
-            shortName += ". ";
-            wordStart = false;
-        }
-    }
-    return shortName + name.substr(last + 1);
-}
 
 // Floating health changes: a loss and a gain.
 inline const platform::Color DamageColor = platform::Color::FromRgba(0xff5848ff);

@@ -1,0 +1,47 @@
+// A long press on a unit in the battle opens its detail card. The battle itself never sees that
+// press as a tap, so it plays no turn.
+#include "scenes/BattleDetail.h"
+
+#include <cmath>
+
+#include "battle/BattleUnit.h"
+#include "platform/Camera.h"
+#include "scenes/DetailCard.h"
+#include "scenes/ScreenBuilders.h"
+#include "shop/MenuUnit.h"
+
+namespace {
+
+// How far from a unit's foot point a press still means that unit (world units): its card is about
+// 1.4 wide and 1.9 high above the foot.
+constexpr float HalfWidth = 0.75f;
+constexpr float Height = 2.0f;
+
+class LongPressDetail : public platform::Component {
+public:
+    platform::Ref<Game::UnitDetail> detail;
+
+    void Update() override {
+        const auto at = gameObject().engine().input.WorldLongPressed();
+        Game::UnitDetail* card = detail.Get();
+        if (!at || !card) return;
+        const platform::Camera* camera = platform::Camera::Main();
+        const platform::Vec3 world = camera ? camera->ScreenToWorld(*at) : platform::Vec3(*at);
+        for (BattleUnit* unit : gameObject().engine().FindObjectsOfType<BattleUnit>()) {
+            if (!unit->isAlive || !unit->IsBuilt()) continue;
+            const platform::Vec3 foot = unit->gameObject().Position();
+            if (std::abs(world.x - foot.x) <= HalfWidth && world.y >= foot.y - 0.2f && world.y <= foot.y + Height) {
+                card->Show(*unit, MenuUnit::UnitPrice / 2);
+                return;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void BuildBattleDetail(platform::Engine& engine, int canvasOrder) {
+    platform::GameObject* canvas = screen::MakeCanvas("DetailCanvas", canvasOrder);
+    Game::UnitDetail* detail = cards::BuildModalDetailCard(canvas, engine.screenSize);
+    canvas->AddComponent<LongPressDetail>()->detail = detail;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/Engine.h"
+
+// The battle's detail card, opened by a long press on a unit, on a canvas of its own over the
+// battle's overlay.
+void BuildBattleDetail(platform::Engine& engine, int canvasOrder);
