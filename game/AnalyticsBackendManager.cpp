@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "game/ServiceSingleton.h"
 #include "platform/Log.h"
 
@@ -13,9 +15,13 @@ void AnalyticsBackendManager::Start() {
     // The thread owns what it uses, so nothing it touches can go away under it.
     client = AnalyticsClient::CurrentShared();
     checker.Start([answers = answers, client = client] { answers->Post(client->CheckAndFixDependencies()); });
+    checkStartedThisFrame = true;
 }
 
 void AnalyticsBackendManager::Update() {
+    // The answer is never handled in the frame the check began, so the frame it lands on does not
+    // depend on how fast the thread was (or on whether there was a thread at all).
+    if (std::exchange(checkStartedThisFrame, false)) return;
     answers->Drain([this](DependencyStatus status) {
         answered = true;
         dependencyStatus = status;

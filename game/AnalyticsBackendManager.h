@@ -33,6 +33,7 @@ private:
     static inline platform::Ref<AnalyticsBackendManager> instance;
     DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
     bool answered = false;
+    bool checkStartedThisFrame = false;
     std::shared_ptr<MainThreadQueue<DependencyStatus>> answers = std::make_shared<MainThreadQueue<DependencyStatus>>();
     std::shared_ptr<AnalyticsClient> client;  // the one being checked
     platform::BackgroundTask checker;
