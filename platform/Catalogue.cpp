@@ -94,14 +94,18 @@ private:
     std::vector<Frame> frames_;
 };
 
-nlohmann::json ReadDocument(const fs::path& path, const std::string& shown) {
+std::string ReadText(const fs::path& path, const std::string& shown) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad()) throw ContentError(fmt::format("{}: cannot read the file", shown));
+    return text.str();
+}
+
+nlohmann::json ParseDocument(const std::string& text, const std::string& shown) {
     ParsePosition position;
     try {
-        return nlohmann::json::parse(text.str(), [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        return nlohmann::json::parse(text, [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
             return position.Step(event, parsed, shown);
         });
     } catch (const nlohmann::json::exception& e) {
@@ -130,7 +134,24 @@ void Catalogue::AddKind(std::string name, Kind kind) {
 void Catalogue::Load(const fs::path& root) {
     Clear();
     try {
-        LoadFrom(root);
+        std::vector<SourceFile> sources;
+        for (const AssetFile& file : FindAssetFiles(root)) {
+            const std::string shown = file.path.generic_string();
+            sources.push_back({file.relative, shown, ReadText(file.path, shown)});
+        }
+        LoadFrom(sources);
+    } catch (...) {
+        Clear();  // half-read content is never served
+        throw;
+    }
+}
+
+void Catalogue::Load(const std::vector<SourceFile>& files) {
+    Clear();
+    try {
+        std::vector<SourceFile> sorted = files;
+        std::sort(sorted.begin(), sorted.end(), [](const SourceFile& a, const SourceFile& b) { return a.relative < b.relative; });
+        LoadFrom(sorted);
     } catch (...) {
         Clear();  // half-read content is never served
         throw;
@@ -143,14 +164,12 @@ void Catalogue::Clear() {
     assets_.clear();
 }
 
-void Catalogue::LoadFrom(const fs::path& root) {
-    const std::vector<AssetFile> files = FindAssetFiles(root);
-
+void Catalogue::LoadFrom(const std::vector<SourceFile>& files) {
     // Phase 1: every record exists before any is parsed, so references can point anywhere.
     std::vector<nlohmann::json> documents;
-    for (const AssetFile& file : files) {
-        const std::string shown = file.path.generic_string();
-        documents.push_back(ReadDocument(file.path, shown));
+    for (const SourceFile& file : files) {
+        const std::string& shown = file.shown;
+        documents.push_back(ParseDocument(file.text, shown));
         const JsonReader reader(documents.back(), shown);
         const std::string kindName = reader.String("asset");
         const auto kind = kinds_.find(kindName);

@@ -34,9 +34,18 @@ public:
                                       }});
     }
 
+    // One asset file's text: its path below the root ('/' separated, with ".json") and its name in messages.
+    struct SourceFile {
+        std::string relative;
+        std::string shown;
+        std::string text;
+    };
+
     // Replaces the content with every *.json under root. Records are created before any is parsed,
     // so references may form cycles. Throws ContentError at the first problem and is then empty.
     void Load(const std::filesystem::path& root);
+    // As above, from texts already read (in any order), e.g. by a fuzzer.
+    void Load(const std::vector<SourceFile>& files);
     void Clear();
 
     // Every T in folderPath and its subfolders ("" for all), ordered by file path below the root, bytewise.
@@ -81,7 +90,7 @@ private:
     };
 
     void AddKind(std::string name, Kind kind);
-    void LoadFrom(const std::filesystem::path& root);
+    void LoadFrom(const std::vector<SourceFile>& files);  // ordered by relative path
     std::vector<void*> RecordsOf(std::type_index type, std::string_view folderPath) const;
     const Asset* FindAsset(std::string_view id) const;
     const Asset* FindAsset(const void* record) const;

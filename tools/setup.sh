@@ -2,6 +2,7 @@
 # Installs what building, testing and playing need on Debian. Safe to run again.
 #   tools/setup.sh        the desktop game and its tests
 #   tools/setup.sh web    also the browser build (emscripten) and its tests (headless Chromium, npm)
+#   tools/setup.sh fuzz   also Clang and libFuzzer, for the content loader's fuzz target
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
   fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 if [ "${1:-}" = web ]; then
   packages+=(emscripten nodejs chromium-headless-shell python3-fonttools)
   # Some node builds bring their own npm and conflict with Debian's.

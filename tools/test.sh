@@ -24,6 +24,11 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
+# Bad input and long play: a minute of fuzzing the content loader, a minute of random runs, battles
+# and shop turns under the sanitizers.
+tools/fuzz.sh 60
+tools/soak.sh 60
+
 # The browser build, from the same sources: under node every command answers as the native one does.
 tools/web.sh
 NATIVE="$build/app/tavrinel" NODE_BUILD=build-web/app/tavrinel.js node --test tests/web/

@@ -265,6 +265,20 @@ TEST_F(CatalogueTest, BrokenContentNamesFileFieldAndProblemAndLeavesNothingLoade
     }
 }
 
+TEST_F(CatalogueTest, TextsLoadLikeFilesInPathOrderAndNameTheirShownPath) {
+    catalogue.Load(std::vector<Catalogue::SourceFile>{{"Tier 2/b.json", "mem/b", CreatureJson("B", 2)},
+                                                      {"Tier 1/a.json", "mem/a", CreatureJson("A", 1)}});
+    EXPECT_EQ(Ids(catalogue.LoadAll<Creature>("")), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Ids(catalogue.LoadAll<Creature>("Tier 2")), (std::vector<std::string>{"b"}));
+    try {
+        catalogue.Load(std::vector<Catalogue::SourceFile>{{"x.json", "mem/x", "{\"asset\": 2e444}"}});
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("mem/x: asset: invalid JSON"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(catalogue.Size(), 0u);
+}
+
 TEST_F(CatalogueTest, UnreadableFileIsAnError) {
     fs::create_directories(temp.Path() / "Tier 1");
     fs::create_symlink(temp.Path() / "nowhere.json", temp.Path() / "Tier 1" / "gone.json");
