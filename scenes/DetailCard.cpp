@@ -1,7 +1,6 @@
 #include "scenes/DetailCard.h"
 
 #include "platform/Ref.h"
-#include "platform/ui/Button.h"
 #include "scenes/ScreenBuilders.h"
 
 using platform::Color;
@@ -57,16 +56,11 @@ Game::UnitDetail* BuildDetailCard(GameObject* object, Vec2 size, int order, Game
 
 Game::UnitDetail* BuildModalDetailCard(GameObject* canvas, Vec2 screenSize) {
     GameObject* modal = screen::Make("DetailCard", canvas, {screenSize.x / 2, screenSize.y / 2});
-    auto* dim = modal->AddComponent<platform::Image>();
-    dim->size = screenSize;
-    dim->color = DimColor;
-    dim->sortingOrder = 60;
-    auto* closer = modal->AddComponent<platform::Button>();
-    closer->size = screenSize;
+    screen::PressBlocker* blocker = screen::MakePressBlocker(modal, DimColor);
     const platform::Ref<GameObject> modalRef = modal;
-    closer->AddListener([modalRef] {
+    blocker->onPress = [modalRef] {
         if (modalRef) modalRef->SetActive(false);
-    });
+    };
     const Vec2 size{600, 500};
     GameObject* card = screen::Make("Card", modal);
     auto* panel = card->AddComponent<platform::Image>();
