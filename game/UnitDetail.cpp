@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "model/BoosterTemplate.h"
 #include "model/Limits.h"
 #include "model/Unit.h"
 
@@ -78,6 +79,8 @@ void UnitDetail::Show(const Unit& unit, int sellValue) {
     Set(name, unit.name);
     Fill(*unitTemplate, unit.Health(), unit.Damage(), LevelLine(unit.lvl, unit.Exp(), unit.MaxExp()), unit.lvl,
          SaleLine(sellValue));
+    if (const BoosterTemplate* booster = unit.GetBoosterTemplate())
+        Set(stats, fmt::format("⚔️ {}    ❤️ {}    + {}", unit.Damage(), unit.Health(), booster->sprite));
 }
 
 void UnitDetail::Show(const UnitTemplate& unitTemplate, int sellValue) {

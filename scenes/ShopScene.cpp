@@ -26,6 +26,7 @@
 #include "scenes/UnitCard.h"
 #include "scenes/WorldBuilders.h"
 #include "shop/Booster.h"
+#include "shop/Coach.h"
 #include "game/CoinManager.h"
 #include "shop/DragAndDrop.h"
 #include "shop/Freezable.h"
@@ -72,8 +73,12 @@ const Vec2 CellSize{1.8f, 2.06f};
 const Vec2 PressSize{1.74f, 2.0f};
 const Vec2 SingleSlotSize{1.5f, 1.9f};  // the bin and the freezer
 // The right-hand column: a unit's detail card over its booster's pop-up.
-const Vec3 DetailAt{1100, 447};
-const Vec2 DetailSize{320, 426};
+// The booster pop-up lies under the card: alone for a booster offer, covered (and told on the card)
+// for a unit that carries one.
+const Vec3 DetailAt{1100, 338};
+const Vec2 DetailSize{320, 456};
+constexpr int DetailOrder = 12;
+constexpr int CoachOrder = 1;  // over the shop's screen, under its menus
 constexpr int LiftOrder = 50;  // a held thing draws over everything else on the table
 constexpr float HeldLift = 0.9f;  // a held thing rides above the finger that holds it
 constexpr int MarkerOrder = 80;
@@ -99,6 +104,7 @@ const Color PriceColor = Color::FromRgba(0xffe07aff);
 const Color FrostColor = Color::FromRgba(0x9fd8ff70);
 const Color FrostRim = Color::FromRgba(0xd8f2ffd0);
 const Color AuraGlow = Color::FromRgba(0xffd86aa0);
+const Color CoachColor = Color::FromRgba(0x1e130cff);
 const Color HoverColor = Color::FromRgba(0xfff0b050);
 const Color HeaderColor = Color::FromRgba(0x24150cf4);
 const Color PopUpColor = Color::FromRgba(0x2a1b12ff);
@@ -444,10 +450,10 @@ SkillPopUp* MakeDetailPopUp(const std::string& name, GameObject* canvas, Vec3 at
     auto* panel = object->AddComponent<platform::Image>();
     panel->size = size;
     panel->color = PopUpColor;
-    panel->sortingOrder = 10;
-    screen::MakeFrame(object, size, screen::RimColor, 3, 10);
+    panel->sortingOrder = DetailOrder;
+    screen::MakeFrame(object, size, screen::RimColor, 3, DetailOrder);
     auto* popUp = object->AddComponent<SkillPopUp>();
-    Game::UnitDetail* detail = cards::BuildDetailCard(object, size, 10);
+    Game::UnitDetail* detail = cards::BuildDetailCard(object, size, DetailOrder);
     popUp->unitName = detail->name;
     popUp->unitImage = detail->picture;
     object->AddComponent<DetailOfSelection>()->detail = detail;
@@ -469,6 +475,52 @@ platform::TextLabel* MakeCounter(const std::string& name, GameObject* canvas, Ve
     number->align = platform::TextAlign::Right;
     number->sortingOrder = 3;
     return number;
+}
+
+// Where a point of the table shows on the screen.
+Vec3 OnScreen(Vec2 screen, Vec3 world) {
+    const float pixels = screen.y / (2 * CameraSize);
+    return {screen.x / 2 + world.x * pixels, screen.y / 2 + world.y * pixels};
+}
+
+// The first-run coach in the right-hand column, over the detail card; it takes no presses but its
+// own buttons', so the table stays in play under it.
+void BuildCoach(Vec2 screen) {
+    GameObject* canvas = screen::MakeCanvas("CoachCanvas", CoachOrder);
+    const Vec2 size = DetailSize;
+    GameObject* panel = screen::Make("Coach", canvas, DetailAt);
+    auto* face = panel->AddComponent<platform::Image>();
+    face->size = size;
+    face->color = CoachColor;
+    screen::MakeFrame(panel, size, screen::RimColor, 4);
+    auto* coach = panel->AddComponent<Coach>();
+    platform::TextLabel* title = screen::MakeLabel("Title", panel, "🍺 Welcome!", {0, 190}, 28, {300, 40});
+    title->color = TitleColor;
+    coach->text = screen::MakeLabel("Text", panel, "", {0, 50}, 22, {292, 220});
+    coach->progress = screen::MakeLabel("Progress", panel, "", {0, -110}, 22, {200, 30});
+    coach->progress->color = screen::MutedTextColor;
+    const Vec3 above{0, 96};
+    const Vec3 shopOffer = OnScreen(screen, UnitShopRowAt) + above;
+    const Vec3 team = OnScreen(screen, TeamRowAt + Vec3{CellSpacing * 2, 0}) + above;
+    coach->steps = {
+        {"Drag a unit from the shop onto your team, or tap it and then tap a cell. A unit costs 3 🪙.", shopOffer},
+        {"Drop a unit on one of its kind to merge them: it gains experience, +1 ⚔️ and +1 ❤️.", team},
+        {"Drag a booster onto a unit of your team to feed it.", OnScreen(screen, BoosterShopRowAt) + above},
+        {"Drop an offer on ❄️ to freeze it: it stays through rolls and battles.", OnScreen(screen, FreezerAt) + above},
+        {"Drop a unit of your team on 🗑️ to sell it for 1 🪙.", OnScreen(screen, BinAt) + above},
+        {"The leftmost unit is the front of your line: it fights first.", OnScreen(screen, TeamRowAt) + above},
+        {"Tap any card to read all about it. Press Battle when your team is ready!", Vec3{1090, 150}},
+    };
+    GameObject* pointer = screen::Make("CoachPointer", canvas);
+    screen::MakeImage("Finger", pointer, "👇", {}, {64, 64});
+    coach->pointer = pointer;
+    const platform::Ref<Coach> coachRef = coach;
+    screen::MakeButton("CoachSkip", panel, "Skip", {-78, -174}, {136, 84})->AddListener([coachRef] {
+        if (coachRef) coachRef->Skip();
+    });
+    screen::MakeColoredButton("CoachNext", panel, "Next ▶", {78, -174}, {136, 84}, screen::GoodColor)->AddListener([coachRef] {
+        if (coachRef) coachRef->Next();
+    });
 }
 
 }  // namespace
@@ -557,11 +609,11 @@ void BuildShopScene(Engine& engine) {
 
     // The description pop-ups, in the column at the right; a unit's and its booster's show together.
     platform::TextLabel* readHint =
-        screen::MakeLabel("ReadHint", canvas, "Tap a card to read all about it", {1100, 450}, 22, {310, 60});
+        screen::MakeLabel("ReadHint", canvas, "Tap a card to read all about it", {1100, 338}, 22, {310, 60});
     readHint->color = screen::MutedTextColor;
     SkillPopUp* teamPopUp = MakeDetailPopUp("SkillPopUpPlayer", canvas, DetailAt, DetailSize);
     SkillPopUp* shopPopUp = MakeDetailPopUp("SkillPopUpShop", canvas, DetailAt, DetailSize);
-    SkillPopUp* boosterPopUp = MakePopUp("BoosterPopUp", canvas, {1100, 164}, {320, 124});
+    SkillPopUp* boosterPopUp = MakePopUp("BoosterPopUp", canvas, {1100, 504}, {320, 124});
 
     // The controller.
     auto* master = world::Make("MasterMenu", nullptr)->AddComponent<MasterMenu>();
@@ -608,6 +660,14 @@ void BuildShopScene(Engine& engine) {
     ui->hearts = MakeCounter("Hearts", canvas, {screen.x - 494, screen.y - 26}, "❤️", "Hearts", "5", 176);
     ui->time = MakeCounter("Time", canvas, {screen.x - 316, screen.y - 26}, "⏳", "Turn", "1", 160);
     ui->win = MakeCounter("Win", canvas, {screen.x - 120, screen.y - 26}, "🏆", "Wins", "0/10", 200);
+
+    BuildCoach(screen);
+    // The front of the line: the leftmost cell fights first.
+    platform::TextLabel* front = world::MakeLabel("FrontMark", nullptr, "▲ Front: fights first",
+                                                  TeamRowAt + Vec3{0.8f, -1.42f}, 22, {3.4f, 0.36f});
+    front->align = platform::TextAlign::Left;
+    front->color = TitleColor;
+    front->sortingOrder = -7;
 
     // The menu, and the run summary it opens when the run is abandoned here: the team on the table.
     GetRewardPanel* summary = BuildRunSummary(screen::MakeCanvas("RunSummaryCanvas", RunSummaryOrder), screen);

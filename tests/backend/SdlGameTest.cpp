@@ -1,6 +1,8 @@
 // A shop turn and a battle of the real game, played through the desktop window with scripted pointer
-// input: press Play, drag a unit from the shop into the team, open the menu and its settings and
-// go on, press Battle, tap the battle until the match ends. Positions come from the scene objects, so a new layout does not break the test.
+// input: press Play, step through and skip the first-run coach, tap an offer for its detail card,
+// drag a unit from the shop into the team, open the menu and its settings and go on, press Battle,
+// tap the battle until the match ends. Positions come from the scene objects, so a new layout does
+// not break the test.
 #include <gtest/gtest.h>
 
 #ifdef TAVRINEL_HAS_SDL
@@ -91,10 +93,25 @@ TEST_F(SdlGameTest, AShopTurnAndABattlePlayedWithThePointer) {
     ASSERT_TRUE(WaitFor([&] { return world.engine().ActiveScene() == "Menu"; }, 3));
     Play("wait 1.5");  // the turn-start casts settle
 
+    // The first-run coach: a step on, then skipped.
+    const GameObject* next = Find("CoachNext");
+    ASSERT_NE(next, nullptr) << "a first visit shows the coach";
+    Play(fmt::format("tap {} {}\nwait 0.2", OnScreen(*next).x, OnScreen(*next).y));
+    const GameObject* skip = Find("CoachSkip");
+    ASSERT_NE(skip, nullptr);
+    Play(fmt::format("tap {} {}\nwait 0.2", OnScreen(*skip).x, OnScreen(*skip).y));
+    EXPECT_EQ(Find("Coach"), nullptr);
+
     // The first unit on offer and the first team cell.
     const GameObject* shopRow = Find("UnitShopRow");
     const GameObject* teamRow = Find("TeamRow");
     ASSERT_TRUE(shopRow && teamRow);
+
+    // A tap on the last offer shows its detail card beside the rows.
+    const Vec2 lastOffer = OnScreen(*shopRow->Children().back());
+    Play(fmt::format("tap {} {}\nwait 0.3", lastOffer.x, lastOffer.y));
+    EXPECT_NE(Find("SkillPopUpShop"), nullptr);
+    const auto detailShot = Shot("game-detail.png");
     const Vec2 offer = OnScreen(*shopRow->Children().front());
     const Vec2 cell = OnScreen(*teamRow->Children().front());
     const int coins = CoinManager::Count;
