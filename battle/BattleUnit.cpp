@@ -7,12 +7,17 @@
 #include "battle/Line.h"
 #include "battle/Master.h"
 #include "game/AudioManager.h"
+#include "game/PlayerSettings.h"
 #include "model/Numbers.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
 using platform::Ref;
 using platform::Vec3;
+
+namespace {
+constexpr int HitBuzzMilliseconds = 30;  // a tap felt in the hand, not a rattle
+}  // namespace
 
 void BattleUnit::Construct(std::shared_ptr<UnitCreationInfo> info) {
     Unit::Construct(info);
@@ -64,8 +69,10 @@ void BattleUnit::OnDestroy() {
 platform::Routine BattleUnit::DoDamage(Ref<BattleUnit> target) {
     Trigger(belongsToPlayer ? "DoDamageRight" : "DoDamageLeft");
     co_await platform::WaitSeconds{0.3};
-    if (belongsToPlayer)
+    if (belongsToPlayer) {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayPunchSfx();
+        Game::PlayerSettings::Buzz(HitBuzzMilliseconds);
+    }
     if (master)
         if (Impact* impact = master->CameraImpact()) impact->Execute();
     BattleUnit* victim = target.Get();

@@ -2,32 +2,28 @@
 
 #include <string>
 
+#include "game/PlayerSettings.h"
 #include "platform/Component.h"
 
 namespace Main_menu {
 
-// The settings panel: a contact link, the way back to the main menu, and three switches that are
-// only held (nothing plays music or vibrates yet).
+// The settings panel: a contact link, the way back to the main menu, and the Sound, Music and
+// Vibration switches, which are the player's stored ones (Game::PlayerSettings).
 class Settings : public platform::Component {
 public:
     static constexpr int MainMenuSceneIndex = 0;
 
     std::string mailUrl = "mailto:support@tavrinel.example";
 
-    bool Music() const { return music; }
-    void SetMusic(bool value) { music = value; }
-    bool Sound() const { return sound; }
-    void SetSound(bool value) { sound = value; }
-    bool Vibration() const { return vibration; }
-    void SetVibration(bool value) { vibration = value; }
+    bool Music() const { return Game::PlayerSettings::Music(); }
+    void SetMusic(bool value) { Game::PlayerSettings::SetMusic(value); }
+    bool Sound() const { return Game::PlayerSettings::Sound(); }
+    void SetSound(bool value) { Game::PlayerSettings::SetSound(value); }
+    bool Vibration() const { return Game::PlayerSettings::Vibration(); }
+    void SetVibration(bool value) { Game::PlayerSettings::SetVibration(value); }
 
     void ContactUs();
     void BackToMenu();
-
-private:
-    bool music = false;
-    bool sound = false;
-    bool vibration = false;
 };
 
 }  // namespace Main_menu

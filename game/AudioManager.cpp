@@ -1,11 +1,13 @@
 #include "game/AudioManager.h"
 
+#include "game/PlayerSettings.h"
 #include "platform/Engine.h"
 
 void AudioManager::Awake() {
     if (!instance) {
         instance = this;
         sfxSource = GetComponent<platform::AudioSource>();
+        UpdateMusic();
     } else if (instance.Get() != this) {
         gameObject().Destroy();
     }
@@ -15,7 +17,18 @@ void AudioManager::Awake() {
 
 void AudioManager::PlaySfx(const std::string& clip, float volume) {
     auto* source = sfxSource.Get();
-    if (!source) return;
+    if (!source || !Game::PlayerSettings::Sound()) return;
     source->volume = volume;
     source->PlayOneShot(clip);
+}
+
+void AudioManager::UpdateMusic() {
+    const bool wanted = !music.empty() && Game::PlayerSettings::Music();
+    if (wanted == musicPlaying) return;
+    musicPlaying = wanted;
+    if (wanted) {
+        platform::AudioDevice::Current().PlayMusic(music, musicVolume);
+    } else {
+        platform::AudioDevice::Current().StopMusic();
+    }
 }

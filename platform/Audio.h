@@ -13,6 +13,9 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
     virtual void Play(const std::string& clip, float volume) = 0;
+    // One clip looping under everything else until stopped; a new one replaces it.
+    virtual void PlayMusic(const std::string& clip, float volume) = 0;
+    virtual void StopMusic() = 0;
 
     static AudioDevice& Current();
     static void SetCurrent(std::shared_ptr<AudioDevice> device);
@@ -26,7 +29,10 @@ public:
         float volume;
     };
     void Play(const std::string& clip, float volume) override { played.push_back({clip, volume}); }
+    void PlayMusic(const std::string& clip, float volume) override { music = {clip, volume}; }
+    void StopMusic() override { music = {}; }
     std::vector<Played> played;
+    Played music{};  // the clip looping now; empty when none
 };
 
 // A source with a volume that plays clips once.
@@ -34,6 +40,23 @@ class AudioSource : public Component {
 public:
     float volume = 1;
     void PlayOneShot(const std::string& clip) { AudioDevice::Current().Play(clip, volume); }
+};
+
+// What buzzes the device in the hand. The default does nothing: a desktop has nothing to buzz.
+class Vibrator {
+public:
+    virtual ~Vibrator() = default;
+    virtual void Vibrate(int milliseconds) { (void)milliseconds; }
+
+    static Vibrator& Current();
+    static void SetCurrent(std::shared_ptr<Vibrator> vibrator);
+};
+
+// Remembers every buzz; for tests.
+class RecordingVibrator : public Vibrator {
+public:
+    void Vibrate(int milliseconds) override { buzzes.push_back(milliseconds); }
+    std::vector<int> buzzes;
 };
 
 }  // namespace platform

@@ -33,6 +33,7 @@ namespace {
 
 // [SECTION] Authored numbers.
 constexpr const char* PunchClip = "punch";
+constexpr const char* MusicClip = "tavern";  // the quiet loop the backends make in code
 constexpr int CollectionRows = 4;  // the whole roster fits the screen without scrolling
 constexpr float CardWidth = 124;
 constexpr float CardHeight = 128;
@@ -58,7 +59,9 @@ void BuildServices(Engine& engine) {
     engine.CreateObject("InterstitialsManager")->AddComponent<InterstitialsManager>();
     GameObject* audio = engine.CreateObject("AudioManager");
     audio->AddComponent<platform::AudioSource>();
-    audio->AddComponent<AudioManager>()->punchSfx = PunchClip;
+    auto* audioManager = audio->AddComponent<AudioManager>();
+    audioManager->punchSfx = PunchClip;
+    audioManager->music = MusicClip;
 }
 
 platform::Blueprint<Main_menu::CollectionUnit> CardBlueprint(Ref<Game::UnitDetail> detail) {

@@ -63,13 +63,16 @@ GameObject* BuildSettingsPanel(GameObject* canvas, Vec2 screenSize, bool withMai
         const char* caption;
         const char* label;
         void (Main_menu::Settings::*set)(bool);
+        bool (Main_menu::Settings::*get)() const;
         float y;
     };
-    for (const Switch& s : {Switch{"MusicToggle", "🎵", "Music", &Main_menu::Settings::SetMusic, 170},
-                            Switch{"SoundToggle", "🔊", "Sound", &Main_menu::Settings::SetSound, 78},
-                            Switch{"VibrationToggle", "📳", "Vibration", &Main_menu::Settings::SetVibration, -14}}) {
+    for (const Switch& s : {Switch{"MusicToggle", "🎵", "Music", &Main_menu::Settings::SetMusic, &Main_menu::Settings::Music, 170},
+                            Switch{"SoundToggle", "🔊", "Sound", &Main_menu::Settings::SetSound, &Main_menu::Settings::Sound, 78},
+                            Switch{"VibrationToggle", "📳", "Vibration", &Main_menu::Settings::SetVibration, &Main_menu::Settings::Vibration, -14}}) {
         const auto set = s.set;
-        makeRow(s.name, s.caption, s.label, s.y)->AddListener([settingsRef, set](bool value) {
+        platform::Toggle* toggle = makeRow(s.name, s.caption, s.label, s.y);
+        toggle->SetIsOnWithoutNotify((settings->*s.get)());  // the stored choice, not a default
+        toggle->AddListener([settingsRef, set](bool value) {
             if (settingsRef) (settingsRef.Get()->*set)(value);
         });
     }

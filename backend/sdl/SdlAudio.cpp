@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "backend/sdl/SoundSynth.h"
+#include "backend/audio/SoundSynth.h"
 
 namespace backend {
 
@@ -24,6 +24,7 @@ bool SdlAudio::Open(std::string& why) {
     }
     Mix_QuerySpec(&frequency_, &format_, &channels_);
     Mix_AllocateChannels(16);  // room for overlapping one-shots
+    Mix_ReserveChannels(1);    // and one for the music
     open_ = true;
     Get("hit");
     return true;
@@ -64,6 +65,18 @@ void SdlAudio::Play(const std::string& name, float volume) {
     // The volume belongs to the clip, so a second play in the same frame sets it for both.
     Mix_VolumeChunk(clip->chunk, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(-1, clip->chunk, 0) >= 0) ++played_;  // every channel busy: this one-shot is dropped
+}
+
+void SdlAudio::PlayMusic(const std::string& name, float volume) {
+    if (!open_) return;
+    Clip* clip = Get(name);
+    if (!clip) return;
+    Mix_Volume(MusicChannel, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    Mix_PlayChannel(MusicChannel, clip->chunk, -1);
+}
+
+void SdlAudio::StopMusic() {
+    if (open_) Mix_HaltChannel(MusicChannel);
 }
 
 }  // namespace backend

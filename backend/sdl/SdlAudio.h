@@ -26,6 +26,8 @@ public:
     bool IsOpen() const { return open_; }
 
     void Play(const std::string& clip, float volume) override;
+    void PlayMusic(const std::string& clip, float volume) override;
+    void StopMusic() override;
     int PlayedCount() const { return played_; }
 
 private:
@@ -34,6 +36,8 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
     Clip* Get(const std::string& name);
+
+    static constexpr int MusicChannel = 0;  // kept from the one-shots
 
     bool open_ = false;
     int frequency_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -8,9 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/ParticleEffect.h"
 
-#ifdef TAVRINEL_HAS_SDL  // the synthesiser is built with the desktop backend
-#include "backend/sdl/SoundSynth.h"
-#endif
+#include "backend/audio/SoundSynth.h"
 
 namespace {
 
@@ -63,7 +62,6 @@ TEST(Particles, ABurstIsTheSameEveryTimeItIsDrawnAndEndsWithItsLifetime) {
     EXPECT_EQ(alive, 8);  // a stream keeps every particle going
 }
 
-#ifdef TAVRINEL_HAS_SDL
 TEST(SoundSynth, TheHitIsAShortLoudSoundThatFadesOut) {
     const auto hit = backend::SynthesiseClip("hit", 44100);
     ASSERT_GT(hit.size(), 44100u / 20);
@@ -80,6 +78,16 @@ TEST(SoundSynth, TheHitIsAShortLoudSoundThatFadesOut) {
     EXPECT_NE(backend::SynthesiseClip("chime", 44100), backend::SynthesiseClip("gong", 44100));
 }
 
-#endif
+
+TEST(SoundSynth, TheTavernMusicIsAQuietLongLoopWithoutASeam) {
+    const auto music = backend::SynthesiseClip(backend::TavernMusic, 22050);
+    ASSERT_GT(music.size(), 22050u * 8);  // long enough not to tire at once
+    // The loop's end runs into its start: the wave steps no further where it wraps than inside.
+    int steepest = 0;
+    for (std::size_t i = 1; i < music.size(); ++i) steepest = std::max(steepest, std::abs(music[i] - music[i - 1]));
+    EXPECT_LE(std::abs(music.front() - music.back()), steepest);
+    EXPECT_EQ(music, backend::SynthesiseClip(backend::TavernMusic, 22050));
+}
+
 
 }  // namespace

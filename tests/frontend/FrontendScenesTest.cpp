@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/PlayerSettings.h"
+
 #include <algorithm>
 #include <string>
 
@@ -107,8 +109,10 @@ TEST_F(FrontendScenesTest, SettingsOpenTheMailLinkHoldTheSwitchesAndReloadTheMen
     TapOn("SettingsButton");
     GameObject* panel = Named("SettingsPanel");
     ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetComponent<Main_menu::Settings>()->Sound());  // on until the player says otherwise
     TapOn("SoundToggle");
-    EXPECT_TRUE(panel->GetComponent<Main_menu::Settings>()->Sound());
+    EXPECT_FALSE(panel->GetComponent<Main_menu::Settings>()->Sound());
+    EXPECT_EQ(world.preferences().GetInt(Game::PlayerSettings::SoundKey), 0);
     TapOn("ContactButton");
     ASSERT_EQ(links->opened.size(), 1u);
     EXPECT_EQ(links->opened[0].rfind("mailto:", 0), 0u);

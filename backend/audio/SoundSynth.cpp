@@ -1,4 +1,4 @@
-#include "backend/sdl/SoundSynth.h"
+#include "backend/audio/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,9 +61,70 @@ struct Buffer {
     }
 };
 
+// A buffer that plays round and round: what rings past its end comes in again at its start, so the
+// loop has no seam.
+struct Loop {
+    Loop(int rate, double seconds) : rate(rate), samples(static_cast<std::size_t>(rate * seconds), 0.0) {}
+    int rate;
+    std::vector<double> samples;
+
+    // A plucked string: the note and its octave, dying away.
+    void Pluck(double start, double frequency, double gain, double decay) {
+        const auto first = static_cast<std::size_t>(start * rate);
+        const auto count = std::min(samples.size(), static_cast<std::size_t>(5 * decay * rate));
+        for (std::size_t k = 0; k < count; ++k) {
+            const double t = static_cast<double>(k) / rate;
+            const double attack = std::min(1.0, t / 0.004);
+            const double wave = std::sin(2 * Pi * frequency * t) + 0.35 * std::sin(4 * Pi * frequency * t) * std::exp(-t / (decay / 3));
+            samples[(first + k) % samples.size()] += gain * attack * std::exp(-t / decay) * wave;
+        }
+    }
+
+    std::vector<std::int16_t> ToPcm(double loudness) const {
+        double peak = 1e-9;
+        for (double s : samples) peak = std::max(peak, std::abs(s));
+        std::vector<std::int16_t> pcm(samples.size());
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            pcm[i] = static_cast<std::int16_t>(std::lround(samples[i] / peak * loudness * 32767));
+        return pcm;
+    }
+};
+
+// Eight bars in three-four of a minor tavern tune: a bass note on each bar's first beat, the chord
+// plucked on the other two, a plain melody over it.
+std::vector<std::int16_t> TavernLoop(int rate) {
+    constexpr double Beat = 0.5;
+    constexpr int Bars = 8;
+    Loop loop(rate, Beat * 3 * Bars);
+    struct Chord {
+        double bass;
+        double notes[3];
+    };
+    // D minor, C, B flat, A: two bars each.
+    const Chord chords[] = {{146.83, {293.66, 349.23, 440.0}},
+                            {130.81, {261.63, 329.63, 392.0}},
+                            {116.54, {233.08, 293.66, 349.23}},
+                            {110.0, {220.0, 277.18, 329.63}}};
+    const double melody[Bars * 3] = {440.0,  392.0,  349.23, 329.63, 349.23, 293.66,  // over D minor
+                                     329.63, 349.23, 392.0,  329.63, 293.66, 261.63,  // over C
+                                     293.66, 329.63, 349.23, 392.0,  349.23, 293.66,  // over B flat
+                                     329.63, 277.18, 329.63, 440.0,  0,      0};      // over A, held
+    for (int bar = 0; bar < Bars; ++bar) {
+        const Chord& chord = chords[bar / 2];
+        const double start = bar * 3 * Beat;
+        loop.Pluck(start, chord.bass, 0.5, 0.9);
+        for (int beat = 1; beat < 3; ++beat)
+            for (int i = 0; i < 3; ++i) loop.Pluck(start + beat * Beat + 0.02 * i, chord.notes[i] / 2, 0.14, 0.35);
+    }
+    for (int i = 0; i < Bars * 3; ++i)
+        if (melody[i] > 0) loop.Pluck(i * Beat, melody[i], 0.32, i == 21 ? 1.2 : 0.45);
+    return loop.ToPcm(0.8);
+}
+
 }  // namespace
 
 std::vector<std::int16_t> SynthesiseClip(std::string_view name, int sampleRate) {
+    if (name == TavernMusic) return TavernLoop(sampleRate);
     if (Mentions(name, "hit") || Mentions(name, "punch")) {
         Buffer b(sampleRate, 0.2);
         b.Noise(0.2, 0.8, 0.025);
