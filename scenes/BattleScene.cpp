@@ -29,6 +29,10 @@ namespace {
 // [SECTION] Authored numbers. World units: the camera shows 10 units of height, 17.8 of width.
 constexpr float CameraSize = 5;
 constexpr float ViewWidth = 2 * CameraSize * 16 / 9;
+// The room is painted this far past every edge of the view, more than the camera shake ever moves
+// (its force times 21 steps), so a shake never shows an unpainted edge.
+constexpr float ShakeReach = 1;
+constexpr float PaintWidth = ViewWidth + 2 * ShakeReach;
 constexpr float WallBottom = 1.9f;  // where the back wall meets the floor
 constexpr int BackOrder = -40;      // the room lies under everything
 constexpr int DetailCanvasOrder = 20;  // a unit's details open over the battle's overlay
@@ -52,16 +56,16 @@ const Color FooterShade = Color::FromRgba(0x0000004c);
 // [SECTION] The room: back wall with its candles and crest, a plank floor, a rug under the fight.
 void BuildRoom() {
     GameObject* room = Make("Room", nullptr);
-    const float wallHeight = CameraSize - WallBottom;
-    const float floorHeight = CameraSize + WallBottom;
+    const float wallHeight = CameraSize + ShakeReach - WallBottom;
+    const float floorHeight = CameraSize + ShakeReach + WallBottom;
 
-    MakeShape("Wall", room, "rect", {0, WallBottom + wallHeight / 2}, {ViewWidth, wallHeight}, WallColor, BackOrder);
-    for (int i = 0; i < 12; ++i) {
+    MakeShape("Wall", room, "rect", {0, WallBottom + wallHeight / 2}, {PaintWidth, wallHeight}, WallColor, BackOrder);
+    for (int i = -1; i < 13; ++i) {
         const float x = -ViewWidth / 2 + 0.75f + 1.5f * static_cast<float>(i);
         MakeShape("WallSeam", room, "rect", {x, WallBottom + wallHeight / 2}, {0.06f, wallHeight}, WallPlank, BackOrder + 1);
     }
-    MakeShape("Beam", room, "rect", {0, WallBottom + 0.12f}, {ViewWidth, 0.24f}, BeamColor, BackOrder + 3);
-    MakeShape("Rail", room, "rect", {0, WallBottom + 1.1f}, {ViewWidth, 0.12f}, BeamColor, BackOrder + 3);
+    MakeShape("Beam", room, "rect", {0, WallBottom + 0.12f}, {PaintWidth, 0.24f}, BeamColor, BackOrder + 3);
+    MakeShape("Rail", room, "rect", {0, WallBottom + 1.1f}, {PaintWidth, 0.12f}, BeamColor, BackOrder + 3);
 
     // Candles in sconces with their light, a crest between them, a shelf of mugs.
     for (float x : {-5.2f, 5.2f}) {
@@ -74,14 +78,14 @@ void BuildRoom() {
     for (float x : {-2.7f, -2.2f, 2.2f, 2.7f})
         MakeSprite("Mug", room, "🍺", {x, WallBottom + 1.42f}, 0.42f, BackOrder + 4);
 
-    MakeShape("Floor", room, "rect", {0, WallBottom - floorHeight / 2}, {ViewWidth, floorHeight}, FloorColor, BackOrder);
+    MakeShape("Floor", room, "rect", {0, WallBottom - floorHeight / 2}, {PaintWidth, floorHeight}, FloorColor, BackOrder);
     // Planks run across the screen; their butt joints are staggered from row to row.
-    for (int row = 0; row < 10; ++row) {
+    for (int row = 0; row < 12; ++row) {
         const float y = WallBottom - 0.35f - 0.7f * static_cast<float>(row);
         if (row % 2 == 0)
-            MakeShape("PlankLight", room, "rect", {0, y}, {ViewWidth, 0.66f}, FloorLight, BackOrder + 1);
-        MakeShape("Seam", room, "rect", {0, y - 0.35f}, {ViewWidth, 0.05f}, FloorSeam, BackOrder + 2);
-        for (int j = 0; j < 5; ++j) {
+            MakeShape("PlankLight", room, "rect", {0, y}, {PaintWidth, 0.66f}, FloorLight, BackOrder + 1);
+        MakeShape("Seam", room, "rect", {0, y - 0.35f}, {PaintWidth, 0.05f}, FloorSeam, BackOrder + 2);
+        for (int j = -1; j < 6; ++j) {
             const float x = -ViewWidth / 2 + (row % 2 ? 1.8f : 3.6f) + 3.6f * static_cast<float>(j);
             MakeShape("Joint", room, "rect", {x, y}, {0.05f, 0.66f}, FloorSeam, BackOrder + 2);
         }
@@ -95,7 +99,8 @@ void BuildRoom() {
     MakeShape("EnemySide", room, "glow", {4.4f, rugY}, {9, 1.6f}, EnemySide, BackOrder + 7);
 
     // A darker band along the bottom for the toggles.
-    MakeShape("Footer", room, "rect", {0, -CameraSize + 0.8f}, {ViewWidth, 1.6f}, FooterShade, BackOrder + 9);
+    MakeShape("Footer", room, "rect", {0, -CameraSize + 0.8f - ShakeReach / 2}, {PaintWidth, 1.6f + ShakeReach}, FooterShade,
+              BackOrder + 9);
 }
 
 Line* MakeLine(const std::string& name, float side) {
