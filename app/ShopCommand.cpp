@@ -165,6 +165,9 @@ public:
         }
         if (a.verb == "battle") {
             if (auto problem = Tap("BattleButton")) return problem;
+            // A battle with an empty team is asked about first; the action means to fight.
+            backend_.Frames(1);
+            (void)Tap("ConfirmFightButton");  // shown only then
             if (!backend_.RunUntil([&] { return engine_.ActiveScene() == "Battle"; }, 60 * 60))
                 return "the battle did not load";
             return std::nullopt;

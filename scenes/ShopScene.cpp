@@ -1,6 +1,9 @@
 // The shop scene "Menu": a tavern table with the team row, the two shop rows, the bin and the
 // freezer, the purse and the run counters in the header, the tier schedule, the buttons and the
 // pop-ups. Units wear the same card as in battle; the shop adds a name plate and a price tag.
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,7 @@ const Vec3 DetailAt{1100, 338};
 const Vec2 DetailSize{320, 456};
 constexpr int DetailOrder = 12;
 constexpr int CoachOrder = 1;  // over the shop's screen, under its menus
+constexpr int ConfirmOrder = 15;
 constexpr int LiftOrder = 50;  // a held thing draws over everything else on the table
 constexpr float HeldLift = 0.9f;  // a held thing rides above the finger that holds it
 constexpr int MarkerOrder = 80;
@@ -104,6 +108,8 @@ const Color PriceColor = Color::FromRgba(0xffe07aff);
 const Color FrostColor = Color::FromRgba(0x9fd8ff70);
 const Color FrostRim = Color::FromRgba(0xd8f2ffd0);
 const Color AuraGlow = Color::FromRgba(0xffd86aa0);
+const Color TooDearColor = Color::FromRgba(0xff6b5aff);
+const Color TooDearFace = Color::FromRgba(0x5a4a40ff);
 const Color CoachColor = Color::FromRgba(0x1e130cff);
 const Color HoverColor = Color::FromRgba(0xfff0b050);
 const Color HeaderColor = Color::FromRgba(0x24150cf4);
@@ -186,6 +192,99 @@ private:
     bool lifted = false;
 };
 
+// Shows in red what the purse cannot pay for now: an offer's price, the roll.
+class Affordable : public platform::Component {
+public:
+    int price = 0;
+    platform::Ref<platform::TextLabel> label;
+    platform::Ref<platform::Image> face;  // a button's face, dimmed as well
+    Color labelColor;
+    Color faceColor;
+
+    void Update() override {
+        const bool can = CoinManager::Count >= price;
+        if (can == shownAffordable) return;
+        shownAffordable = can;
+        if (auto* text = label.Get()) text->color = can ? labelColor : TooDearColor;
+        if (auto* image = face.Get()) image->color = can ? faceColor : TooDearFace;
+    }
+
+private:
+    std::optional<bool> shownAffordable;
+};
+
+// Coins earned fly from where they came from to the purse's counter.
+class CoinFlight : public platform::Component {
+public:
+    Vec3 from, to;
+
+    void Start() override { last = CoinManager::Count; }
+    void Update() override {
+        const int count = CoinManager::Count;
+        if (count > last)
+            for (int i = 0; i < std::min(count - last, 5); ++i) Launch(static_cast<float>(i) * 0.08f);
+        last = count;
+        const float dt = gameObject().engine().clock.UnscaledDeltaTime();
+        for (auto& coin : coins) {
+            GameObject* object = coin.object.Get();
+            if (!object) continue;
+            coin.age += dt;
+            const float t = std::clamp((coin.age - coin.delay) / FlightSeconds, 0.f, 1.f);
+            object->SetActive(coin.age >= coin.delay);
+            const float eased = 1 - (1 - t) * (1 - t);
+            Vec3 at = from + (to - from) * eased;
+            at.y += 40 * std::sin(t * 3.14159f);  // a low arc
+            object->localPosition = at;
+            if (t >= 1) object->Destroy();
+        }
+        std::erase_if(coins, [](const Coin& c) { return !c.object; });
+    }
+
+private:
+    static constexpr float FlightSeconds = 0.5f;
+    struct Coin {
+        platform::Ref<GameObject> object;
+        float delay = 0, age = 0;
+    };
+    void Launch(float delay) {
+        platform::Image* image = screen::MakeImage("FlyingCoin", &gameObject(), "🪙", from, {40, 40});
+        image->sortingOrder = 50;
+        image->gameObject().SetActive(false);
+        coins.push_back({&image->gameObject(), delay, 0});
+    }
+
+    int last = 0;
+    std::vector<Coin> coins;
+};
+
+// A new offer turns over into its cell, as a card dealt face up.
+class FlipIn : public platform::Component {
+public:
+    platform::Ref<DragAndDrop> holder;
+
+    void Start() override {
+        const Slot* slot = holder ? holder->currentSlot.Get() : nullptr;
+        flipping = slot && slot->type == Slot::Type::Shop;
+        Apply(flipping ? 0.f : 1.f);
+    }
+    void Update() override {
+        if (!flipping) return;
+        age += gameObject().engine().clock.UnscaledDeltaTime();
+        const float t = std::min(1.f, age / FlipSeconds);
+        Apply(t);
+        flipping = t < 1;
+    }
+
+private:
+    static constexpr float FlipSeconds = 0.25f;
+    // The parts turn, not the thing itself, so it takes presses at its full size throughout.
+    void Apply(float width) {
+        for (const auto& child : gameObject().Children()) child->localScale.x = std::max(width, 0.02f);
+    }
+    bool flipping = false;
+    float age = 0;
+};
+
 // Shows the shop's current top tier in the header.
 class TierReadout : public platform::Component {
 public:
@@ -258,6 +357,10 @@ GameObject* MakePriceTag(GameObject* parent, int price) {
     platform::TextLabel* amount = world::MakeLabel("Amount", tag, std::to_string(price), {0.13f, 0}, 22, {0.34f, 0.34f});
     amount->color = PriceColor;
     amount->sortingOrder = 7;
+    auto* affordable = tag->AddComponent<Affordable>();
+    affordable->price = price;
+    affordable->label = amount;
+    affordable->labelColor = PriceColor;
     return tag;
 }
 
@@ -300,6 +403,7 @@ platform::Blueprint<DragAndDrop> MenuUnitBlueprint() {
         auto* state = object->AddComponent<ShopCardState>();
         state->holder = holder;
         state->priceTag = MakePriceTag(object, MenuUnit::UnitPrice);
+        object->AddComponent<FlipIn>()->holder = holder;
         auto* plate = object->AddComponent<NamePlateText>();
         plate->unit = unit;
         plate->label = MakeNamePlate(object, -0.86f);
@@ -333,6 +437,7 @@ platform::Blueprint<DragAndDrop> BoosterBlueprint() {
         auto* state = object->AddComponent<ShopCardState>();
         state->holder = holder;
         state->priceTag = MakePriceTag(object, Booster::BoosterPrice);
+        object->AddComponent<FlipIn>()->holder = holder;
         auto* plate = object->AddComponent<NamePlateText>();
         plate->booster = booster;
         plate->label = MakeNamePlate(object, -0.76f);
@@ -523,6 +628,31 @@ void BuildCoach(Vec2 screen) {
     });
 }
 
+// Asks before a battle with an empty team; Fight goes on to the battle, Stay goes back to the shop.
+GameObject* BuildEmptyTeamConfirm(Vec2 screen, platform::Ref<MasterMenu> master) {
+    GameObject* canvas = screen::MakeCanvas("ConfirmCanvas", ConfirmOrder);
+    const Vec2 size{560, 280};
+    GameObject* panel = screen::Make("EmptyTeamConfirm", canvas, {screen.x / 2, screen.y / 2});
+    screen::MakePressBlocker(panel, Color::FromRgba(0x000000a0));
+    auto* face = panel->AddComponent<platform::Image>();
+    face->size = size;
+    face->color = PopUpColor;
+    screen::MakeFrame(panel, size, screen::RimColor, 4);
+    screen::MakeLabel("Question", panel, "⚔️ Fight with no team?", {0, 90}, 30, {520, 44})->color = TitleColor;
+    screen::MakeLabel("Why", panel, "Nobody stands in your line: the battle is lost and costs a ❤️.", {0, 26}, 22, {500, 64});
+    const platform::Ref<GameObject> panelRef = panel;
+    screen::MakeButton("StayButton", panel, "🛒 Stay", {-130, -80}, {220, 84})->AddListener([panelRef] {
+        if (panelRef) panelRef->SetActive(false);
+    });
+    screen::MakeColoredButton("ConfirmFightButton", panel, "⚔️ Fight", {130, -80}, {220, 84}, screen::WarnColor)
+        ->AddListener([panelRef, master] {
+            if (panelRef) panelRef->SetActive(false);
+            if (master) master->ToBattleScene();
+        });
+    panel->SetActive(false);
+    return panel;
+}
+
 }  // namespace
 
 void BuildShopScene(Engine& engine) {
@@ -633,13 +763,31 @@ void BuildShopScene(Engine& engine) {
     const platform::Ref<MenuUI> uiRef(ui);
     const Vec2 buttonSize{210, 84};
     platform::Button* roll = screen::MakeButton("RollButton", canvas, "🎲 Roll  1 🪙", {210, 56}, buttonSize);
+    auto* rollCost = roll->gameObject().AddComponent<Affordable>();
+    rollCost->price = MasterMenu::RollPrice;
+    rollCost->label = roll->gameObject().Find("Caption")->GetComponent<platform::TextLabel>();
+    rollCost->labelColor = screen::TextColor;
+    rollCost->face = roll->GetComponent<platform::Image>();
+    rollCost->faceColor = screen::ButtonColor;
+    // Coins from a sale fly from the bin to the purse.
+    auto* flight = screen::Make("CoinFlight", canvas)->AddComponent<CoinFlight>();
+    flight->from = OnScreen(screen, BinAt);
+    flight->to = purse->coinDisplay->gameObject().Position();
     roll->AddListener([masterRef] {
         if (masterRef) masterRef->Roll();
     });
     platform::Button* battle =
         screen::MakeColoredButton("BattleButton", canvas, "⚔️ Battle!", {1090, 56}, {300, 84}, screen::GoodColor, 30);
-    battle->AddListener([masterRef] {
-        if (masterRef) masterRef->ToBattleScene();
+    // With nobody on the team a battle is a lost heart: the button asks first.
+    GameObject* confirm = BuildEmptyTeamConfirm(screen, masterRef);
+    const platform::Ref<GameObject> confirmRef = confirm;
+    battle->AddListener([masterRef, confirmRef] {
+        if (!masterRef) return;
+        if (masterRef->playerCollection && masterRef->playerCollection->Units().empty() && confirmRef) {
+            confirmRef->SetActive(true);
+            return;
+        }
+        masterRef->ToBattleScene();
     });
     battle->gameObject().SetActive(false);  // shown once the team has a unit
     master->battleBtn = &battle->gameObject();

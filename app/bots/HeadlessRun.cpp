@@ -173,6 +173,11 @@ private:
     }
 
     void Shop() {
+        // A battle with an empty team is asked about first; the bot means it.
+        if (GameObject* fight = FindButton("ConfirmFightButton"); fight && Shown(fight)) {
+            Tap(*fight);
+            return;
+        }
         if (battlePressed) return;
         auto* master = Find(shopMaster);
         if (!master || !master->coinManager || !master->coinManager->readyToBuy || master->IsGoingToBattle()) return;
