@@ -89,6 +89,7 @@ void BalanceTally::Add(const RunSummary& run, std::size_t index) {
     }
     draws += run.draws;
     if (run.wins >= 10) ++reaching10Wins;
+    if (run.wins >= 1) ++winningABattle;
     if (run.gaveUp) ++gaveUp;
     for (const std::string& unit : run.units) ++unitRuns[unit];
     for (const std::string& booster : run.boosters) ++boosterRuns[booster];
@@ -132,6 +133,7 @@ double BalanceTally::MeanEndWins() const {
 
 double BalanceTally::ShareReaching10Wins() const { return Share(reaching10Wins); }
 double BalanceTally::ShareReachingGiveUp() const { return Share(gaveUp); }
+double BalanceTally::ShareWinningABattle() const { return Share(winningABattle); }
 
 namespace {
 std::vector<std::string> Listed(const std::vector<std::string>& ids, const std::map<std::string, long>& counts) {
@@ -174,6 +176,7 @@ nlohmann::json BalanceTally::Json(const std::vector<std::string>& units, const s
         {"p10_end_wins", EndWinsPercentile(0.1)},
         {"p90_end_wins", EndWinsPercentile(0.9)},
         {"mean_end_wins", MeanEndWins()},
+        {"share_winning_a_battle", ShareWinningABattle()},
         {"share_reaching_10_wins", ShareReaching10Wins()},
         {"share_reaching_give_up", ShareReachingGiveUp()},
         {"final_team_share", unitShare},
@@ -198,8 +201,9 @@ void BalanceTally::Print(std::FILE* out, const std::vector<std::string>& units, 
                  RunTurnsPercentile(0.1), RunTurnsPercentile(0.9));
     std::fprintf(out, "wins at the end: median %d  p10 %d  p90 %d  mean %.2f\n", EndWinsPercentile(0.5),
                  EndWinsPercentile(0.1), EndWinsPercentile(0.9), MeanEndWins());
-    std::fprintf(out, "runs reaching 10 wins: %s; reaching the give-up turn (%d): %s\n",
-                 percent(ShareReaching10Wins()).c_str(), maxTurns, percent(ShareReachingGiveUp()).c_str());
+    std::fprintf(out, "runs winning a battle: %s; reaching 10 wins: %s; reaching the give-up turn (%d): %s\n",
+                 percent(ShareWinningABattle()).c_str(), percent(ShareReaching10Wins()).c_str(), maxTurns,
+                 percent(ShareReachingGiveUp()).c_str());
     const auto shares = [&](const char* what, const std::vector<std::string>& ids, const std::map<std::string, long>& counts) {
         std::vector<std::string> listed = Listed(ids, counts);
         std::stable_sort(listed.begin(), listed.end(),

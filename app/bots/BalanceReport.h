@@ -62,6 +62,7 @@ public:
     int EndWinsPercentile(double p) const;
     double MeanEndWins() const;
     double ShareReaching10Wins() const;
+    double ShareWinningABattle() const;
     double ShareReachingGiveUp() const;
 
     // `units` and `boosters` are the ids the report lists, so that ones never in a final team show 0.
@@ -83,6 +84,7 @@ private:
     std::array<long, TurnBucketStarts.size()> won{};
     long draws = 0;
     long reaching10Wins = 0;
+    long winningABattle = 0;
     long gaveUp = 0;
     std::map<std::string, long> unitRuns;
     std::map<std::string, long> boosterRuns;

@@ -81,6 +81,7 @@ TEST(BalanceReportTest, FiguresOfATinyRoster) {
     EXPECT_EQ(tally.EndWinsPercentile(0.5), 10);
     EXPECT_DOUBLE_EQ(tally.MeanEndWins(), 52.0 / 5);
     EXPECT_DOUBLE_EQ(tally.ShareReaching10Wins(), 0.6);
+    EXPECT_DOUBLE_EQ(tally.ShareWinningABattle(), 0.8);
     EXPECT_DOUBLE_EQ(tally.ShareReachingGiveUp(), 0.2);
     EXPECT_EQ(tally.Battles(), 56);
     EXPECT_DOUBLE_EQ(tally.BattlesWonShare(), 52.0 / 56);
