@@ -29,7 +29,7 @@ std::size_t TurnBucketOf(int turn) {
 // [SECTION] One run.
 nlohmann::json RunSummary::ToJson() const {
     return {{"turns", turns}, {"wins", wins},   {"gaveUp", gaveUp},   {"battles", battles}, {"won", won},
-            {"draws", draws}, {"units", units}, {"boosters", boosters}, {"error", error}};
+            {"draws", draws}, {"stalemates", stalemates}, {"units", units}, {"boosters", boosters}, {"error", error}};
 }
 
 RunSummary RunSummary::FromJson(const nlohmann::json& json) {
@@ -40,6 +40,7 @@ RunSummary RunSummary::FromJson(const nlohmann::json& json) {
     json.at("battles").get_to(run.battles);
     json.at("won").get_to(run.won);
     json.at("draws").get_to(run.draws);
+    json.at("stalemates").get_to(run.stalemates);
     json.at("units").get_to(run.units);
     json.at("boosters").get_to(run.boosters);
     json.at("error").get_to(run.error);
@@ -58,6 +59,7 @@ RunSummary Summarise(const RunRecord& run, int maxTurns) {
         ++summary.battles[bucket];
         if (turn.result == "Win") ++summary.won[bucket];
         if (turn.result == "Draw") ++summary.draws;
+        if (turn.stalemate) ++summary.stalemates;
         if (!turn.unitIds.empty()) last = &turn;
     }
     if (last) {
@@ -88,6 +90,7 @@ void BalanceTally::Add(const RunSummary& run, std::size_t index) {
         won[b] += run.won[b];
     }
     draws += run.draws;
+    stalemates += run.stalemates;
     if (run.wins >= 10) ++reaching10Wins;
     if (run.wins >= 1) ++winningABattle;
     if (run.gaveUp) ++gaveUp;
@@ -109,6 +112,10 @@ double BalanceTally::BattlesWonShare() const {
 
 double BalanceTally::DrawShare() const {
     return Battles() == 0 ? 0.0 : static_cast<double>(draws) / static_cast<double>(Battles());
+}
+
+double BalanceTally::StalemateShare() const {
+    return Battles() == 0 ? 0.0 : static_cast<double>(stalemates) / static_cast<double>(Battles());
 }
 
 int BalanceTally::Percentile(const std::map<int, long>& histogram, long total, double p) {
@@ -172,6 +179,8 @@ nlohmann::json BalanceTally::Json(const std::vector<std::string>& units, const s
         {"battles_won_share_by_turn", byTurn},
         {"draws", draws},
         {"draw_share", DrawShare()},
+        {"stalemate_draws", stalemates},
+        {"stalemate_share", StalemateShare()},
         {"median_end_wins", EndWinsPercentile(0.5)},
         {"p10_end_wins", EndWinsPercentile(0.1)},
         {"p90_end_wins", EndWinsPercentile(0.9)},
@@ -195,8 +204,9 @@ void BalanceTally::Print(std::FILE* out, const std::vector<std::string>& units, 
                             percent(battles[b] == 0 ? 0.0 : static_cast<double>(won[b]) / static_cast<double>(battles[b])),
                             battles[b]);
     std::fprintf(out, "%s\n", line.c_str());
-    std::fprintf(out, "battles won: %s of %ld; draws %ld (%s)\n", percent(BattlesWonShare()).c_str(), Battles(), draws,
-                 percent(DrawShare()).c_str());
+    std::fprintf(out, "battles won: %s of %ld; draws %ld (%s), of which called off with both lines standing %ld (%s)\n",
+                 percent(BattlesWonShare()).c_str(), Battles(), draws, percent(DrawShare()).c_str(), stalemates,
+                 percent(StalemateShare()).c_str());
     std::fprintf(out, "run length (battles): median %d  p10 %d  p90 %d\n", RunTurnsPercentile(0.5),
                  RunTurnsPercentile(0.1), RunTurnsPercentile(0.9));
     std::fprintf(out, "wins at the end: median %d  p10 %d  p90 %d  mean %.2f\n", EndWinsPercentile(0.5),

@@ -34,6 +34,7 @@ struct RunSummary {
     std::array<int, TurnBucketStarts.size()> battles{};
     std::array<int, TurnBucketStarts.size()> won{};
     int draws = 0;
+    int stalemates = 0;  // draws called off with both lines standing
     std::vector<std::string> units;     // distinct template ids, sorted
     std::vector<std::string> boosters;  // distinct booster ids, sorted
     std::string error;                  // set when the run got stuck
@@ -57,6 +58,7 @@ public:
     long Battles() const;
     double BattlesWonShare() const;
     double DrawShare() const;
+    double StalemateShare() const;
     // The smallest run length (in battles) that at least a share p of the runs do not exceed.
     int RunTurnsPercentile(double p) const;
     int EndWinsPercentile(double p) const;
@@ -83,6 +85,7 @@ private:
     std::array<long, TurnBucketStarts.size()> battles{};
     std::array<long, TurnBucketStarts.size()> won{};
     long draws = 0;
+    long stalemates = 0;
     long reaching10Wins = 0;
     long winningABattle = 0;
     long gaveUp = 0;

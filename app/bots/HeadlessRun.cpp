@@ -231,7 +231,9 @@ private:
         if (!master || !master->result) return;
         if (!reported) {
             reported = true;
-            Report(*master->result);
+            const bool standing = master->allyLine && master->allyLine->Count() > 0 && master->enemyLine &&
+                                  master->enemyLine->Count() > 0;
+            Report(*master->result, standing);
         }
         auto* matchEnd = master->matchEnd.Get();
         if (!matchEnd) return;
@@ -249,10 +251,11 @@ private:
                 }
     }
 
-    void Report(Battle::UI::MatchEnd::Result result) {
+    void Report(Battle::UI::MatchEnd::Result result, bool bothLinesStand) {
         TurnRecord turn;
         turn.turn = Storage::PlayerInfo::timeCount - 1;
         turn.result = ResultName(result);
+        turn.stalemate = result == Battle::UI::MatchEnd::Result::Draw && bothLinesStand;
         turn.hearts = Storage::PlayerInfo::heartsCount;
         turn.wins = Storage::PlayerInfo::winCount;
         turn.team = teamLine;

@@ -41,6 +41,7 @@ struct RunOptions {
 struct TurnRecord {
     int turn = 0;
     std::string result;  // "Win", "Defeat", "Draw"
+    bool stalemate = false;  // a draw with both lines still standing: the battle was called off
     int hearts = 0;
     int wins = 0;
     std::string team;  // the team that went into the battle

@@ -26,7 +26,7 @@ constexpr double Good = 0.6;
 constexpr double Fair = 0.3;
 
 // The health or damage of an enemy unit about now, for effects that are shares of the target's stats.
-double TypicalEnemyStat(int turn) { return 4.0 + 0.4 * turn; }
+double TypicalEnemyStat(int turn) { return 4.0 + 0.6 * turn; }
 
 bool ShopTrigger(Trigger trigger) {
     switch (trigger) {
@@ -80,7 +80,7 @@ double EffectAmount(const Skill& skill, double health, double damage, int turn) 
         case Type::SpawnData:
             return (skill.spawnedHealthSelf ? health : skill.spawnedHealth) +
                    (skill.spawnedDamageSelf ? damage : skill.spawnedDamage);
-        case Type::CopyHealth: return std::max(0.0, 1.5 * enemy - health);
+        case Type::CopyHealth: return std::max(0.0, 1.2 * enemy - health);
         case Type::Experience: return 0.4 * skill.expValue;
         case Type::GainGold: return 1.2 * skill.goldValue;
         case Type::SpawnTier: return 4.0 + 3.0 * skill.spawnedTier + 2.0 * skill.spawnedLevel;

@@ -45,19 +45,21 @@ TEST(BalanceReportTest, TurnsFallIntoTheirBuckets) {
 
 TEST(BalanceReportTest, ARunIsSummarisedByItsBattlesAndTheLastTeamThatFought) {
     RunRecord run;
-    run.turns = {Turn(1, "Win", 1), Turn(4, "Draw", 1), Turn(11, "Defeat", 1),
+    run.turns = {Turn(1, "Win", 1), Turn(4, "Draw", 1), Turn(5, "Draw", 1), Turn(11, "Defeat", 1),
                  Turn(12, "Win", 2, {"Knight", "Squire", "Knight"}, {"Sword", "", "Sword"}),
                  // The give-up: the team is sold and the battles after the cap are fought with none.
                  Turn(13, "Defeat", 2, {}, {}), Turn(14, "Defeat", 2, {}, {})};
     run.wins = 2;
     run.gaveUp = true;
+    run.turns[2].stalemate = true;
     const RunSummary summary = headless::Summarise(run, 12);
-    EXPECT_EQ(summary.turns, 6);
+    EXPECT_EQ(summary.turns, 7);
     EXPECT_EQ(summary.wins, 2);
     EXPECT_TRUE(summary.gaveUp);
-    EXPECT_EQ(summary.battles, (std::array<int, 5>{1, 1, 0, 2, 0}));
+    EXPECT_EQ(summary.battles, (std::array<int, 5>{1, 2, 0, 2, 0}));
     EXPECT_EQ(summary.won, (std::array<int, 5>{1, 0, 0, 1, 0}));
-    EXPECT_EQ(summary.draws, 1);
+    EXPECT_EQ(summary.draws, 2);
+    EXPECT_EQ(summary.stalemates, 1);
     EXPECT_EQ(summary.units, (std::vector<std::string>{"Knight", "Squire"}));  // each kind once
     EXPECT_EQ(summary.boosters, (std::vector<std::string>{"Sword"}));
 

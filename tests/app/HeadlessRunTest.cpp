@@ -75,7 +75,7 @@ TEST_F(HeadlessRunTest, TheRandomBotAlsoPlaysWholeRuns) {
 }
 
 TEST_F(HeadlessRunTest, TurnLinesNameTheResultCountersAndTeam) {
-    headless::TurnRecord turn{3, "Win", 4, 2, "Mage 2/3 L1, Squire 3/2 L1", {}, {}};
+    headless::TurnRecord turn{3, "Win", false, 4, 2, "Mage 2/3 L1, Squire 3/2 L1", {}, {}};
     EXPECT_EQ(headless::FormatTurn(turn), "turn  3  Win     hearts 4  wins  2  team Mage 2/3 L1, Squire 3/2 L1");
 }
 
