@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,9 +15,9 @@
 // used somewhere, so that each rule is seen in play.
 namespace {
 
-// The shop schedule raises the maximum tier three times, from 1 to 4. A unit outside the tier folders
-// (a summon) must stay above it, or the shop and the enemy team would draw it.
-constexpr std::int32_t HighestScheduledTier = 4;
+// The tier the content's schedule rises to: one rise per listed turn, from 1. A unit outside the tier
+// folders (a summon) must stay above it, or the shop and the enemy team would draw it.
+std::int32_t HighestScheduledTier() { return 1 + static_cast<std::int32_t>(Content::Settings().tierSchedule.size()); }
 
 class RosterTest : public ::testing::Test {
 protected:
@@ -45,7 +46,13 @@ private:
     test::TestWorld world_;
 };
 
-TEST_F(RosterTest, HasAtLeast24UnitsOverAtLeast4TiersInTheirTierFolders) {
+TEST_F(RosterTest, HasAtLeast24UnitsOverSixTiersInTheirTierFolders) {
+    // Six tiers, each opened by the schedule on a turn of its own.
+    EXPECT_EQ(HighestScheduledTier(), 6);
+    const auto& schedule = Content::Settings().tierSchedule;
+    EXPECT_TRUE(std::is_sorted(schedule.begin(), schedule.end()) &&
+                std::adjacent_find(schedule.begin(), schedule.end()) == schedule.end())
+        << "the tiers open one at a time";
     std::set<std::int32_t> tiers;
     int offered = 0;
     for (const UnitTemplate* unit : Content::UnitTemplates()) {
@@ -56,15 +63,21 @@ TEST_F(RosterTest, HasAtLeast24UnitsOverAtLeast4TiersInTheirTierFolders) {
             ++offered;
             tiers.insert(unit->tier);
         } else {
-            EXPECT_GT(unit->tier, HighestScheduledTier)
+            EXPECT_GT(unit->tier, HighestScheduledTier())
                 << IdOf(unit) << " in \"" << folder << "\" is not in a tier folder but the shop would offer it";
         }
     }
     EXPECT_GE(offered, 24) << "units in tier folders";
-    EXPECT_GE(tiers.size(), 4u) << "distinct tiers of the units in tier folders";
-    // Every tier the schedule opens must bring something new to the shop.
-    for (std::int32_t tier = 1; tier <= HighestScheduledTier; ++tier)
-        EXPECT_FALSE(Content::UnitTemplatesOfTier(tier).empty()) << "no units in " << Content::TierFolder(tier);
+    EXPECT_GE(tiers.size(), 6u) << "distinct tiers of the units in tier folders";
+    // Every tier the schedule opens must bring units of its own to the shop: a few, each with a name and
+    // a picture no other unit has.
+    std::set<std::string> names, pictures;
+    for (std::int32_t tier = 1; tier <= HighestScheduledTier(); ++tier)
+        EXPECT_GE(Content::UnitTemplatesOfTier(tier).size(), 3u) << "too few units in " << Content::TierFolder(tier);
+    for (const UnitTemplate* unit : Content::UnitTemplates()) {
+        EXPECT_TRUE(names.insert(unit->name).second) << IdOf(unit) << " shares its name";
+        EXPECT_TRUE(pictures.insert(unit->sprite).second) << IdOf(unit) << " shares its picture";
+    }
 }
 
 TEST_F(RosterTest, HasAtLeast8BoostersOfEveryType) {
