@@ -33,10 +33,10 @@ function brokenContent(name, file, edit) {
   return dir;
 }
 const broken = native && nodeBuild ? {
-  syntax: brokenContent("syntax", "Tier 1/Squire.json", (text) => text.replace("{", "{{")),
+  syntax: brokenContent("syntax", "Tier 2/Squire.json", (text) => text.replace("{", "{{")),
   field: brokenContent("field", "Tier 1/Archer.json", (text) => text.replace('"health"', '"heatlh"')),
   kind: brokenContent("kind", "Boosters/Bomb.json", (text) => text.replace('"asset": "BoosterTemplate"', '"asset": "Booster"')),
-  reference: brokenContent("reference", "Tier 4/Lich.json", (text) => text.replace('"Zombie"', '"Zombi"')),
+  reference: brokenContent("reference", "Tier 5/Lich.json", (text) => text.replace('"Zombie"', '"Zombi"')),
   enumeration: brokenContent("enumeration", "Tier 1/Apprentice.json", (text) => text.replace('"EndTurn"', '"EndOfTurn"')),
 } : {};
 
