@@ -43,6 +43,7 @@ struct DesktopOptions {
     std::string window = "1280x720";
     std::string log;
     int benchFrames = 0;
+    bool benchEmpty = false;
     bool keepOpen = false;
     bool showAreas = false;
     bool mute = false;
@@ -146,13 +147,27 @@ double Quantile(std::vector<double> values, double q) {
     return values[std::min(i, values.size() - 1)] * 1000;
 }
 
+constexpr int kBenchBlock = 30;
+
+void Append(backend::FrameTimes& to, const backend::FrameTimes& from) {
+    for (auto [a, b] : {std::pair{&to.frames, &from.frames}, std::pair{&to.steps, &from.steps},
+                        std::pair{&to.draws, &from.draws}, std::pair{&to.presents, &from.presents}, std::pair{&to.items, &from.items},
+                        std::pair{&to.kept, &from.kept}})
+        a->insert(a->end(), b->begin(), b->end());
+    to.startupSeconds = from.startupSeconds;
+    to.firstFrameEpoch = from.firstFrameEpoch;
+}
+
 void ReportBench(const backend::FrameTimes& times) {
     std::printf("frames %zu\nmedian %.3f ms\np99 %.3f ms\nmax %.3f ms\n", times.frames.size(), Quantile(times.frames, 0.5),
                 Quantile(times.frames, 0.99), Quantile(times.frames, 1));
     std::printf("  step median %.3f p99 %.3f ms; draw median %.3f p99 %.3f ms; present median %.3f p99 %.3f ms\n",
                 Quantile(times.steps, 0.5), Quantile(times.steps, 0.99), Quantile(times.draws, 0.5),
                 Quantile(times.draws, 0.99), Quantile(times.presents, 0.5), Quantile(times.presents, 0.99));
-    std::printf("startup %.3f s\npeak memory %.1f MB\n", times.startupSeconds, PeakMemoryMegabytes());
+    std::printf("  items median %.0f, of them kept from the frame before %.0f\n", Quantile(times.items, 0.5) / 1000,
+                Quantile(times.kept, 0.5) / 1000);
+    std::printf("startup %.3f s\nfirst frame at %.6f\npeak memory %.1f MB\n", times.startupSeconds, times.firstFrameEpoch,
+                PeakMemoryMegabytes());
 }
 #endif
 
@@ -180,7 +195,23 @@ int RunWindow(const DesktopOptions& desktop, const std::optional<backend::InputS
     try {
         if (desktop.benchFrames > 0) {
             if (script) window.Run(*script, true);  // leads the game to the moment worth timing
-            ReportBench(window.Bench(desktop.benchFrames));
+            if (!desktop.benchEmpty) {
+                ReportBench(window.Bench(desktop.benchFrames));
+                return 0;
+            }
+            // Short runs of each in turn, so both see the same machine, however busy it gets.
+            backend::FrameTimes empty, game;
+            for (int done = 0; done < desktop.benchFrames; done += kBenchBlock) {
+                const int n = std::min(kBenchBlock, desktop.benchFrames - done);
+                Append(empty, window.Bench(n, true));
+                Append(game, window.Bench(n));
+            }
+            std::printf("renderer %s\nempty loop\n", window.RendererName().c_str());
+            ReportBench(empty);
+            std::printf("game\n");
+            ReportBench(game);
+            std::printf("median ratio %.2f\np99 ratio %.2f\n", Quantile(game.frames, 0.5) / Quantile(empty.frames, 0.5),
+                        Quantile(game.frames, 0.99) / Quantile(empty.frames, 0.99));
             return 0;
         }
         if (!script) return window.Run();
@@ -238,6 +269,8 @@ CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     app.add_option("--bench-frames", desktop->benchFrames,
                    "run N frames as fast as possible and print frame times, start-up and peak memory")
         ->check(CLI::Range(0, 10'000'000));
+    app.add_flag("--bench-empty", desktop->benchEmpty,
+                 "with --bench-frames, time as many frames that only clear and present the window, in turns with the game's");
     desktop->seed = app.get_option_no_throw("--seed");
     if (!desktop->seed)
         desktop->seed = app.add_option("--seed", desktop->seedValue, "seed of the random source")->check(SeedNumber());

@@ -32,7 +32,7 @@ struct DrawItem {
     bool flipX = false;       // mirrored left to right inside its box
     bool silhouette = false;  // Emoji: only its shape, in the colour
     platform::Vec2 centre;    // the box's centre; Text: the left end of the baseline
-    platform::Vec2 size;      // the box, before rotation; Text: unused
+    platform::Vec2 size;      // the box, before rotation; Text: the run's width and line height
     float rotation = 0;       // degrees counter-clockwise about `centre`
     float amount = 1;         // how much of the box is filled, 0..1, the way `fill` runs
     float radius = 0;         // RoundRect: the corners' radius

@@ -150,6 +150,40 @@ void DrawListBuilder::BuildGame(const platform::Engine& engine) {
     }
     if (showPressAreas) AddPressAreas(engine);
     list_.items.push_back(Boxed(DrawKind::Unclip, {}, {}, 0, Color{}));
+    RemoveCovered();
+}
+
+// Whatever lies wholly under a later opaque rectangle would only be painted over: filling pixels
+// is what a frame costs, on the desktop's software renderers as on a phone.
+void DrawListBuilder::RemoveCovered() {
+    struct Rect {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Rect> covers;
+    std::vector<bool> hidden(list_.items.size(), false);
+    for (std::size_t i = list_.items.size(); i-- > 0;) {
+        const DrawItem& item = list_.items[i];
+        if (item.kind == DrawKind::Clip || item.kind == DrawKind::Unclip) {
+            covers.clear();  // a cover painted under another clip may not reach as far
+            continue;
+        }
+        // A bound that holds whatever the rotation: the box's half diagonal at most (a text's
+        // box starts at its baseline's left end).
+        const float reach = item.kind == DrawKind::Text ? std::abs(item.size.x) + std::abs(item.size.y)
+                                                        : std::max(std::abs(item.size.x), std::abs(item.size.y));
+        const Rect bound{item.centre.x - reach, item.centre.y - reach, item.centre.x + reach, item.centre.y + reach};
+        for (const Rect& c : covers)
+            if (bound.x0 >= c.x0 && bound.y0 >= c.y0 && bound.x1 <= c.x1 && bound.y1 <= c.y1) {
+                hidden[i] = true;
+                break;
+            }
+        if (!hidden[i] && item.kind == DrawKind::Shape && item.shape == DrawShape::Rect && item.rotation == 0 &&
+            item.amount >= 1 && item.color.a >= 1)
+            covers.push_back({item.centre.x - item.size.x / 2, item.centre.y - item.size.y / 2,
+                              item.centre.x + item.size.x / 2, item.centre.y + item.size.y / 2});
+    }
+    std::size_t i = 0;
+    std::erase_if(list_.items, [&](const DrawItem&) { return hidden[i++]; });
 }
 
 // An upright screen cannot show the game readably: it asks to turn the phone instead.
@@ -372,7 +406,8 @@ void DrawListBuilder::AddText(const TextSpec& spec, float fontSize, Vec2 box, Ve
                 item.text = run.text;
                 continue;
             }
-            DrawItem& item = list_.items.emplace_back(Boxed(DrawKind::Text, centre + Rotate({x0, baseline}, rotation), {}, rotation, color));
+            DrawItem& item = list_.items.emplace_back(
+                Boxed(DrawKind::Text, centre + Rotate({x0, baseline}, rotation), {placed.width, lineMetrics[l].second}, rotation, color));
             item.style = StyleOf(run);
             item.fontSize = run.size;
             item.text = run.text;

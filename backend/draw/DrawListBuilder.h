@@ -82,6 +82,7 @@ private:
 
     void BuildGame(const platform::Engine& engine);
     void BuildTurnYourPhone(platform::Vec2 outputPixels);
+    void RemoveCovered();
     void Walk(const platform::GameObject& object, Context context);
     platform::Vec2 ScreenPosition(const platform::GameObject& object, const Context& context) const;
     float Unit(const Context& context) const;

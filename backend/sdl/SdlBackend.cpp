@@ -41,6 +41,7 @@ struct SdlBackend::Impl {
     void HandleEvent(const SDL_Event& event);
     void Render();
     bool Frame(double step);
+    bool EmptyFrame();
     Vec2 LogicalSize() const { return engine.screenSize; }
     SDL_Point LogicalToWindow(Vec2 logical) const;
     void SavePreferences();
@@ -58,7 +59,7 @@ struct SdlBackend::Impl {
     std::shared_ptr<SdlLinkOpener> linkOpener;
     bool quit = false;
     bool presentedOnce = false;
-    double startupSeconds = 0;
+    double startupSeconds = 0, firstFrameEpoch = 0;
     std::optional<Uint64> lastCounter;
     double lastStep = 0, lastDraw = 0, lastPresent = 0;  // seconds, of the last frame
 
@@ -171,6 +172,7 @@ bool SdlBackend::Impl::Open(std::string& why) {
     graphics = std::make_unique<SdlGraphics>(renderer);
     if (!graphics->Load(why)) return false;
     painter = std::make_unique<SdlPainter>(renderer, *graphics);
+    painter->cacheLayers = options.keepUnchanged;
     drawList.showPressAreas = options.showPressAreas;
 
     if (options.openLinks) {
@@ -261,6 +263,10 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& event) {
                 input.QueuePointer({PointerEvent::Kind::Up, fromFinger(event.tfinger)});
             }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (painter) painter->Invalidate();
+            break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
             if (auto key = KeyOf(event.key.keysym.sym)) input.QueueKey(*key);
@@ -309,7 +315,22 @@ bool SdlBackend::Impl::Frame(double step) {
         presentedOnce = true;
         const auto from = options.launched != Clock::time_point{} ? options.launched : created;
         startupSeconds = std::chrono::duration<double>(Clock::now() - from).count();
+        firstFrameEpoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     }
+    return !quit;
+}
+
+bool SdlBackend::Impl::EmptyFrame() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    const platform::Color c = DrawListBuilder::kBackground;
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
+    SDL_SetRenderDrawColor(renderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    SDL_RenderClear(renderer);
+    lastStep = lastDraw = 0;
+    const Uint64 mark = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(renderer);
+    lastPresent = static_cast<double>(SDL_GetPerformanceCounter() - mark) / static_cast<double>(SDL_GetPerformanceFrequency());
     return !quit;
 }
 
@@ -423,20 +444,23 @@ int SdlBackend::Run(const InputScript& script, bool quitAtEnd) {
     return 0;
 }
 
-FrameTimes SdlBackend::Bench(int frames) {
+FrameTimes SdlBackend::Bench(int frames, bool empty) {
     FrameTimes times;
     if (!IsOpen()) return times;
     times.frames.reserve(static_cast<std::size_t>(std::max(frames, 0)));
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     for (int i = 0; i < frames; ++i) {
         const Uint64 start = SDL_GetPerformanceCounter();
-        if (!impl_->Frame(-1)) break;
+        if (!(empty ? impl_->EmptyFrame() : impl_->Frame(-1))) break;
         times.frames.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency);
         times.steps.push_back(impl_->lastStep);
         times.draws.push_back(impl_->lastDraw);
         times.presents.push_back(impl_->lastPresent);
+        times.items.push_back(empty ? 0 : static_cast<double>(impl_->drawList.List().items.size()));
+        times.kept.push_back(empty ? 0 : impl_->painter->CachedItems());
     }
     times.startupSeconds = impl_->startupSeconds;
+    times.firstFrameEpoch = impl_->firstFrameEpoch;
     return times;
 }
 

@@ -24,6 +24,7 @@ struct SdlOptions {
     bool sound = true;
     bool showPressAreas = false;  // outlines where presses land, for checking a layout
     bool openLinks = true;        // false: links are only recorded (replays, benchmarks)
+    bool keepUnchanged = true;    // paint the unchanged first items of a frame once and keep the picture
     double fixedStep = 0;  // seconds per frame; 0 steps real time
     double maxStep = 0.1;  // a real-time step never exceeds this (a stall does not jump the game)
     std::chrono::steady_clock::time_point launched{};  // start-up is timed from here; default: creation
@@ -42,7 +43,10 @@ struct FrameTimes {
     std::vector<double> steps;   // of which the engine step
     std::vector<double> draws;   // of which building the picture
     std::vector<double> presents;
+    std::vector<double> items;   // draw items in the frame's list
+    std::vector<double> kept;    // of which came from the kept picture of unchanged items
     double startupSeconds = 0;   // from the backend's creation to the first presented frame
+    double firstFrameEpoch = 0;  // when the first frame was presented, seconds since 1970 (for timing from outside)
 };
 
 // The desktop backend: a window with a fixed logical size scaled to the window, drawing the scene
@@ -69,8 +73,9 @@ public:
     int Run();
     // Replays a script, then keeps running unless `quitAtEnd`. Throws on a script that cannot run.
     int Run(const InputScript& script, bool quitAtEnd);
-    // Runs `frames` frames as fast as it can and records their times.
-    FrameTimes Bench(int frames);
+    // Runs `frames` frames as fast as it can and records their times. `empty`: frames that only
+    // take the events, clear the window and present it, the floor any frame stands on.
+    FrameTimes Bench(int frames, bool empty = false);
 
     // One frame: events, engine step (`step` seconds; < 0 for the option's clock), draw, present.
     // False once the window was asked to close.

@@ -31,19 +31,115 @@ SdlGraphics::Shape ShapeOf(DrawShape shape) {
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlGraphics& graphics) : renderer_(renderer), graphics_(graphics) {}
 
+SdlPainter::~SdlPainter() {
+    if (cache_) SDL_DestroyTexture(cache_);
+}
+
+void SdlPainter::Invalidate() { cached_.clear(); }
+
+namespace {
+
+// How many first items two lists share.
+std::size_t SameStart(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+// Fewer unchanged items than this are painted directly: the kept picture costs a full-screen copy.
+constexpr std::size_t kWorthKeeping = 8;
+
+}  // namespace
+
 void SdlPainter::Paint(const DrawList& list, float pixelScale) {
-    pixelScale_ = pixelScale > 0 ? pixelScale : 1;
+    pixelScale = pixelScale > 0 ? pixelScale : 1;
+    if (pixelScale != pixelScale_) cached_.clear();
+    pixelScale_ = pixelScale;
+    top_ = list.size.y;
     if (!(list.size == size_)) {
         size_ = list.size;
+        cached_.clear();
         SDL_RenderSetLogicalSize(renderer_, static_cast<int>(std::lround(size_.x)), static_cast<int>(std::lround(size_.y)));
     }
+    painted_ = cachedCount_ = 0;
+    // Most of a frame is the same as the last one (the room, the boards): those first items are
+    // painted once into a picture of their own and copied, so a frame fills the screen about once.
+    std::size_t start = 0;
+    if (cacheLayers) {
+        const std::size_t kept = SameStart(list.items, cached_);
+        const std::size_t steady = SameStart(list.items, previous_);
+        if (!cached_.empty() && kept == cached_.size() && steady < kept + kWorthKeeping) {
+            start = kept;
+        } else if (steady >= kWorthKeeping && KeepFirstItems(list, steady)) {
+            start = steady;
+        } else {
+            cached_.clear();
+        }
+        previous_ = list.items;
+    }
+    if (start > 0) {
+        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+        const SDL_FRect all{0, 0, size_.x, size_.y};
+        SDL_RenderCopyF(renderer_, cache_, nullptr, &all);
+        cachedCount_ = static_cast<int>(start);
+        // The clip the kept items left in force holds for the rest.
+        const DrawItem* clip = nullptr;
+        for (std::size_t i = 0; i < start; ++i)
+            if (list.items[i].kind == DrawKind::Clip || list.items[i].kind == DrawKind::Unclip) clip = &list.items[i];
+        ApplyClip(clip);
+    } else {
+        const SDL_Color background = ToSdl(list.background);
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+        SDL_RenderClear(renderer_);
+    }
+    PaintItems(list, start, list.items.size());
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlPainter::KeepFirstItems(const DrawList& list, std::size_t count) {
+    const int w = static_cast<int>(std::lround(size_.x * pixelScale_)), h = static_cast<int>(std::lround(size_.y * pixelScale_));
+    if (!cache_ || w != cacheW_ || h != cacheH_) {
+        if (cache_) SDL_DestroyTexture(cache_);
+        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        // Copied pixel for pixel, so no filtering is needed, and none is cheaper.
+        if (cache_) SDL_SetTextureScaleMode(cache_, SDL_ScaleModeNearest);
+        cacheW_ = w, cacheH_ = h;
+    }
+    if (!cache_ || SDL_SetRenderTarget(renderer_, cache_) != 0) {
+        cached_.clear();
+        return false;
+    }
+    SDL_RenderSetScale(renderer_, static_cast<float>(w) / size_.x, static_cast<float>(h) / size_.y);
     const SDL_Color background = ToSdl(list.background);
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
     SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    painted_ = 0;
-    for (const DrawItem& item : list.items) PaintItem(item);
+    // A texture target is drawn upside down, so an edge that falls exactly on a pixel centre would
+    // round the other way than on the screen; a hair's shift keeps the kept picture the same.
+    top_ = size_.y + 0.005f / pixelScale_;
+    PaintItems(list, 0, count);
+    top_ = size_.y;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    cached_.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(count));
+    painted_ = 0;
+    return true;
+}
+
+void SdlPainter::PaintItems(const DrawList& list, std::size_t from, std::size_t to) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (std::size_t i = from; i < to; ++i) PaintItem(list.items[i]);
+}
+
+void SdlPainter::ApplyClip(const DrawItem* clip) {
+    if (!clip || clip->kind != DrawKind::Clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect rect{static_cast<int>(std::lround(clip->centre.x - clip->size.x / 2)),
+                        static_cast<int>(std::lround(size_.y - clip->centre.y - clip->size.y / 2)),
+                        static_cast<int>(std::lround(clip->size.x)), static_cast<int>(std::lround(clip->size.y))};
+    SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 void SdlPainter::PaintItem(const DrawItem& item) {
@@ -65,14 +161,8 @@ void SdlPainter::PaintItem(const DrawItem& item) {
             break;
         }
         case DrawKind::Text: PaintText(item); break;
-        case DrawKind::Clip: {
-            const SDL_Rect rect{static_cast<int>(std::lround(item.centre.x - item.size.x / 2)),
-                                static_cast<int>(std::lround(size_.y - item.centre.y - item.size.y / 2)),
-                                static_cast<int>(std::lround(item.size.x)), static_cast<int>(std::lround(item.size.y))};
-            SDL_RenderSetClipRect(renderer_, &rect);
-            break;
-        }
-        case DrawKind::Unclip: SDL_RenderSetClipRect(renderer_, nullptr); break;
+        case DrawKind::Clip:
+        case DrawKind::Unclip: ApplyClip(&item); break;
     }
 }
 
@@ -110,6 +200,11 @@ void SdlPainter::PaintFilled(const DrawItem& item, SDL_Texture* texture) {
     if (item.flipX) std::swap(uv.x0, uv.x1);
     if (item.kind == DrawKind::Shape && item.shape == DrawShape::RoundRect) {
         DrawRoundRect(local, item.radius, item.centre, item.rotation, color);
+    } else if (!texture && color.a == 255) {
+        // An opaque plain rectangle replaces what is under it: no blending to pay for.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        DrawQuad(nullptr, local, uv, item.centre, item.rotation, color);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     } else {
         DrawQuad(texture, local, uv, item.centre, item.rotation, color);
     }
@@ -119,7 +214,7 @@ void SdlPainter::DrawQuad(SDL_Texture* texture, Box local, Box uv, Vec2 centre, 
     const float r = rotation * DegToRad, cs = std::cos(r), sn = std::sin(r);
     const auto vertex = [&](float x, float y, float u, float v) {
         const float wx = centre.x + x * cs - y * sn, wy = centre.y + x * sn + y * cs;
-        return SDL_Vertex{{wx, size_.y - wy}, color, {u, v}};
+        return SDL_Vertex{{wx, top_ - wy}, color, {u, v}};
     };
     // Corners: top-left, top-right, bottom-right, bottom-left; texture v = 0 at the top.
     const SDL_Vertex quad[4] = {vertex(local.x0, local.y1, uv.x0, uv.y0), vertex(local.x1, local.y1, uv.x1, uv.y0),
@@ -144,7 +239,7 @@ void SdlPainter::DrawRoundRect(Box local, float radius, Vec2 centre, float rotat
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) {
             const float wx = centre.x + xs[i] * cs - ys[j] * sn, wy = centre.y + xs[i] * sn + ys[j] * cs;
-            vertices[j * 4 + i] = {{wx, size_.y - wy}, color, {us[i], us[j]}};
+            vertices[j * 4 + i] = {{wx, top_ - wy}, color, {us[i], us[j]}};
         }
     int indices[54];
     int n = 0;
@@ -163,7 +258,7 @@ void SdlPainter::DrawFan(SDL_Texture* texture, Vec2 half, float amount, Vec2 cen
     const auto vertex = [&](float x, float y) {
         const float u = 0.5f + (flipX ? -x : x) / (2 * half.x), v = 0.5f - y / (2 * half.y);
         const float wx = centre.x + x * cs - y * sn, wy = centre.y + x * sn + y * cs;
-        return SDL_Vertex{{wx, size_.y - wy}, color, {u, v}};
+        return SDL_Vertex{{wx, top_ - wy}, color, {u, v}};
     };
     const float end = amount * 360;
     angles_.clear();

@@ -13,17 +13,30 @@ namespace backend {
 class SdlPainter {
 public:
     SdlPainter(SDL_Renderer* renderer, SdlGraphics& graphics);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
 
     // `pixelScale`: output pixels per logical pixel, so text and emoji are made sharp.
     void Paint(const DrawList& list, float pixelScale);
-    // Items painted by the last Paint (those that made it to the screen).
+    // Items painted by the last Paint, and how many of them came from the kept picture of the
+    // unchanged first items.
     int PaintedItems() const { return painted_; }
+    int CachedItems() const { return cachedCount_; }
+    // Forgets the kept picture (the renderer lost its textures).
+    void Invalidate();
+    // Whether unchanged first items are kept in a picture of their own (on by default).
+    bool cacheLayers = true;
 
 private:
     struct Box {  // relative to a centre, unrotated, y up
         float x0, y0, x1, y1;
     };
+    void PaintItems(const DrawList& list, std::size_t from, std::size_t to);
     void PaintItem(const DrawItem& item);
+    // Paints the list's first `count` items into the kept picture; false when there is no picture.
+    bool KeepFirstItems(const DrawList& list, std::size_t count);
+    void ApplyClip(const DrawItem* clip);
     void PaintText(const DrawItem& item);
     void PaintFilled(const DrawItem& item, SDL_Texture* texture);
     void DrawQuad(SDL_Texture* texture, Box local, Box uv, platform::Vec2 centre, float rotation, SDL_Color color);
@@ -36,7 +49,15 @@ private:
     SdlGraphics& graphics_;
     float pixelScale_ = 1;
     platform::Vec2 size_{0, 0};  // the logical size the renderer is set to
+    float top_ = 0;              // where y = 0 lands when flipped to y down
     int painted_ = 0;
+    // The kept picture: the first items of earlier lists, painted once over the background.
+    SDL_Texture* cache_ = nullptr;
+    int cacheW_ = 0, cacheH_ = 0;
+    std::vector<DrawItem> cached_;     // what the picture shows
+    std::vector<DrawItem> previous_;   // the last list's items, to see which stayed as they were
+    int cachedCount_ = 0;
+    std::vector<bool> covered_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<float> angles_;

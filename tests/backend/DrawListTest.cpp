@@ -156,6 +156,37 @@ TEST_F(DrawListTest, TextCarriesEmojiAsPicturesAndSkipsWhatCannotShow) {
     EXPECT_EQ(items, expected);
 }
 
+// What lies wholly under a later opaque rectangle is left out; a see-through, turned or partly
+// filled rectangle hides nothing, and neither does one that only overlaps.
+TEST_F(DrawListTest, ItemsUnderAnOpaqueRectangleAreLeftOut) {
+    const auto add = [&](const char* name, Vec2 at, Vec2 size, const char* picture, int order, Color color = Color{}) {
+        auto* s = Add<platform::Sprite>(name, at);
+        s->picture = picture;
+        s->size = size;
+        s->sortingOrder = order;
+        s->color = color;
+        return s;
+    };
+    add("Under", {100, 100}, {20, 20}, "circle", 0);
+    add("Overlapping", {190, 100}, {40, 40}, "circle", 0);
+    add("Cover", {100, 100}, {200, 100}, "rect", 1);
+    add("ClearCover", {600, 100}, {200, 100}, "rect", 1, {1, 1, 1, 0.5f});
+    add("UnderClear", {600, 100}, {20, 20}, "circle", 0);
+    add("Turned", {900, 100}, {200, 100}, "rect", 1)->gameObject().localEulerAngles = {0, 0, 10};
+    add("UnderTurned", {900, 100}, {20, 20}, "circle", 0);
+    auto* label = Add<platform::TextLabel>("Label", {100, 100});
+    label->text = "hidden";
+    label->fontSize = 10;
+    label->size = {100, 20};
+
+    std::vector<std::string> shapes;
+    for (const DrawItem& item : Build().items)
+        shapes.push_back(fmt::format("{:g},{:g} {:g}", item.centre.x, item.centre.y, item.size.x));
+    const std::vector<std::string> expected = {"640,360 1280", "190,100 40",  "600,100 20", "900,100 20",
+                                               "100,100 200",  "600,100 200", "900,100 200", "0,0 0"};
+    EXPECT_EQ(shapes, expected);
+}
+
 TEST_F(DrawListTest, AnUprightScreenAsksToTurnThePhoneInsteadOfShowingTheGame) {
     auto* sprite = Add<platform::Sprite>("Game", {100, 100});
     sprite->picture = "rect";

@@ -306,6 +306,47 @@ TEST_F(SdlBackendTest, HigherSortingOrdersAndCanvasesDrawOnTop) {
     EXPECT_FALSE(Near(At(picture, 680, 320), (Rgb{0, 255, 0})));
 }
 
+// Frames that keep the unchanged part of the picture look exactly like frames painted whole,
+// also after something in the kept part moved.
+TEST_F(SdlBackendTest, KeepingTheUnchangedPartOfAFrameDoesNotChangeItsLook) {
+    // A floor of tiles under everything, enough to be worth keeping.
+    std::vector<GameObject*> tiles;
+    for (int i = 0; i < 12; ++i) {
+        auto* tile = world.engine().CreateObject("Tile")->AddComponent<platform::Sprite>();
+        tile->picture = i % 2 ? "roundrect" : "glow";
+        tile->color = {0.2f + 0.05f * static_cast<float>(i), 0.4f, 0.3f, 0.8f};
+        tile->size = {1.5f, 1.5f};
+        tile->sortingOrder = -10;
+        tile->gameObject().localPosition = {-7.5f + 1.37f * static_cast<float>(i), -1.3f, 0};
+        tiles.push_back(&tile->gameObject());
+    }
+    const auto screens = [&](bool keep) {
+        backend::SdlOptions options;
+        options.keepUnchanged = keep;
+        Open(options);
+        tiles.front()->localPosition.y = -1.3f;
+        Frames(4);
+        std::vector<Picture> shots{sdl->ReadScreen()};
+        tiles.front()->localPosition.y += 0.5f;  // the first item changes: the kept picture must go
+        Frames(1);
+        shots.push_back(sdl->ReadScreen());
+        Frames(4);
+        shots.push_back(sdl->ReadScreen());
+        sdl.reset();
+        return shots;
+    };
+    const auto whole = screens(false), kept = screens(true);
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        ASSERT_EQ(whole[i].width, kept[i].width);
+        int differ = 0;
+        for (int y = 0; y < whole[i].height; ++y)
+            for (int x = 0; x < whole[i].width; ++x) differ += !Near(At(whole[i], x, y), At(kept[i], x, y));
+        EXPECT_EQ(differ, 0) << "screen " << i;
+    }
+    // The first tile (a glow) did move: its old centre is dim now.
+    EXPECT_FALSE(Near(At(kept[0], 100, 454), At(kept[1], 100, 454)));
+}
+
 TEST_F(SdlBackendTest, AControlThatTakesNoPressesIsDimmed) {
     Open();
     button->interactable = false;
