@@ -470,6 +470,7 @@ Slot* MakeSingleSlot(const std::string& name, Vec3 at, Slot::Type type, const st
     world::MakeShape("Plate", &object, "circle", {0, 0.12f}, {1.1f, 1.1f}, PlateColor, -5);
     world::MakeSprite("Picture", &object, picture, {0, 0.14f}, 0.8f, -4);
     platform::TextLabel* label = world::MakeLabel("Caption", &object, caption, {0, -0.72f}, 22, {1.6f, 0.34f});
+    label->oneLine = true;
     label->color = NameColor;
     label->sortingOrder = -4;
     return slot;
@@ -812,8 +813,9 @@ void BuildShopScene(Engine& engine) {
     BuildCoach(screen);
     // The front of the line: the leftmost cell fights first.
     platform::TextLabel* front = world::MakeLabel("FrontMark", nullptr, "▲ Front: fights first",
-                                                  TeamRowAt + Vec3{0.8f, -1.42f}, 22, {3.4f, 0.36f});
+                                                  TeamRowAt + Vec3{1.5f, -1.42f}, 22, {4.8f, 0.36f});
     front->align = platform::TextAlign::Left;
+    front->oneLine = true;
     front->color = TitleColor;
     front->sortingOrder = -7;
 

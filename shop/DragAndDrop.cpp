@@ -87,7 +87,8 @@ platform::Vec3 DragAndDrop::PointerWorld() const {
 void DragAndDrop::Drag() {
     if (!moved) {
         const platform::Vec2 d = gameObject().engine().input.PointerPosition() - pressedAt;
-        if (d.x * d.x + d.y * d.y <= TapSlop * TapSlop) return;  // still a tap: the thing stays put
+        // Still a tap, as the input counts taps: the thing stays put.
+        if (d.x * d.x + d.y * d.y <= platform::Input::TapSlop * platform::Input::TapSlop) return;
         moved = true;
         // Dragging something else puts down what a tap picked up.
         if (picked.Get() != this) Unpick();

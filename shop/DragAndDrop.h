@@ -16,8 +16,6 @@ class Slot;
 // the next tap on a slot, or on a content in one, drops it there as a drag would.
 class DragAndDrop : public platform::Component {
 public:
-    // How far the pointer may wander (logical pixels) before a press counts as a drag.
-    static constexpr float TapSlop = 12;
     // The holder a tap picked up; none when nothing is.
     static platform::Ref<DragAndDrop> picked;
 
