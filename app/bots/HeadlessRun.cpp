@@ -192,9 +192,7 @@ private:
         if (Storage::PlayerInfo::timeCount > maxTurns) {
             record.gaveUp = true;
             if (Concede(*master)) return;
-        } else if (kind == BotKind::Smart ? shopActions < MaxSmartShopActions && SmartShop(*master)
-                                          : shopActions < MaxShopActions &&
-                                                (kind == BotKind::Random ? RandomShop(*master) : GreedyShop(*master))) {
+        } else if (shopActions < (kind == BotKind::Smart ? MaxSmartShopActions : MaxShopActions) && ShopMove(*master)) {
             ++shopActions;
             return;
         }
@@ -297,6 +295,15 @@ private:
         return nullptr;
     }
     Slot* Bin() const { return SlotOfType(Slot::Type::Bin); }
+
+    bool ShopMove(MasterMenu& master) {
+        switch (kind) {
+            case BotKind::Random: return RandomShop(master);
+            case BotKind::Greedy: return GreedyShop(master);
+            case BotKind::Smart: return SmartShop(master);
+        }
+        return false;
+    }
 
     bool RollButton() {
         if (!roll) roll = FindButton("RollButton");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/Limits.h"
 #include "shop/Booster.h"
 #include "shop/MasterMenu.h"
 #include "shop/MenuUnit.h"
@@ -45,7 +46,7 @@ bool ShopTrigger(Trigger trigger) {
 
 int LevelOf(int totalExp, int expFactor) {
     int level = 1;
-    while (level < 99 && totalExp > expFactor * (2 * level - 1)) ++level;
+    while (level < Limits::MaxLevel && totalExp > expFactor * (2 * level - 1)) ++level;
     return level;
 }
 
