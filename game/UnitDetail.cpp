@@ -39,16 +39,23 @@ std::string ShortName(const std::string& name) {
     return shortName + name.substr(last + 1);
 }
 
-std::string UnitDetail::SkillLines(const std::vector<Skill>& skills, int currentLevel) {
+std::string UnitDetail::SkillLines(const std::vector<Skill>& skills, int currentLevel, int mostLevels) {
     const std::size_t current =
         currentLevel >= 1 && static_cast<std::size_t>(currentLevel) <= skills.size() ? static_cast<std::size_t>(currentLevel) - 1 : 0;
+    std::size_t first = 0, end = skills.size();
+    if (mostLevels > 0) {
+        first = current;
+        end = std::min(skills.size(), current + static_cast<std::size_t>(mostLevels));
+    }
     std::string lines;
-    for (std::size_t i = 0; i < skills.size(); ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         if (!lines.empty()) lines += "\n";
         const bool marked = i == current;
         lines += fmt::format("<color={}>{}{}: {}</color>", marked ? CurrentColor : OtherColor, marked ? "▶ " : "",
                              LevelText(static_cast<int>(i) + 1), skills[i].description);
     }
+    if (const std::size_t more = skills.size() - (end - first); more > 0)
+        lines += fmt::format("\n<color={}>and {} more {} (📖)</color>", OtherColor, more, more == 1 ? "level" : "levels");
     return lines;
 }
 
@@ -63,7 +70,7 @@ void UnitDetail::Fill(const UnitTemplate& unitTemplate, int health, int damage, 
     Set(tier, fmt::format("{}  Tier {}", TierText(unitTemplate.tier), unitTemplate.tier));
     Set(stats, fmt::format("⚔️ {}    ❤️ {}", damage, health));
     Set(level, levelLine);
-    std::string text = SkillLines(unitTemplate.skills, currentLevel);
+    std::string text = SkillLines(unitTemplate.skills, currentLevel, mostLevels);
     // Without a place of its own the description follows the skills.
     if (!description && !unitTemplate.description.empty())
         text += fmt::format("\n<color={}><i>{}</i></color>", OtherColor, unitTemplate.description);

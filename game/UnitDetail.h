@@ -38,12 +38,16 @@ public:
     platform::Ref<platform::TextLabel> description;  // optional: without it the skills end with it
     platform::Ref<platform::TextLabel> value;
 
+    // 0 lists every level's skill; more lists the current level and the ones after it, up to this
+    // many, and says how many more there are (a narrow card).
+    int mostLevels = 0;
+
     void Show(const Unit& unit, int sellValue);
     void Show(const UnitTemplate& unitTemplate, int sellValue);
 
     // Every level's skill, the current level's marked. A unit past its last skill uses its first
     // again, and that one is marked.
-    static std::string SkillLines(const std::vector<Skill>& skills, int currentLevel);
+    static std::string SkillLines(const std::vector<Skill>& skills, int currentLevel, int mostLevels = 0);
     // "Lv 1 · 11 exp to Lv 2"; the experience needed is the level's maximum plus one.
     static std::string LevelLine(int level, int exp, int maxExp);
 

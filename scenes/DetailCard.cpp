@@ -2,6 +2,7 @@
 
 #include "platform/Ref.h"
 #include "scenes/ScreenBuilders.h"
+#include "scenes/WorldBuilders.h"
 
 using platform::Color;
 using platform::GameObject;
@@ -39,7 +40,7 @@ Game::UnitDetail* BuildDetailCard(GameObject* object, Vec2 size, int order, Game
     const float textX = 50, textWidth = size.x - 128;
     detail->name = Line("Name", object, {textX, top - 34}, 28, {textWidth, 38}, order + 1, TitleColor);
     detail->name->oneLine = true;
-    detail->tier = Line("Tier", object, {textX, top - 68}, 22, {textWidth, 30}, order + 1, Color::FromRgba(0xf2c94cff));
+    detail->tier = Line("Tier", object, {textX, top - 68}, 22, {textWidth, 30}, order + 1, world::TierColor);
     detail->stats = Line("Stats", object, {0, top - 108}, 26, {inner, 34}, order + 1, screen::TextColor, TextAlign::Center);
     detail->level = Line("Level", object, {0, top - 138}, 22, {inner, 28}, order + 1, screen::MutedTextColor, TextAlign::Center);
     screen::MakeShape("Rule", object, "rect", {0, top - 156}, {inner, 2}, RuleColor, order + 1);
@@ -61,7 +62,7 @@ Game::UnitDetail* BuildModalDetailCard(GameObject* canvas, Vec2 screenSize) {
     blocker->onPress = [modalRef] {
         if (modalRef) modalRef->SetActive(false);
     };
-    const Vec2 size{600, 500};
+    const Vec2 size{800, 640};
     GameObject* card = screen::Make("Card", modal);
     auto* panel = card->AddComponent<platform::Image>();
     panel->size = size;

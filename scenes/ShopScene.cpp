@@ -3,6 +3,7 @@
 // pop-ups. Units wear the same card as in battle; the shop adds a name plate and a price tag.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ const Vec2 DetailSize{320, 456};
 constexpr int DetailOrder = 12;
 constexpr int CoachOrder = 1;  // over the shop's screen, under its menus
 constexpr int ConfirmOrder = 15;
+constexpr int DetailCanvasOrder = 25;  // over the menu button, under the run summary
 constexpr int LiftOrder = 50;  // a held thing draws over everything else on the table
 constexpr float HeldLift = 0.9f;  // a held thing rides above the finger that holds it
 constexpr int MarkerOrder = 80;
@@ -538,20 +540,25 @@ SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, Vec3 at, Vec2
 class DetailOfSelection : public platform::Component {
 public:
     platform::Ref<Game::UnitDetail> detail;
+    platform::Ref<Game::UnitDetail> full;  // every level, over the screen
 
     void Update() override {
         if (auto* selected = Selectable::selectedUnit.Get())
             if (auto* unit = selected->GetComponent<MenuUnit>()) shown = unit;
         if (MenuUnit* unit = shown.Get(); unit && detail)
-            if (unit->IsBuilt()) detail->Show(*unit, unit->Price() / 2);
+            if (unit->IsBuilt()) detail->Show(*unit, SaleValue(*unit));
+    }
+    void OpenFull() {
+        if (MenuUnit* unit = shown.Get(); unit && unit->IsBuilt() && full) full->Show(*unit, SaleValue(*unit));
     }
 
 private:
+    static int SaleValue(const MenuUnit& unit) { return unit.Price() / 2; }
     platform::Ref<MenuUnit> shown;
 };
 
 // The pop-up of a selected unit is its detail card, in the right-hand column.
-SkillPopUp* MakeDetailPopUp(const std::string& name, GameObject* canvas, Vec3 at, Vec2 size) {
+SkillPopUp* MakeDetailPopUp(const std::string& name, GameObject* canvas, Vec3 at, Vec2 size, Game::UnitDetail* full) {
     GameObject* object = screen::Make(name, canvas, at);
     auto* panel = object->AddComponent<platform::Image>();
     panel->size = size;
@@ -562,7 +569,27 @@ SkillPopUp* MakeDetailPopUp(const std::string& name, GameObject* canvas, Vec3 at
     Game::UnitDetail* detail = cards::BuildDetailCard(object, size, DetailOrder);
     popUp->unitName = detail->name;
     popUp->unitImage = detail->picture;
-    object->AddComponent<DetailOfSelection>()->detail = detail;
+    // The column is narrow: it lists the current level and the next; the book opens every level.
+    detail->mostLevels = 2;
+    detail->name->size.x -= 70;
+    detail->name->gameObject().localPosition.x -= 35;
+    auto* feed = object->AddComponent<DetailOfSelection>();
+    feed->detail = detail;
+    feed->full = full;
+    const platform::Ref<DetailOfSelection> feedRef = feed;
+    platform::Button* book = screen::MakeButton(name + "Book", object, "📖", {size.x / 2 - 50, size.y / 2 - 50}, {84, 84});
+    book->AddListener([feedRef] {
+        if (feedRef) feedRef->OpenFull();
+    });
+    // Over the card's panel.
+    std::function<void(GameObject&)> raise = [&raise](GameObject& part) {
+        for (const auto& component : part.Components()) {
+            if (auto* image = dynamic_cast<platform::Image*>(component.get())) image->sortingOrder += DetailOrder + 2;
+            if (auto* label = dynamic_cast<platform::TextLabel*>(component.get())) label->sortingOrder += DetailOrder + 2;
+        }
+        for (const auto& child : part.Children()) raise(*child);
+    };
+    raise(book->gameObject());
     object->SetActive(false);
     return popUp;
 }
@@ -742,8 +769,9 @@ void BuildShopScene(Engine& engine) {
     platform::TextLabel* readHint =
         screen::MakeLabel("ReadHint", canvas, "Tap a card to read all about it", {1100, 338}, 22, {310, 60});
     readHint->color = screen::MutedTextColor;
-    SkillPopUp* teamPopUp = MakeDetailPopUp("SkillPopUpPlayer", canvas, DetailAt, DetailSize);
-    SkillPopUp* shopPopUp = MakeDetailPopUp("SkillPopUpShop", canvas, DetailAt, DetailSize);
+    Game::UnitDetail* full = cards::BuildModalDetailCard(screen::MakeCanvas("DetailCanvas", DetailCanvasOrder), screen);
+    SkillPopUp* teamPopUp = MakeDetailPopUp("SkillPopUpPlayer", canvas, DetailAt, DetailSize, full);
+    SkillPopUp* shopPopUp = MakeDetailPopUp("SkillPopUpShop", canvas, DetailAt, DetailSize, full);
     SkillPopUp* boosterPopUp = MakePopUp("BoosterPopUp", canvas, {1100, 504}, {320, 124});
 
     // The controller.

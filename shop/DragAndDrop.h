@@ -35,8 +35,6 @@ public:
     void OnDestroy() override;
 
     bool IsDragging() const { return dragging; }
-    // Held and moved away from its press: a drag, not a tap.
-    bool IsMoving() const { return dragging && moved; }
     // The team cells among `slots`, evaluated afresh.
     std::vector<Slot*> PlayerSlots() const;
 

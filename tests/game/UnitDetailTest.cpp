@@ -29,6 +29,10 @@ TEST(UnitDetail, EveryLevelsSkillIsListedWithTheCurrentOneMarked) {
                           Case{5, gold + "▶ Lv 1: one" + end + "\n" + grey + "Lv 2: two" + end + "\n" + grey + "Lv 3: three" + end}})
         EXPECT_EQ(UnitDetail::SkillLines(skills, c.level), c.expected) << c.level;
     EXPECT_EQ(UnitDetail::SkillLines({}, 1), "");
+    // A narrow card lists the current level and those after it, and counts the rest.
+    EXPECT_EQ(UnitDetail::SkillLines(skills, 2, 1), gold + "▶ Lv 2: two" + end + "\n" + grey + "and 2 more levels (📖)" + end);
+    EXPECT_EQ(UnitDetail::SkillLines(skills, 2, 2),
+              gold + "▶ Lv 2: two" + end + "\n" + grey + "Lv 3: three" + end + "\n" + grey + "and 1 more level (📖)" + end);
 }
 
 // A level is passed once the experience in it goes above the level's maximum.

@@ -66,6 +66,14 @@ TEST_F(DetailCardTest, ATapOnAnOfferShowsItsDetailsBesideTheRows) {
     EXPECT_NE(detail->skills->text.find("▶ Lv 1: "), std::string::npos);
     EXPECT_EQ(detail->level->text, "Lv 1 · 11 exp to Lv 2");
     EXPECT_EQ(detail->value->text, "Sells for 1 🪙");
+
+    // The book on the narrow card opens every level over the screen.
+    Tap(Named("SkillPopUpShopBook")->Position().XY());
+    GameObject* full = Named("DetailCard");
+    ASSERT_NE(full, nullptr);
+    const auto* card = full->GetComponent<Game::UnitDetail>();
+    EXPECT_EQ(card->name->text, offer->name);
+    EXPECT_EQ(card->skills->text.find(" more level"), std::string::npos);
 }
 
 TEST_F(DetailCardTest, ATapOnACollectionCardOpensItsDetailsAndAnotherTapClosesThem) {
