@@ -29,7 +29,7 @@ constexpr float BadgeX = 0.38f;
 constexpr float BadgeY = -0.1f;
 constexpr float BadgeSize = 0.5f;
 constexpr float TopRowY = 1.3f;
-constexpr float BarWidth = 0.62f;
+constexpr float BarWidth = 0.6f;
 constexpr float BarHeight = 0.08f;
 
 // Writes the tier the badge holds, once it is known.
@@ -121,13 +121,13 @@ UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
     GameObject* badgeObject = Make("Badge", parent, {-0.44f, TopRowY});
     parts.tierView = badgeObject->AddComponent<Game::TierView>();
     MakeTierMark(badgeObject, {}, parts.tierView);
-    parts.expBar = Make("ExpBar", badgeObject, {0.5f, 0});
+    parts.expBar = Make("ExpBar", badgeObject, {0.44f, 0});
     parts.tierView->expBar = parts.expBar;
-    platform::TextLabel* levelCaption = MakeLabel("LvlCaption", parts.expBar, "Lv", {0.2f, 0.07f}, 22, {0.4f, 0.34f});
+    platform::TextLabel* levelCaption = MakeLabel("LvlCaption", parts.expBar, "Lv", {0.2f, 0.07f}, 22, {0.36f, 0.34f});
     levelCaption->align = platform::TextAlign::Right;
     levelCaption->color = NameColor;
     levelCaption->sortingOrder = 5;
-    parts.levelNumber = MakeLabel("LvlNum", parts.expBar, "1", {0.62f, 0.07f}, 22, {0.4f, 0.34f});
+    parts.levelNumber = MakeLabel("LvlNum", parts.expBar, "1", {0.56f, 0.07f}, 22, {0.36f, 0.34f});
     parts.levelNumber->align = platform::TextAlign::Left;
     parts.levelNumber->color = BarFill;
     parts.levelNumber->sortingOrder = 5;
