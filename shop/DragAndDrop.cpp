@@ -90,9 +90,7 @@ void DragAndDrop::Drag() {
         // Still a tap, as the input counts taps: the thing stays put.
         if (d.x * d.x + d.y * d.y <= platform::Input::TapSlop * platform::Input::TapSlop) return;
         moved = true;
-        // Dragging something else puts down what a tap picked up.
-        if (picked.Get() != this) Unpick();
-        picked = nullptr;
+        Unpick();  // a drag puts down what a tap picked up, this thing too
         ShowMarks();
     }
     const platform::Vec3 point = PointerWorld();
