@@ -267,15 +267,15 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
     matchEnd->livesParticle = livesBurst;
 
     // The extra heart, offered once a run at its end, says what it is beside it.
-    platform::Button* addLife = MakeShiningButton("AddLifeButton", card, "❤️ +1 Life", {-170, -128}, LifeColor);
-    MakeText("Offer", &addLife->gameObject(), "Keep playing: one more heart,\nfree, once a run", {330, 0}, 22, {330, 64}, Cream,
+    platform::Button* addLife = MakeShiningButton("AddLifeButton", card, "❤️ +1 Life", {-170, -120}, LifeColor);
+    MakeText("Offer", &addLife->gameObject(), "One more heart to play on:\nfree, once a run", {345, 0}, 24, {380, 70}, Cream,
              platform::TextAlign::Left);
     addLife->AddListener([matchEndRef] {
         if (matchEndRef) matchEndRef->WatchRewardedToGetLife();
     });
     addLife->gameObject().SetActive(false);
     matchEnd->addLifeBtn = &addLife->gameObject();
-    platform::Button* continueButton = MakeFramedButton("ContinueButton", card, "▶️ Continue", {0, -226}, {290, 84}, ContinueColor);
+    platform::Button* continueButton = MakeFramedButton("ContinueButton", card, "▶️ Continue", {0, -234}, {290, 84}, ContinueColor);
     continueButton->AddListener([matchEndRef] {
         if (matchEndRef) matchEndRef->EndBattleScene();
     });
