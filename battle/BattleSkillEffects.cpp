@@ -65,7 +65,7 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
         std::vector<Ref<Unit>> pointed;
         if (pointAtTargets)
             for (BattleUnit* x : targets) pointed.emplace_back(x);
-        master->ShowPopUp(skill, *this, what.empty() ? skill.description : std::move(what), std::move(pointed));
+        master->ShowPopUp(*this, what.empty() ? skill.description : std::move(what), std::move(pointed));
     };
     const auto names = [&] {
         std::vector<std::string> all;

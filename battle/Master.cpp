@@ -283,9 +283,7 @@ Impact* Master::CameraImpact() {
     return cameraImpact.Get();
 }
 
-void Master::ShowPopUp(const Skill& skill, BattleUnit& unit) { ShowPopUp(skill, unit, skill.description, {}); }
-
-void Master::ShowPopUp(const Skill&, BattleUnit& unit, std::string what, std::vector<Ref<Unit>> targets) {
+void Master::ShowPopUp(BattleUnit& unit, std::string what, std::vector<Ref<Unit>> targets) {
     SkillPopUp* popUp = (unit.belongsToPlayer ? playerSkillPopUp : enemySkillPopUp).Get();
     if (popUp) popUp->ShowCast(unit, std::move(what), std::move(targets));
 }

@@ -57,10 +57,8 @@ public:
 
     // The enemy team of this battle from the turn counter and the highest tier, front first.
     std::vector<std::shared_ptr<UnitCreationInfo>> GenerateEnemyInfo() const;
-    // The pop-up of the unit's side shows the skill over the unit: its description, or `what` the
-    // cast did, with lines to `targets`.
-    void ShowPopUp(const Skill& skill, BattleUnit& unit);
-    void ShowPopUp(const Skill& skill, BattleUnit& unit, std::string what, std::vector<platform::Ref<Unit>> targets);
+    // The pop-up of the unit's side says over the unit `what` its cast did, with lines to `targets`.
+    void ShowPopUp(BattleUnit& unit, std::string what, std::vector<platform::Ref<Unit>> targets);
     // The shake of the main camera, or nullptr without one. Looked up once: every blow shakes.
     Impact* CameraImpact();
 

@@ -148,11 +148,6 @@ void SkillPopUp::Show(const BoosterTemplate* booster) {
     describesUnit = false;
 }
 
-platform::Routine SkillPopUp::Hide(float time) {
-    co_await platform::WaitSeconds{time};
-    gameObject().SetActive(false);
-}
-
 void SkillPopUp::OnDisable() {
     // Deactivation drops the cast on show and every one waiting.
     current.reset();

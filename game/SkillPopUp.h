@@ -11,7 +11,6 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
-#include "platform/Routine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
@@ -47,7 +46,6 @@ public:
     // Battle: queues what `caster`'s cast did, pointing at `targets`.
     void ShowCast(Unit& caster, std::string what, std::vector<platform::Ref<Unit>> targets = {});
     void Show(const BoosterTemplate* booster);
-    platform::Routine Hide(float time);
 
     std::size_t Waiting() const { return waiting.size(); }
 
