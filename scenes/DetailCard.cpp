@@ -41,6 +41,7 @@ Game::UnitDetail* BuildDetailCard(GameObject* object, Vec2 size, int order, Game
     detail->name = Line("Name", object, {textX, top - 34}, 28, {textWidth, 38}, order + 1, TitleColor);
     detail->name->oneLine = true;
     detail->tier = Line("Tier", object, {textX, top - 68}, 22, {textWidth, 30}, order + 1, world::TierColor);
+    detail->tier->oneLine = true;
     detail->stats = Line("Stats", object, {0, top - 108}, 26, {inner, 34}, order + 1, screen::TextColor, TextAlign::Center);
     detail->level = Line("Level", object, {0, top - 138}, 22, {inner, 28}, order + 1, screen::MutedTextColor, TextAlign::Center);
     screen::MakeShape("Rule", object, "rect", {0, top - 156}, {inner, 2}, RuleColor, order + 1);

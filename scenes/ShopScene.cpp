@@ -545,8 +545,11 @@ public:
     void Update() override {
         if (auto* selected = Selectable::selectedUnit.Get())
             if (auto* unit = selected->GetComponent<MenuUnit>()) shown = unit;
-        if (MenuUnit* unit = shown.Get(); unit && detail)
-            if (unit->IsBuilt()) detail->Show(*unit, SaleValue(*unit));
+        if (MenuUnit* unit = shown.Get(); unit && detail && unit->IsBuilt()) {
+            // Large text leaves room for the current level only.
+            detail->mostLevels = gameObject().engine().textScale > 1 ? 1 : 2;
+            detail->Show(*unit, SaleValue(*unit));
+        }
     }
     void OpenFull() {
         if (MenuUnit* unit = shown.Get(); unit && unit->IsBuilt() && full) full->Show(*unit, SaleValue(*unit));
@@ -571,8 +574,10 @@ SkillPopUp* MakeDetailPopUp(const std::string& name, GameObject* canvas, Vec3 at
     popUp->unitImage = detail->picture;
     // The column is narrow: it lists the current level and the next; the book opens every level.
     detail->mostLevels = 2;
-    detail->name->size.x -= 70;
-    detail->name->gameObject().localPosition.x -= 35;
+    for (platform::TextLabel* beside : {detail->name.Get(), detail->tier.Get()}) {
+        beside->size.x -= 70;
+        beside->gameObject().localPosition.x -= 35;
+    }
     auto* feed = object->AddComponent<DetailOfSelection>();
     feed->detail = detail;
     feed->full = full;
