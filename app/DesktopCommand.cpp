@@ -32,6 +32,9 @@
 #include "backend/sdl/InputScript.h"
 #include "backend/sdl/SdlBackend.h"
 #endif
+#ifdef TAVRINEL_HAS_WEB
+#include "backend/web/WebBackend.h"
+#endif
 
 namespace {
 
@@ -48,6 +51,7 @@ struct DesktopOptions {
     bool showAreas = false;
     bool mute = false;
     bool dumpScene = false;
+    bool manualFrames = false;  // the browser page: frames only when the page's tests step them
     std::uint64_t seedValue = platform::Random::DefaultSeed;
     std::uint64_t seedUsed = platform::Random::DefaultSeed;
     const CLI::Option* seed = nullptr;  // shared with the headless command, whoever adds it first
@@ -71,7 +75,7 @@ const auto errorSink = std::make_shared<ErrorSink>();
 
 void Say(const std::string& text) { std::fprintf(stderr, "tavrinel: %s\n", text.c_str()); }
 
-#if defined(TAVRINEL_HAS_SDL) || defined(TAVRINEL_HAS_WEB)
+#ifdef TAVRINEL_HAS_SDL
 bool ParseWindow(const std::string& text, int& width, int& height) {
     return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width >= 160 && height >= 90;
 }
@@ -81,7 +85,9 @@ double PeakMemoryMegabytes() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
+#endif
 
+#if defined(TAVRINEL_HAS_SDL) || defined(TAVRINEL_HAS_WEB)
 // What every run needs before the first scene: logs, preferences, content, the random source.
 bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
     if (desktop.log == "-") {
@@ -90,6 +96,12 @@ bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
         platform::Debug::AddSink(errorSink);
         if (!desktop.log.empty()) platform::Debug::AddSink(std::make_shared<platform::FileSink>(desktop.log));
     }
+#ifdef TAVRINEL_HAS_WEB
+    // The page keeps both in the browser's storage; the events are never sent anywhere.
+    platform::Preferences::SetCurrent(std::make_shared<backend::BrowserPreferences>());
+    AnalyticsClient::SetCurrent(std::make_shared<AnalyticsClient>(
+        std::make_shared<backend::BrowserStorageSink>(), [] { return AnalyticsClient::DependencyStatus::Available; }));
+#else
     if (desktop.Unattended()) {
         // Replays and benchmarks neither read nor change the player's settings, so they show the same every time.
         platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
@@ -98,6 +110,7 @@ bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
             std::make_shared<platform::FilePreferences>(platform::FilePreferences::DefaultPreferencesPath()));
         AnalyticsClient::SetCurrent(AnalyticsClient::ForUserDataFolder());
     }
+#endif
     try {
         Content::Load(app.content);
     } catch (const platform::ContentError& error) {
@@ -112,8 +125,9 @@ bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
 }
 
 // The scene tree with what each object draws, for finding why something does (not) show.
-void DumpScene(const platform::Engine& engine) {
-    const auto dump = [](const auto& self, const platform::GameObject& o, int depth) -> void {
+std::string SceneDump(const platform::Engine& engine) {
+    std::string out;
+    const auto dump = [&out](const auto& self, const platform::GameObject& o, int depth) -> void {
         const platform::Vec3 p = o.Position();
         std::string line = fmt::format("{:{}}{}{} at ({:.2f}, {:.2f}) scale {:.2f}", "", depth * 2, o.name,
                                        o.activeSelf() ? "" : " [off]", p.x, p.y, o.LossyScale().x);
@@ -131,10 +145,11 @@ void DumpScene(const platform::Engine& engine) {
                 line += fmt::format(" | animator '{}' at {:.2f}", a->LastTrigger(), a->LastTriggerTime());
             if (!c->enabled) line += " (disabled)";
         }
-        std::printf("%s\n", line.c_str());
+        out += line + "\n";
         for (const auto& child : o.Children()) self(self, *child, depth + 1);
     };
     for (const auto& root : engine.Roots()) dump(dump, *root, 0);
+    return out;
 }
 #endif
 
@@ -216,12 +231,34 @@ int RunWindow(const DesktopOptions& desktop, const std::optional<backend::InputS
         }
         if (!script) return window.Run();
         const int code = window.Run(*script, !desktop.keepOpen);
-        if (desktop.dumpScene) DumpScene(engine);
+        if (desktop.dumpScene) std::fputs(SceneDump(engine).c_str(), stdout);
         return code;
     } catch (const std::exception& error) {
         Say(error.what());
         return 1;
     }
+}
+#endif
+
+#ifdef TAVRINEL_HAS_WEB
+// The browser page: main returns at once and the game runs on the page's frames, so what it needs
+// lives as long as the page.
+int RunPage(const AppOptions& app, DesktopOptions& desktop) {
+    if (!PrepareGame(app, desktop)) return 1;
+    static platform::Engine engine;
+    RegisterGameScenes(engine);
+    if (!engine.HasScene(desktop.scene)) {
+        Say("there is no scene \"" + desktop.scene + "\"");
+        return 1;
+    }
+    engine.LoadScene(desktop.scene);
+    backend::WebOptions options;
+    options.sound = !desktop.mute;
+    options.manualFrames = desktop.manualFrames;
+    static backend::WebBackend page(engine, options);
+    page.SetSceneDump([] { return SceneDump(engine); });
+    page.Start();
+    return 0;
 }
 #endif
 
@@ -240,6 +277,9 @@ int RunHeadless(const AppOptions& app, const DesktopOptions& desktop, const std:
 }
 
 int RunDesktop(const AppOptions& app, DesktopOptions& desktop) {
+#ifdef TAVRINEL_HAS_WEB
+    return RunPage(app, desktop);
+#endif
     std::string why = "this build has no desktop window";
 #ifdef TAVRINEL_HAS_SDL
     std::optional<backend::InputScript> script;
@@ -279,6 +319,9 @@ CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     app.add_flag("--show-areas", desktop->showAreas, "outline press areas and screen controls");
     app.add_flag("--mute", desktop->mute, "no sound");
     app.add_flag("--dump-scene", desktop->dumpScene, "after the script, print the scene tree and what each object draws");
+#ifdef TAVRINEL_HAS_WEB
+    app.add_flag("--manual-frames", desktop->manualFrames, "run frames only when the page's tavrinel.step asks (tests)");
+#endif
     app.final_callback([&app, &options, desktop] {
         if (!app.get_subcommands().empty()) return;  // a command ran instead
         options.exitCode = RunDesktop(options, *desktop);

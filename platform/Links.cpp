@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/Log.h"
 
 namespace platform {
@@ -17,6 +20,21 @@ LinkOpener& LinkOpener::Current() { return *Opener(); }
 
 void LinkOpener::SetCurrent(std::shared_ptr<LinkOpener> opener) {
     Opener() = opener ? std::move(opener) : std::make_shared<RecordingLinkOpener>();
+}
+
+bool SystemLinkOpener::Allowed(const std::string& url) {
+    std::string lower = url.substr(0, std::min<std::size_t>(url.size(), 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.starts_with("https://") || lower.starts_with("http://") || lower.starts_with("mailto:");
+}
+
+void SystemLinkOpener::Open(const std::string& url) {
+    if (!Allowed(url)) {
+        Debug::LogError(fmt::format("Not opening link {}: only web and mail links open", url));
+        return;
+    }
+    Debug::Log(fmt::format("Open link {}", url));
+    if (std::string why; !Hand(url, why)) Debug::LogError(fmt::format("Could not open link {}: {}", url, why));
 }
 
 void RecordingLinkOpener::Open(const std::string& url) {

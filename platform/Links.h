@@ -18,6 +18,18 @@ public:
     static void SetCurrent(std::shared_ptr<LinkOpener> opener);
 };
 
+// What every real opener shares: only web and mail links leave the game, so content cannot start
+// programs through a link; anything else is refused and logged.
+class SystemLinkOpener : public LinkOpener {
+public:
+    void Open(const std::string& url) final;
+    static bool Allowed(const std::string& url);
+
+protected:
+    // Hands an allowed link to the system; false with a reason when it could not.
+    virtual bool Hand(const std::string& url, std::string& why) = 0;
+};
+
 class RecordingLinkOpener : public LinkOpener {
 public:
     void Open(const std::string& url) override;

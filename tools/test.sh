@@ -29,6 +29,7 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 tools/fuzz.sh 60
 tools/soak.sh 60
 
-# The browser build, from the same sources: under node every command answers as the native one does.
+# The browser build, from the same sources: under node every command answers as the native one does,
+# and the site plays in headless Chromium on a phone's screen as the desktop does.
 tools/web.sh
-NATIVE="$build/app/tavrinel" NODE_BUILD=build-web/app/tavrinel.js node --test tests/web/
+SITE=build-web/site NATIVE="$build/app/tavrinel" NODE_BUILD=build-web/app/tavrinel.js node --test tests/web/

@@ -28,6 +28,20 @@ cmake --build "$build" -j "$(nproc)"
 mkdir -p build-web/app
 cp "$build/app/tavrinel.js" build-web/app/tavrinel.js
 
+# The site: the page, the game, its content, and a service worker that knows every file.
+site=build-web/site
+rm -rf "$site"
+mkdir -p "$site"
+cp backend/web/site/index.html backend/web/site/page.js backend/web/site/painter.js \
+   backend/web/site/manifest.webmanifest "$site/"
+cp "$build/site/tavrinel.js" "$build/site/tavrinel.wasm" "$build/site/tavrinel.data" "$site/"
+node tools/web/service-worker.mjs backend/web/site/sw.js "$site"
+
+# What the browser tests drive Chromium with, as pinned in the lock file (no browser is downloaded).
+if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+fi
+
 if [ -n "$serve" ]; then
   echo "Serving build-web/site on http://localhost:$port/ (Ctrl-C stops)"
   exec node tools/web/serve.mjs build-web/site "$port"

@@ -6,12 +6,10 @@
 
 namespace backend {
 
-// Hands web and mail links to the system's opener through SDL (no shell in between). Other
-// schemes are refused and logged, so content cannot start programs through a link.
-class SdlLinkOpener : public platform::LinkOpener {
-public:
-    void Open(const std::string& url) override;
-    static bool Allowed(const std::string& url);
+// Hands web and mail links to the system's opener through SDL (no shell in between).
+class SdlLinkOpener : public platform::SystemLinkOpener {
+protected:
+    bool Hand(const std::string& url, std::string& why) override;
 };
 
 }  // namespace backend

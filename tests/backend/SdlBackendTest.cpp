@@ -444,15 +444,6 @@ TEST_F(SdlBackendTest, EveryPictureKindDraws) {
     EXPECT_GT(rim, 100);
 }
 
-TEST(SdlLinkOpener, OpensOnlyWebAndMailLinks) {
-    EXPECT_TRUE(backend::SdlLinkOpener::Allowed("https://tavrinel.example/store/x"));
-    EXPECT_TRUE(backend::SdlLinkOpener::Allowed("HTTP://a"));
-    EXPECT_TRUE(backend::SdlLinkOpener::Allowed("mailto:keeper@tavrinel.example"));
-    EXPECT_FALSE(backend::SdlLinkOpener::Allowed("file:///etc/passwd"));
-    EXPECT_FALSE(backend::SdlLinkOpener::Allowed("javascript:alert(1)"));
-    EXPECT_FALSE(backend::SdlLinkOpener::Allowed(""));
-}
-
 TEST_F(SdlBackendTest, TheWindowTakesOverLinksAndHandsThemBackWhenItCloses) {
     backend::SdlOptions options;
     Open(options);

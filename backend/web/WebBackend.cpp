@@ -1,0 +1,195 @@
+#include "backend/web/WebBackend.h"
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "backend/audio/SoundSynth.h"
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Links.h"
+
+// The page's side of each call is in site/page.js (Module.page).
+EM_JS(void, page_start, (int manualFrames), { Module.page.start(!!manualFrames); });
+// `loop`: as the music, replacing the music that plays; -1 stops the music.
+EM_JS(void, page_play, (const char* name, float volume, const std::int16_t* samples, int count, int rate, int loop), {
+    Module.page.play(UTF8ToString(name), volume, samples ? HEAP16.subarray(samples >> 1, (samples >> 1) + count) : null, rate, loop);
+});
+EM_JS(void, page_vibrate, (int milliseconds), { Module.page.vibrate(milliseconds); });
+EM_JS(void, page_open, (const char* url), { Module.page.open(UTF8ToString(url)); });
+// An empty key asks for every entry, as one JSON object.
+EM_JS(char*, page_storage_get, (const char* key), {
+    var value = Module.page.storageGet(UTF8ToString(key));
+    if (value === null) return 0;
+    var size = lengthBytesUTF8(value) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(value, copy, size);
+    return copy;
+});
+EM_JS(void, page_storage_set, (const char* key, const char* value), {
+    Module.page.storageSet(UTF8ToString(key), UTF8ToString(value));
+});
+EM_JS(void, page_keep_line, (const char* key, const char* line, int maxLines), {
+    Module.page.keepLine(UTF8ToString(key), UTF8ToString(line), maxLines);
+});
+
+namespace backend {
+
+namespace {
+
+WebBackend* current = nullptr;
+constexpr int SampleRate = 44100;
+
+// Sounds are made in code once per name and handed to the page, which keeps them as audio buffers.
+class WebAudio : public platform::AudioDevice {
+public:
+    void Play(const std::string& clip, float volume) override { Send(clip, volume, 0); }
+    void PlayMusic(const std::string& clip, float volume) override { Send(clip, volume, 1); }
+    void StopMusic() override { page_play("", 0, nullptr, 0, SampleRate, -1); }
+
+private:
+    void Send(const std::string& clip, float volume, int loop) {
+        if (sent_.insert(clip).second) {
+            const auto samples = SynthesiseClip(clip, SampleRate);
+            page_play(clip.c_str(), volume, samples.data(), static_cast<int>(samples.size()), SampleRate, loop);
+        } else {
+            page_play(clip.c_str(), volume, nullptr, 0, SampleRate, loop);
+        }
+    }
+    std::set<std::string> sent_;
+};
+
+class WebVibrator : public platform::Vibrator {
+public:
+    void Vibrate(int milliseconds) override { page_vibrate(milliseconds); }
+};
+
+class WebLinks : public platform::SystemLinkOpener {
+protected:
+    bool Hand(const std::string& url, std::string&) override {
+        page_open(url.c_str());
+        return true;
+    }
+};
+
+std::optional<std::string> StorageGet(const std::string& key) {
+    char* value = page_storage_get(key.c_str());
+    if (!value) return std::nullopt;
+    std::string copy(value);
+    std::free(value);
+    return copy;
+}
+
+}  // namespace
+
+struct WebBackend::Impl {
+    platform::Engine& engine;
+    std::shared_ptr<WebAudio> audio;
+    std::shared_ptr<WebLinks> links;
+    std::shared_ptr<WebVibrator> vibrator;
+};
+
+WebBackend::WebBackend(platform::Engine& engine, WebOptions options)
+    : impl_(std::make_unique<Impl>(Impl{engine, nullptr, nullptr, nullptr})), options_(options) {}
+
+WebBackend::~WebBackend() {
+    if (current == this) current = nullptr;
+}
+
+WebBackend* WebBackend::Current() { return current; }
+
+void WebBackend::Start() {
+    current = this;
+    impl_->links = std::make_shared<WebLinks>();
+    platform::LinkOpener::SetCurrent(impl_->links);
+    impl_->vibrator = std::make_shared<WebVibrator>();
+    platform::Vibrator::SetCurrent(impl_->vibrator);
+    if (options_.sound) {
+        impl_->audio = std::make_shared<WebAudio>();
+        platform::AudioDevice::SetCurrent(impl_->audio);
+    }
+    page_start(options_.manualFrames ? 1 : 0);
+}
+
+void WebBackend::Frame(double step) {
+    impl_->engine.Step(std::clamp(step, 0.0, options_.maxStep));
+}
+
+void WebBackend::Pointer(int kind, float x, float y, int touches) {
+    using Kind = platform::PointerEvent::Kind;
+    auto& input = impl_->engine.input;
+    if (kind >= 0 && kind <= 2) input.QueuePointer({static_cast<Kind>(kind), {x, y}});
+    input.SetTouchCount(touches);
+}
+
+void WebBackend::Key(int key) {
+    if (key >= 0 && key <= static_cast<int>(platform::Key::F12)) impl_->engine.input.QueueKey(static_cast<platform::Key>(key));
+}
+
+void WebBackend::Hidden() { platform::Preferences::Current().Save(); }
+
+// [SECTION] storage
+
+BrowserPreferences::BrowserPreferences() {
+    const auto stored = StorageGet("");
+    if (!stored) return;
+    const auto entries = nlohmann::json::parse(*stored, nullptr, false);
+    if (!entries.is_object()) return;
+    for (const auto& [key, value] : entries.items()) {
+        if (!value.is_string()) continue;
+        const std::string& text = value.get_ref<const std::string&>();
+        int number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size() && !text.empty()) values_[key] = number;
+    }
+}
+
+void BrowserPreferences::SetInt(const std::string& key, int value) {
+    MemoryPreferences::SetInt(key, value);
+    page_storage_set(key.c_str(), std::to_string(value).c_str());
+}
+
+void BrowserStorageSink::Write(const platform::LogEntry& entry) { page_keep_line(key_.c_str(), entry.text.c_str(), maxLines_); }
+
+}  // namespace backend
+
+// [SECTION] what the page calls
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tavrinel_frame(double seconds) {
+    if (auto* web = backend::WebBackend::Current()) web->Frame(seconds);
+}
+
+EMSCRIPTEN_KEEPALIVE void tavrinel_step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        if (auto* web = backend::WebBackend::Current()) web->Frame(1.0 / 60.0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tavrinel_pointer(int kind, float x, float y, int touches) {
+    if (auto* web = backend::WebBackend::Current()) web->Pointer(kind, x, y, touches);
+}
+
+EMSCRIPTEN_KEEPALIVE void tavrinel_key(int key) {
+    if (auto* web = backend::WebBackend::Current()) web->Key(key);
+}
+
+EMSCRIPTEN_KEEPALIVE void tavrinel_hidden() {
+    if (auto* web = backend::WebBackend::Current()) web->Hidden();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tavrinel_dump_scene() {
+    static std::string dump;
+    auto* web = backend::WebBackend::Current();
+    dump = web ? web->DumpScene() : std::string();
+    return dump.c_str();
+}
+
+}

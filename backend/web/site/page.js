@@ -1,0 +1,266 @@
+// The page around the game: a full-screen canvas letterboxed to the game's 16:9 screen, one pointer
+// from touch or mouse, sound, links, storage, and the frame loop. The game (tavrinel.js and its
+// wasm) calls Module.page; the page calls the exported tavrinel_* functions back.
+"use strict";
+
+(function () {
+  const canvas = document.getElementById("game");
+  const context = canvas.getContext("2d", { alpha: false });
+  const query = new URLSearchParams(location.search);
+  const MaxPixelRatio = 2;  // sharper than this costs frame time a phone does not have
+  const LogicalSize = { x: 1280, y: 720 };
+
+  // Query parameters become the command line: ?seed=7&manual-frames -> --seed 7 --manual-frames.
+  const args = [];
+  for (const [key, value] of query) {
+    args.push("--" + key);
+    if (value !== "") args.push(value);
+  }
+
+  const errors = [];
+  let started = false;
+  let painter = null;  // set by painter.js once the pictures and fonts are in
+
+  // [SECTION] the canvas
+
+  let view = { width: 1, height: 1, ratio: 1 };
+  function resize() {
+    const ratio = Math.min(window.devicePixelRatio || 1, MaxPixelRatio);
+    const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    view = { width, height, ratio };
+  }
+  window.addEventListener("resize", resize);
+  resize();
+
+  // Where the logical screen of `size` sits in the canvas: scaled to fit, centred, in CSS pixels.
+  function letterbox(size) {
+    const w = canvas.clientWidth, h = canvas.clientHeight;
+    const scale = Math.min(w / size.x, h / size.y);
+    return { scale, left: (w - size.x * scale) / 2, top: (h - size.y * scale) / 2 };
+  }
+
+  // [SECTION] input: touch and mouse are one pointer; the finger count is every touch held
+
+  let pointerId = null;
+  let mouseHeld = false;
+  const touches = new Set();
+  let screenSize = LogicalSize;  // of the last painted list, which input is mapped into
+
+  function logical(event) {
+    const rect = canvas.getBoundingClientRect();
+    const box = letterbox(screenSize);
+    return {
+      x: (event.clientX - rect.left - box.left) / box.scale,
+      y: screenSize.y - (event.clientY - rect.top - box.top) / box.scale,  // the game's y runs up
+    };
+  }
+  function heldCount() { return touches.size + (mouseHeld ? 1 : 0); }
+  let pointerEvents = 0;  // presses, releases and drag moves taken, for tests that wait for them
+  function send(kind, event) {
+    if (!started) return;
+    ++pointerEvents;
+    const at = logical(event);
+    Module._tavrinel_pointer(kind, at.x, at.y, heldCount());
+  }
+  const Down = 0, Move = 1, Up = 2;
+
+  canvas.addEventListener("pointerdown", (event) => {
+    event.preventDefault();
+    unlock();
+    if (event.pointerType === "mouse") {
+      if (event.button !== 0) return;
+      mouseHeld = true;
+    } else {
+      touches.add(event.pointerId);
+    }
+    canvas.setPointerCapture(event.pointerId);
+    if (pointerId === null) {
+      pointerId = event.pointerId;
+      send(Down, event);
+    } else if (started) {
+      Module._tavrinel_pointer(-1, 0, 0, heldCount());  // only the finger count changes
+    }
+  });
+  canvas.addEventListener("pointermove", (event) => {
+    if (event.pointerId === pointerId) send(Move, event);
+    else if (pointerId === null && event.pointerType === "mouse" && started) {  // hover
+      const at = logical(event);
+      Module._tavrinel_pointer(Move, at.x, at.y, heldCount());
+    }
+  });
+  function lift(event) {
+    if (event.pointerType === "mouse") mouseHeld = false;
+    else touches.delete(event.pointerId);
+    if (event.pointerId === pointerId) {
+      pointerId = null;
+      send(Up, event);
+    } else if (started) {
+      Module._tavrinel_pointer(-1, 0, 0, heldCount());
+    }
+  }
+  canvas.addEventListener("pointerup", lift);
+  canvas.addEventListener("pointercancel", lift);
+  // No page scroll, zoom, text selection or long-press menu over the game.
+  for (const type of ["touchstart", "touchmove", "touchend", "gesturestart", "dblclick", "contextmenu", "selectstart"])
+    document.addEventListener(type, (event) => event.preventDefault(), { passive: false });
+  document.addEventListener("wheel", (event) => event.preventDefault(), { passive: false });
+
+  const Keys = { KeyZ: 0, Escape: 1, Space: 2, Enter: 3, NumpadEnter: 3, F12: 4 };
+  window.addEventListener("keydown", (event) => {
+    if (event.repeat || !(event.code in Keys) || !started) return;
+    if (event.code !== "F12") event.preventDefault();
+    Module._tavrinel_key(Keys[event.code]);
+  });
+
+  // [SECTION] sound: WebAudio, allowed to start only by a touch or click
+
+  let audio = null;
+  const clips = new Map();
+  function unlock() {
+    if (!audio && window.AudioContext) audio = new AudioContext();
+    if (audio && audio.state === "suspended") audio.resume().then(() => { if (musicWanted && !music) startMusic(); });
+    // A phone turned sideways stays sideways where the browser lets a page say so.
+    if (screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(() => {});
+  }
+  function bufferOf(name) {
+    let clip = clips.get(name);
+    if (clip && clip.samples && audio) {  // made before the first touch, when there was no audio yet
+      const buffer = audio.createBuffer(1, clip.samples.length, clip.rate);
+      const channel = buffer.getChannelData(0);
+      for (let i = 0; i < clip.samples.length; ++i) channel[i] = clip.samples[i] / 32768;
+      clips.set(name, clip = buffer);
+    }
+    return clip && !clip.samples ? clip : null;
+  }
+  let music = null, musicWanted = null;
+  function startMusic() {
+    if (music) { music.stop(); music = null; }
+    const buffer = musicWanted && audio && audio.state === "running" && bufferOf(musicWanted.name);
+    if (!buffer) return;
+    const gain = audio.createGain();
+    gain.gain.value = musicWanted.volume;
+    music = audio.createBufferSource();
+    music.buffer = buffer;
+    music.loop = true;
+    music.connect(gain).connect(audio.destination);
+    music.start();
+  }
+  // `loop` 1: the music (replacing what plays; it starts once sound is allowed); -1: stop the music.
+  function play(name, volume, samples, rate, loop) {
+    if (samples) clips.set(name, { samples: samples.slice(), rate });
+    if (loop === -1) { musicWanted = null; startMusic(); return; }
+    if (loop === 1) { musicWanted = { name, volume }; startMusic(); return; }
+    if (!audio || audio.state !== "running") return;
+    const buffer = bufferOf(name);
+    if (!buffer) return;
+    const source = audio.createBufferSource();
+    const gain = audio.createGain();
+    gain.gain.value = volume;
+    source.buffer = buffer;
+    source.connect(gain).connect(audio.destination);
+    source.start();
+  }
+
+  // [SECTION] storage: preferences under their own keys, analytics lines capped, nothing sent
+
+  function storage() {
+    try { return window.localStorage; } catch (e) { return null; }  // blocked by the browser's settings
+  }
+  const kept = new Map();
+  function keepLine(key, line, maxLines) {
+    const store = storage();
+    if (!kept.has(key)) kept.set(key, store ? (store.getItem(key) || "").split("\n").filter(Boolean) : []);
+    const lines = kept.get(key);
+    lines.push(line);
+    if (lines.length > maxLines) lines.splice(0, lines.length - maxLines);
+    try { if (store) store.setItem(key, lines.join("\n") + "\n"); } catch (e) { lines.splice(0, lines.length >> 1); }
+  }
+
+  // [SECTION] frames
+
+  let last = null;
+  let manual = false;
+  function paint(list) {
+    if (list) screenSize = list.size;
+    if (painter) painter.paint(context, view, list);
+    if (!window.tavrinelFirstFrame) {
+      window.tavrinelFirstFrame = performance.now();
+      document.body.classList.add("running");
+    }
+  }
+  function frame(now) {
+    const seconds = last === null ? 1 / 60 : (now - last) / 1000;
+    last = now;
+    resize();
+    Module._tavrinel_frame(seconds);
+    paint(painter ? painter.read(Module) : null);
+    requestAnimationFrame(frame);
+  }
+  document.addEventListener("visibilitychange", () => {
+    if (!started) return;
+    if (document.visibilityState === "hidden") Module._tavrinel_hidden();
+    last = null;  // the time away is not game time
+  });
+
+  function showErrors() {
+    const box = document.getElementById("message");
+    box.textContent = errors.join("\n") || "The game could not start.";
+    box.hidden = false;
+  }
+
+  // What the page's tests and tools use.
+  window.tavrinel = {
+    step(frames = 1) {
+      resize();
+      Module._tavrinel_step(frames);
+      paint(painter ? painter.read(Module) : null);
+    },
+    dumpScene() { return Module.UTF8ToString(Module._tavrinel_dump_scene()); },
+    // CSS pixels of a logical point (origin bottom left, y up), for driving the page by touch.
+    toPage(x, y) {
+      const rect = canvas.getBoundingClientRect();
+      const box = letterbox(screenSize);
+      return { x: rect.left + box.left + x * box.scale, y: rect.top + box.top + (screenSize.y - y) * box.scale };
+    },
+    get started() { return started; },
+    get pointerEvents() { return pointerEvents; },
+    get manual() { return manual; },
+    setPainter(p) { painter = p; },
+  };
+
+  window.Module = {
+    arguments: args,
+    canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => { errors.push(text); console.warn(text); },
+    page: {
+      start(manualFrames) {
+        started = true;
+        manual = manualFrames;
+        if (manual) tavrinel.step(0);
+        else requestAnimationFrame(frame);
+      },
+      play,
+      open(url) { window.open(url, "_blank", "noopener"); },
+      vibrate(milliseconds) { if (navigator.vibrate) navigator.vibrate(milliseconds); },
+      storageGet(key) {
+        const s = storage();
+        if (!s) return null;
+        if (key !== "") return s.getItem(key);
+        const all = {};
+        for (let i = 0; i < s.length; ++i) all[s.key(i)] = s.getItem(s.key(i));
+        return JSON.stringify(all);
+      },
+      storageSet(key, value) { try { const s = storage(); if (s) s.setItem(key, value); } catch (e) { /* full: kept in memory */ } },
+      keepLine,
+    },
+    preRun: [],
+    postRun: [() => { if (!started) showErrors(); }],
+    onAbort: () => showErrors(),
+  };
+})();
