@@ -41,6 +41,8 @@ TEST(RichText, TagsOpenAndCloseStyles) {
         {"<u>under</u>", "[]<u>under</u>"},
         {"<size=x>odd", "[]<size=x>odd"},
         {"<size=1.>odd", "[]<size=1.>odd"},
+        {"<size=inf>odd", "[]<size=inf>odd"},
+        {"<size= 5>odd", "[]<size= 5>odd"},
         {"<color=#12>odd", "[]<color=#12>odd"},
         {"a < b", "[]a < b"},
         {"</b>x", "[]x"},
