@@ -357,14 +357,15 @@ bool SdlBackend::Available(std::string& why, bool offscreenWillDo) {
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const bool offscreen = driver == "offscreen" || driver == "dummy";
-    if (!wasStarted) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_Quit();
-    }
     if (offscreen && !offscreenWillDo && !(asked && driver == asked)) {
+        if (!wasStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_Quit();
+        }
         why = "no display (DISPLAY and WAYLAND_DISPLAY lead nowhere; only off-screen drawing is possible)";
         return false;
     }
+    // The display stays open for the window that comes next: opening it is a good part of start-up.
     return true;
 }
 

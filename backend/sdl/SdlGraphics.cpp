@@ -21,21 +21,29 @@ SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     return texture;
 }
 
-// Coverage of a shape in the unit square [-1, 1]^2, sampled 4x4 per pixel for smooth edges.
+// Coverage of a shape in the unit square [-1, 1]^2, sampled 4x4 per pixel for smooth edges where
+// the pixel's corners disagree (inside the shape or out of it, one sample will do: start-up is short).
+// A `smooth` shape is sampled once at the pixel's centre.
 template <class Inside>
-SDL_Surface* ShapeSurface(Inside inside) {
+SDL_Surface* ShapeSurface(Inside inside, bool smooth = false) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kShapeSize, kShapeSize, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     for (int y = 0; y < kShapeSize; ++y) {
         for (int x = 0; x < kShapeSize; ++x) {
+            const auto at = [&](float fx, float fy) {
+                return inside(((x + fx) / kShapeSize) * 2 - 1, 1 - ((y + fy) / kShapeSize) * 2);
+            };
             float coverage = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) {
-                    const float px = ((x + (sx + 0.5f) / 4) / kShapeSize) * 2 - 1;
-                    const float py = 1 - ((y + (sy + 0.5f) / 4) / kShapeSize) * 2;
-                    coverage += inside(px, py);
-                }
+            const float corner = at(0, 0);
+            if (smooth) {
+                coverage = at(0.5f, 0.5f) * 16;
+            } else if (corner == at(1, 0) && corner == at(0, 1) && corner == at(1, 1) && corner == at(0.5f, 0.5f)) {
+                coverage = corner * 16;
+            } else {
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx) coverage += at((sx + 0.5f) / 4, (sy + 0.5f) / 4);
+            }
             std::uint8_t* p = pixels + y * surface->pitch + x * 4;
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<std::uint8_t>(std::lround(std::clamp(coverage / 16, 0.f, 1.f) * 255));
@@ -85,8 +93,8 @@ bool SdlGraphics::Load(std::string& why) {
 }
 
 void SdlGraphics::MakeShapes() {
-    const auto make = [&](Shape shape, auto inside) {
-        SDL_Surface* surface = ShapeSurface(inside);
+    const auto make = [&](Shape shape, auto inside, bool smooth = false) {
+        SDL_Surface* surface = ShapeSurface(inside, smooth);
         if (!surface) return;
         shapes_[static_cast<int>(shape)] = {ToTexture(renderer_, surface), surface->w, surface->h};
         SDL_FreeSurface(surface);
@@ -100,7 +108,7 @@ void SdlGraphics::MakeShapes() {
     make(Shape::Glow, [](float x, float y) {
         const float d = std::sqrt(x * x + y * y);
         return d >= 1 ? 0.f : (1 - d) * (1 - d);
-    });
+    }, true);
     make(Shape::Triangle, [](float x, float y) {
         // Pointing up, base at the bottom edge.
         return y >= -1 && y <= 1 - 2 * std::abs(x) ? 1.f : 0.f;
