@@ -19,6 +19,7 @@
 #include "platform/ui/Material.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
+#include "tests/common/ScratchFolder.h"
 #include "tests/common/TestWorld.h"
 
 namespace {
@@ -123,7 +124,7 @@ protected:
 
 TEST_F(SdlBackendTest, AScriptedTapClicksTheButtonAndTheShotShowsTheScene) {
     Open();
-    const auto shot = std::filesystem::temp_directory_path() / "tavrinel-sdl-test" / "scene.png";
+    const auto shot = test::ScratchFolder("tavrinel-sdl-test") / "scene.png";
     std::filesystem::remove(shot);
     const auto script = backend::InputScript::Parse("wait 0.1\ntap 640 200\nwait 0.1\nshot " + shot.string());
     ASSERT_EQ(sdl->Run(script, true), 0);
@@ -421,7 +422,7 @@ TEST_F(SdlBackendTest, EveryPictureKindDraws) {
     effect->Play();
     animator->SetTrigger("DoDamageRight");
     Frames(10);
-    const auto shot = std::filesystem::temp_directory_path() / "tavrinel-sdl-test" / "gallery.png";
+    const auto shot = test::ScratchFolder("tavrinel-sdl-test") / "gallery.png";
     std::string why;
     ASSERT_TRUE(sdl->SaveScreenshot(shot, why)) << why;
     const Picture picture = SdlBackend::LoadPicture(shot);

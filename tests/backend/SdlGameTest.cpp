@@ -21,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "scenes/GameScenes.h"
 #include "game/CoinManager.h"
+#include "tests/common/ScratchFolder.h"
 #include "tests/common/TestWorld.h"
 
 namespace {
@@ -49,7 +50,7 @@ protected:
         options.openLinks = false;
         sdl = std::make_unique<SdlBackend>(world.engine(), options);
         ASSERT_TRUE(sdl->Open(why)) << why;
-        shots = std::filesystem::temp_directory_path() / "tavrinel-sdl-test";
+        shots = test::ScratchFolder("tavrinel-sdl-test");
     }
 
     const GameObject* Find(std::string_view name) {
