@@ -20,6 +20,9 @@ fi
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# The software GL driver draws on the main thread: its worker threads, still winding down at exit,
+# can crash the leak checker's pass over the process.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
