@@ -30,7 +30,7 @@ struct BattleOptions {
     int maxTier = 1;
     std::string team;
     int coins = 0;
-    int maxTurns = 1000;
+    int maxTurns = Master::TurnCap;
 };
 
 // The battle's fast speed: the scale the speed toggle sets.
@@ -95,6 +95,7 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
         Say("the battle scene has no controller");
         return 1;
     }
+    master->turnLimit = options.maxTurns;
     master->SetAutoPlay(true);
     engine.clock.timeScale = FastTimeScale;
     while (!master->matchEnded && master->turnCount <= options.maxTurns) backend.Frame();
@@ -124,8 +125,10 @@ const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
         ->required();
     command->add_option("--coins", battle->coins, "coins the player left the shop with (gates skills)")
         ->check(CLI::Range(0, FlagRange::MaxCoins));
-    command->add_option("--max-turns", battle->maxTurns, "give up after this many turns")
-        ->check(CLI::Range(1, FlagRange::MaxBattleTurns));
+    command->add_option("--max-turns", battle->maxTurns,
+                        "a battle still standing after this many turns ends as a draw (one whose every turn "
+                        "starts the same ends after 20)")
+        ->check(CLI::Range(1, Master::TurnCap));
     command->callback([battle, &options] { options.exitCode = RunBattle(options, *battle); });
 });
 

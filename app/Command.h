@@ -25,7 +25,6 @@ std::vector<CommandSetup>& RegisteredCommands();
 // millions of enemies or plays for hours. CLI::Range says "Value V not in range [MIN - MAX]".
 namespace FlagRange {
 inline constexpr int MaxTurn = 9999;         // a run's turn counter; the enemy team grows with it
-inline constexpr int MaxBattleTurns = 1000;  // turns one battle may run before it is given up
 inline constexpr int MaxCoins = 999'999;
 inline constexpr int MaxRuns = 1'000'000;
 inline constexpr double MaxSeconds = 600;    // play one step may ask for: --settle, "wait N"

@@ -57,7 +57,7 @@ void BattleUnit::OnHealthDepleted() {
     } else {
         Trigger("DieOnSkill");
     }
-    if (own) own->Remove(this);
+    if (own) own->Leave(this);
     master->diedUnits.emplace_back(this);
 }
 

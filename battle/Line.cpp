@@ -19,20 +19,49 @@ BattleUnit* Line::operator[](int index) const {
 
 void Line::Set(int index, BattleUnit* unit) {
     if (index < 0 || index >= Count()) throw std::out_of_range("line index out of range");
-    listUnits[static_cast<std::size_t>(index)] = Ref<BattleUnit>(unit);
+    auto& entry = listUnits[static_cast<std::size_t>(index)];
+    std::replace(places.begin(), places.end(), entry, Ref<BattleUnit>(unit));
+    entry = Ref<BattleUnit>(unit);
 }
 
-void Line::Add(BattleUnit* unit) { listUnits.emplace_back(unit); }
+void Line::Add(BattleUnit* unit) { Insert(Count(), unit); }
 
 void Line::Insert(int index, BattleUnit* unit) {
     index = std::clamp(index, 0, Count());
+    // Among the places, right in front of the unit it now stands in front of: behind any fallen
+    // unit between the two, which keeps its place behind its own neighbour ahead.
+    const auto next = index < Count() ? std::find(places.begin(), places.end(), listUnits[static_cast<std::size_t>(index)])
+                                      : places.end();
+    places.insert(next, Ref<BattleUnit>(unit));
     listUnits.insert(listUnits.begin() + index, Ref<BattleUnit>(unit));
 }
 
 bool Line::Remove(BattleUnit* unit) {
+    std::erase(places, unit);
     const auto found = std::find(listUnits.begin(), listUnits.end(), unit);
     if (found == listUnits.end()) return false;
     listUnits.erase(found);
+    return true;
+}
+
+void Line::Leave(BattleUnit* unit) {
+    if (const auto found = std::find(listUnits.begin(), listUnits.end(), unit); found != listUnits.end())
+        listUnits.erase(found);
+}
+
+bool Line::Rejoin(BattleUnit* unit) {
+    if (Contains(unit)) return true;
+    const auto place = std::find(places.begin(), places.end(), unit);
+    if (place == places.end()) return false;
+    int at = 0;
+    for (auto ahead = place; ahead != places.begin();) {
+        --ahead;
+        if (const int standing = GetIndexOf(ahead->Get()); standing >= 0) {
+            at = standing + 1;
+            break;
+        }
+    }
+    listUnits.insert(listUnits.begin() + at, Ref<BattleUnit>(unit));
     return true;
 }
 
@@ -69,6 +98,7 @@ int Line::GetIndexOf(const BattleUnit* unit) const {
 
 void Line::Populate(const std::vector<std::shared_ptr<UnitCreationInfo>>& infos) {
     listUnits.clear();
+    places.clear();
     for (const auto& info : infos) {
         if (!info) continue;
         BattleUnit* unit = battleUnitBlueprint.Instantiate(&gameObject());
@@ -79,14 +109,18 @@ void Line::Populate(const std::vector<std::shared_ptr<UnitCreationInfo>>& infos)
             unit->gameObject().Destroy();
             continue;
         }
+        places.emplace_back(unit);  // one that fell as it was built keeps its place for an extra life
         if (unit->Health() <= 0) continue;
         listUnits.emplace_back(unit);
     }
 }
 
 void Line::UpdateUnitsPositions(bool clearPre) {
-    if (clearPre)
-        std::erase_if(listUnits, [](const Ref<BattleUnit>& unit) { return !unit || !unit->isAlive; });
+    if (clearPre) {
+        const auto gone = [](const Ref<BattleUnit>& unit) { return !unit || !unit->isAlive; };
+        std::erase_if(listUnits, gone);
+        std::erase_if(places, gone);
+    }
     if (listUnits.empty()) return;
     for (int i = 0; i < Count(); ++i) {
         BattleUnit* unit = listUnits[static_cast<std::size_t>(i)].Get();

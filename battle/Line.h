@@ -37,6 +37,12 @@ public:
     void Add(BattleUnit* unit);
     void Insert(int index, BattleUnit* unit);
     bool Remove(BattleUnit* unit);  // the first occurrence
+    // A fallen unit leaves the fighting order but keeps its place among the others, so that an
+    // extra life can bring it back there.
+    void Leave(BattleUnit* unit);
+    // Brings a unit that left back to where it stood: right behind the nearest unit that stood ahead
+    // of it and still stands, at the front when none does. False when it never stood in this line.
+    bool Rejoin(BattleUnit* unit);
     bool Contains(const BattleUnit* unit) const;
     void CopyTo(std::vector<BattleUnit*>& array, int index) const;
     [[noreturn]] void Clear();  // not supported
@@ -64,4 +70,7 @@ public:
 
 private:
     std::vector<platform::Ref<BattleUnit>> listUnits;
+    // Every unit that stood in this line and is still in the scene, in standing order: the units of
+    // listUnits with the fallen ones kept at the places they left.
+    std::vector<platform::Ref<BattleUnit>> places;
 };

@@ -77,6 +77,12 @@ platform::Routine Master::TurnRoutine() {
     readyToFight = false;
     ++turnCount;
     resolutionPasses = 0;
+    NoteTurnStart();
+    if (unchangedTurns >= StalledTurns) {
+        platform::Debug::Log(fmt::format("Draw: nothing has changed for {} turns", StalledTurns));
+        EndMatch(Result::Draw);
+        co_return;
+    }
 
     // Before the blows; each test sees the lines as they are by then.
     if (BattleUnit* front = allyLine->Front(); front && front->HasTrigger(Skill::Trigger::BeforeAttack))
@@ -107,8 +113,22 @@ platform::Routine Master::TurnRoutine() {
 
     co_await UseSkillsBetweenState();
     if (resolutionCut) co_return EndCutResolution();
-    if (turnLimit > 0 && turnCount >= turnLimit && !matchEnded) EndMatch(Result::Draw);
+    if (turnLimit > 0 && turnCount >= turnLimit && !matchEnded) {
+        platform::Debug::Log(fmt::format("Draw: the battle reached its limit of {} turns", turnLimit));
+        EndMatch(Result::Draw);
+    }
     readyToFight = true;
+}
+
+void Master::NoteTurnStart() {
+    std::vector<std::int32_t> state{allyLine->Count(), enemyLine->Count()};
+    for (const Line* line : {allyLine.Get(), enemyLine.Get()})
+        for (const BattleUnit* unit : line->Units()) {
+            state.push_back(unit->Health());
+            state.push_back(unit->Damage());
+        }
+    unchangedTurns = state == lastTurnStart ? unchangedTurns + 1 : 0;
+    lastTurnStart = std::move(state);
 }
 
 // [SECTION] Resolution
@@ -182,11 +202,8 @@ platform::Routine Master::UseSkillsBetweenState() {
             unit->SetHealth(unit->maxHealth);
             unit->isAlive = true;
             unit->SetBoosterTemplate(nullptr);
-            // Back to its former place, or the extra life would leave it standing outside the fight.
-            if (Line* own = unit->OwnLine(); own && !own->Contains(unit)) {
-                own->Insert(std::clamp<int>(unit->lineIndex, 0, own->Count()), unit);
-                unit->lineIndex = -1;
-            }
+            // Back where it stood, or the extra life would leave it standing outside the fight.
+            if (Line* own = unit->OwnLine(); own && own->Rejoin(unit)) unit->lineIndex = -1;
         } else {
             unit->StartRoutine(unit->Die());
         }

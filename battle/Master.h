@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,10 +47,13 @@ public:
     std::optional<std::vector<std::shared_ptr<UnitCreationInfo>>> presetEnemyTeam;
     // Turns started so far.
     int turnCount = 0;
-    // A battle that has run this many turns ends as a draw: content such as armour against weak
-    // blows, or heals that outpace damage, can otherwise keep both lines standing for ever.
-    // 0 or less: no limit.
-    int turnLimit = 50;
+    // Ways out of a battle that cannot end (armour against weak blows, heals that outpace damage),
+    // and only of those: a draw once the start of a turn has looked exactly like the start of the
+    // turn before StalledTurns turns in a row (every unit's health and damage, both lines' sizes),
+    // and a draw at turnLimit turns, which no battle that still progresses reaches. 0 or less: no cap.
+    static constexpr int StalledTurns = 20;
+    static constexpr int TurnCap = 1000;
+    int turnLimit = TurnCap;
     // Resolution passes the opening or one turn may take. Content can make a loop that no load check
     // sees (a summon that falls as it comes, mourned by a unit that summons it again); past this many
     // passes the battle ends through the match-end test, a draw while both lines stand.
@@ -80,6 +84,11 @@ private:
     void EndMatch(Result decided);
     // After a resolution that hit the pass limit: the match-end test, else a draw.
     void EndCutResolution();
+
+    // Counts the turns in a row whose start repeats the start of the turn before.
+    void NoteTurnStart();
+    std::vector<std::int32_t> lastTurnStart;
+    int unchangedTurns = 0;
 
     int resolutionPasses = 0;     // since the opening or the turn began
     bool resolutionCut = false;   // a resolution hit MaxResolutionPasses

@@ -18,3 +18,11 @@ void BoosterParticleController::SetSprite(const std::string& picture) {
         if (!effect->IsPlaying()) effect->Play();
     }
 }
+
+void BoosterParticleController::Clear() {
+    sprite.clear();
+    if (auto* effect = Particle()) {
+        effect->Stop();
+        effect->sheetPicture.clear();
+    }
+}

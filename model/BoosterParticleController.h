@@ -15,6 +15,8 @@ public:
     const std::string& Sprite() const { return sprite; }
     // An empty picture is ignored, so the effect keeps its previous picture.
     void SetSprite(const std::string& picture);
+    // No picture and no particles, until the next SetSprite.
+    void Clear();
 
 private:
     platform::ParticleEffect* Particle();

@@ -91,8 +91,16 @@ void Unit::ShowLevel() {
 }
 
 void Unit::SetBoosterTemplate(BoosterTemplate* value) {
+    const BoosterTemplate* previous = boosterTemplate;
     boosterTemplate = value;
-    if (boosterParticleController) boosterParticleController->SetSprite(value ? value->sprite : std::string());
+    BoosterParticleController* particles = boosterParticleController.Get();
+    if (!particles) return;
+    if (value) {
+        particles->SetSprite(value->sprite);
+    } else if (previous && particles->Sprite() == previous->sprite) {
+        // The booster is gone, and so are its particles; a weakened mark shown instead stays.
+        particles->Clear();
+    }
 }
 
 Skill* Unit::CurrentSkill() const {

@@ -178,6 +178,54 @@ TEST_F(BattleFlowTest, ABattleThatCannotEndIsADrawAtTheTurnLimit) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "END"), 1);
 }
 
+// Only a battle that stops changing, or one that reaches the cap, is a draw.
+struct TurnLimitCase {
+    const char* name;
+    bool armoured;  // armour swallows every blow; otherwise a 200/1 giant against three 20/1 guards
+    int turnLimit;
+    Master::Result result;
+    int turns;
+    const char* reason;  // the log line that says why, when the battle did not end by itself
+};
+
+void PrintTo(const TurnLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class TurnLimitTest : public BattleTest, public ::testing::WithParamInterface<TurnLimitCase> {};
+
+TEST_P(TurnLimitTest, EndsTheBattleOnlyWhenItCannotEnd) {
+    const TurnLimitCase& c = GetParam();
+    if (c.armoured) {
+        BoosterTemplate& helm = Booster("Helm", BoosterTemplate::Type::Armor, 5);
+        UnitTemplate& u = Template("U", 3, 1);
+        BuildAndOpen({Ally(u, &helm)}, {Enemy(u, &helm)});
+    } else {
+        UnitTemplate& giant = Template("Giant", 200, 1);
+        UnitTemplate& guard = Template("Guard", 20, 1);
+        BuildAndOpen({Ally(giant)}, {Enemy(guard), Enemy(guard), Enemy(guard)});
+    }
+    master->turnLimit = c.turnLimit;
+    master->SetAutoPlay(true);
+    RunUntil([&] { return master->matchEnded; }, 60 * 60 * 10);
+    EXPECT_EQ(master->result, c.result);
+    EXPECT_EQ(master->turnCount, c.turns);
+    const auto lines = world.log().Lines();
+    const auto reasons = std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("Draw: ", 0) == 0; });
+    EXPECT_EQ(reasons, c.reason ? 1 : 0);
+    if (c.reason) {
+        EXPECT_TRUE(world.log().Contains(c.reason));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Battles, TurnLimitTest,
+    ::testing::Values(
+        // One blow a turn against 60 health takes 60 turns; nothing may cut it short.
+        TurnLimitCase{"StillProgressing", false, Master::TurnCap, Master::Result::Win, 60, nullptr},
+        // Turns 2 to 21 start exactly as the turn before them.
+        TurnLimitCase{"Unchanged", true, Master::TurnCap, Master::Result::Draw, 21, "Draw: nothing has changed for 20 turns"},
+        TurnLimitCase{"AtTheCap", false, 30, Master::Result::Draw, 30, "Draw: the battle reached its limit of 30 turns"}),
+    [](const ::testing::TestParamInfo<TurnLimitCase>& info) { return std::string(info.param.name); });
+
 TEST_F(BattleFlowTest, AWinAddsATrophyAndADefeatCostsAHeart) {
     UnitTemplate& strong = Template("Strong", 10, 5);
     UnitTemplate& weak = Template("Weak", 3, 1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/ui/ParticleEffect.h"
 #include "tests/battle/BattleTestFixture.h"
 
 namespace battletest {
@@ -111,8 +112,13 @@ TEST_F(ResolutionTest, AnExtraLifeRevivesTheUnitAtItsFormerPlace) {
     UnitTemplate& e = Template("E", 30, 5);
     BuildAndOpen({Ally(a, &wings), Ally(b)}, {Enemy(e)});
     platform::Ref<BattleUnit> revived = AllyLine()[0];
+    const auto* particles = revived->boosterParticleController->GetComponent<platform::ParticleEffect>();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_TRUE(particles->IsPlaying());
     RunTurn();
     ASSERT_TRUE(revived);
+    EXPECT_FALSE(particles->IsPlaying()) << "the used-up booster takes its particles along";
+    EXPECT_EQ(revived->boosterParticleController->Sprite(), "");
     EXPECT_EQ(revived->Health(), 3);
     EXPECT_TRUE(revived->isAlive);
     EXPECT_EQ(revived->GetBoosterTemplate(), nullptr);
@@ -129,6 +135,44 @@ TEST_F(ResolutionTest, AnExtraLifeRevivesTheUnitAtItsFormerPlace) {
     EXPECT_FALSE(revived);
     EXPECT_EQ(Names(AllyLine()), (std::vector<std::string>{"B"}));
 }
+
+// Units of the line A, B, C fall in a given order before one resolution; those with an extra life
+// come back behind the same neighbours.
+struct RejoinCase {
+    const char* name;
+    std::vector<int> falls;      // indices into A, B, C, in the order of their falls (twice: fell twice)
+    std::vector<bool> extraLife;  // for A, B, C
+    std::vector<std::string> line;
+};
+
+void PrintTo(const RejoinCase& c, std::ostream* os) { *os << c.name; }
+
+class RejoinTest : public BattleTest, public ::testing::WithParamInterface<RejoinCase> {};
+
+TEST_P(RejoinTest, AnExtraLifeBringsAUnitBackWhereItStood) {
+    const RejoinCase& c = GetParam();
+    BoosterTemplate& wings = Booster("Wings", BoosterTemplate::Type::ExtraLife);
+    std::vector<std::shared_ptr<UnitCreationInfo>> allies;
+    for (std::size_t i = 0; i < 3; ++i)
+        allies.push_back(Ally(Template(std::string(1, static_cast<char>('A' + i)), 5, 1), c.extraLife[i] ? &wings : nullptr));
+    BuildAndOpen(allies, {Enemy(Template("E", 50, 1))});
+    const std::vector<BattleUnit*> units = AllyLine().Units();
+    for (int fallen : c.falls) units[static_cast<std::size_t>(fallen)]->SetHealth(0);
+    master->StartRoutine(master->UseSkillsBetweenState());
+    world.RunFor(2);
+    EXPECT_EQ(Names(AllyLine()), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Falls, RejoinTest,
+    ::testing::Values(
+        // Its second fall finds it out of the line already: no index to come back to.
+        RejoinCase{"MiddleFellTwice", {1, 1}, {false, true, false}, {"A", "B", "C"}},
+        RejoinCase{"BackFellBeforeTheOneAhead", {1, 0}, {true, true, false}, {"A", "B", "C"}},
+        RejoinCase{"FrontFellBeforeTheOneBehind", {0, 1}, {true, true, false}, {"A", "B", "C"}},
+        RejoinCase{"TheOneAheadIsGoneForGood", {1, 0}, {false, true, false}, {"B", "C"}},
+        RejoinCase{"LastFellAlone", {2}, {false, false, true}, {"A", "B", "C"}}),
+    [](const ::testing::TestParamInfo<RejoinCase>& info) { return std::string(info.param.name); });
 
 // E's opening shot is still in flight when the blows fell A, so A falls twice before the resolution.
 class FallsTwiceTest : public BattleTest {

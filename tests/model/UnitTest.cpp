@@ -281,10 +281,19 @@ TEST_F(UnitTest, BoosterSetterMovesThePictureButNotTheRecord) {
     EXPECT_EQ(unit->creationInfo->boosterTemplate, &shield);
     EXPECT_EQ(unit->boosterParticleController->Sprite(), sword.sprite);
 
-    // Losing the booster hands over no picture, which the effect ignores.
+    // Losing the booster takes its particles along.
     unit->SetBoosterTemplate(nullptr);
     EXPECT_EQ(unit->GetBoosterTemplate(), nullptr);
-    EXPECT_EQ(particle->sheetPicture, sword.sprite);
+    EXPECT_FALSE(particle->IsPlaying());
+    EXPECT_EQ(particle->sheetPicture, "");
+    EXPECT_EQ(unit->boosterParticleController->Sprite(), "");
+
+    // A mark that replaced the booster's picture (a weakened unit's) is not the booster's to take.
+    unit->SetBoosterTemplate(&shield);
+    unit->boosterParticleController->SetSprite("weak");
+    unit->SetBoosterTemplate(nullptr);
+    EXPECT_TRUE(particle->IsPlaying());
+    EXPECT_EQ(particle->sheetPicture, "weak");
 }
 
 TEST_F(UnitTest, PartsDestroyedEarlyReadAsAbsent) {
