@@ -146,7 +146,7 @@ std::int32_t BattleUnit::AffectAmount(const Skill& skill, const BattleUnit& targ
     // NOTE: the damaging form scales with the caster's damage, the healing one with its health.
     if (skill.type == Skill::Type::MultiplySelfAffect)
         base = static_cast<float>(!onHealth || skill.healthChange < 0 ? damage : health);
-    return TruncateToInt(static_cast<double>(change * base));
+    return ScaledChange(change, base);
 }
 
 void BattleUnit::AffectTargets(const Skill& skill, const std::vector<BattleUnit*>& targets) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/UnitCreationInfo.h"
+#include "model/UnitModifier.h"
 
 class BoosterTemplate;
 
@@ -35,8 +36,10 @@ public:
     // The shop rows slot by slot; an empty snapshot for an empty slot.
     static std::optional<std::vector<ShopOfferSnapshot>> unitShop;
     static std::optional<std::vector<ShopOfferSnapshot>> boosterShop;
+    // Modifiers for every unit offer drawn later in this run (MasterMenu::shopsModifiers).
+    static std::vector<UnitModifier> shopsModifiers;
 
-    // A new run: the three lists become empty lists.
+    // A new run: the three lists become empty lists, and no later offer carries a modifier.
     static void ResetValues();
     // Process start: the three lists are absent. For tests.
     static void RestoreInitialValues();

@@ -825,6 +825,10 @@ void BuildShopScene(Engine& engine) {
     });
     battle->gameObject().SetActive(false);  // shown once the team has a unit
     master->battleBtn = &battle->gameObject();
+    GameObject* cover = screen::Make("TableCover", canvas);
+    screen::MakePressBlocker(cover);
+    cover->SetActive(false);
+    master->tableCover = cover;
 
     ui->sellBtn = screen::MakeColoredButton("SellButton", canvas, "🪙 Sell  +1", {460, 56}, buttonSize, SellColor);
     ui->freezeBtn = screen::MakeColoredButton("FreezeButton", canvas, "❄️ Freeze", {690, 56}, buttonSize, screen::CoolColor);

@@ -13,7 +13,7 @@
 #include "shop/Selectable.h"
 #include "shop/SlotCollection.h"
 
-std::vector<UnitModifier> MasterMenu::shopsModifiers;
+std::vector<UnitModifier>& MasterMenu::shopsModifiers = Storage::TemporaryStorage::shopsModifiers;
 std::optional<std::vector<UnitTemplate*>> MasterMenu::_unitTemplates;
 std::optional<std::vector<BoosterTemplate*>> MasterMenu::_boosterTemplates;
 
@@ -23,7 +23,6 @@ namespace {
 }  // namespace
 
 void MasterMenu::RestoreInitialValues() {
-    shopsModifiers.clear();
     _unitTemplates.reset();
     _boosterTemplates.reset();
 }
@@ -149,6 +148,7 @@ void MasterMenu::Roll() {
 
 void MasterMenu::ToBattleScene() {
     if (battleRoutine.IsRunning()) return;
+    if (auto* cover = tableCover.Get()) cover->SetActive(true);
     battleRoutine = StartRoutine(ToBattleSceneRoutine());
 }
 

@@ -35,10 +35,13 @@ public:
     platform::Ref<CoinManager> coinManager;
     platform::Ref<Game::TierController> tierController;
     platform::Ref<platform::GameObject> battleBtn;
+    // Shown from the battle button on: takes every press, so that nothing on the table changes
+    // after the team and the rows have been handed to the battle.
+    platform::Ref<platform::GameObject> tableCover;
 
-    // Modifiers for every unit offer drawn later. Never emptied while the process runs: it outlives
-    // shop turns, battles and new runs.
-    static std::vector<UnitModifier> shopsModifiers;
+    // Modifiers for every unit offer drawn later. They outlive shop turns and battles; a new run
+    // starts without them, so they are kept with the run's state.
+    static std::vector<UnitModifier>& shopsModifiers;
 
     void Awake() override;
     void Start() override;  // the opening sequence
@@ -66,7 +69,7 @@ public:
     // The template caches, filled on the first controller's creation in the process.
     static const std::optional<std::vector<UnitTemplate*>>& UnitTemplates() { return _unitTemplates; }
     static const std::optional<std::vector<BoosterTemplate*>>& BoosterTemplates() { return _boosterTemplates; }
-    // Process start: no caches and no shop-wide modifiers. For tests.
+    // Process start: no template caches. For tests.
     static void RestoreInitialValues();
 
 private:

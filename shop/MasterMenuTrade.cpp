@@ -21,6 +21,9 @@ platform::Routine MasterMenu::UnitTradeRoutine(platform::Ref<MenuUnit> unit, Ski
     // Runs inside Buy or Sell up to the cast's first wait: a bought unit still sits in its shop
     // cell, a sold one has already left the team row.
     if (MenuUnit* traded = unit.Get(); traded && traded->HasTrigger(targetTrigger)) co_await traded->Cast(targetTrigger);
+    // The drop that started the trade completes after Buy or Sell returns; without a wait of its
+    // own cast, the bought unit would not yet stand in the team when its friends pick their targets.
+    co_await platform::NextFrame{};
 
     // Read only now, when the drop has completed; the traded unit is never among the friends.
     const auto team = TeamSnapshot();

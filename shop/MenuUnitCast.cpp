@@ -100,36 +100,36 @@ platform::Routine MenuUnit::InnerCast(const Skill& skill, CastContext& context) 
             castAnimation();
             appendModifier();
             for (MenuUnit* t : targets) {
-                if (hc < 0) t->SetHealth(SaturatingSub(t->Health(), TruncateToInt(static_cast<double>(t->Health()) * -hc)));
-                if (hc > 0) t->SetHealth(SaturatingAdd(t->Health(), TruncateToInt(hc * static_cast<double>(t->Health()))));
+                if (hc < 0) t->SetHealth(SaturatingSub(t->Health(), ScaledChange(-hc, static_cast<float>(t->Health()))));
+                if (hc > 0) t->SetHealth(SaturatingAdd(t->Health(), ScaledChange(hc, static_cast<float>(t->Health()))));
             }
             for (MenuUnit* t : targets)
-                t->SetDamage(SaturatingAdd(t->Damage(), TruncateToInt(dc * static_cast<double>(t->Damage()))));
+                t->SetDamage(SaturatingAdd(t->Damage(), ScaledChange(dc, static_cast<float>(t->Damage()))));
             break;
         case Skill::Type::MultiplySelfAffect:
             castAnimation();
             appendModifier();
             // A negative health change scales with the caster's damage, a positive one with its health.
             for (MenuUnit* t : targets) {
-                if (hc < 0) t->SetHealth(SaturatingSub(t->Health(), TruncateToInt(static_cast<double>(casterDamage()) * -hc)));
-                if (hc > 0) t->SetHealth(SaturatingAdd(t->Health(), TruncateToInt(hc * static_cast<double>(casterHealth()))));
+                if (hc < 0) t->SetHealth(SaturatingSub(t->Health(), ScaledChange(-hc, static_cast<float>(casterDamage()))));
+                if (hc > 0) t->SetHealth(SaturatingAdd(t->Health(), ScaledChange(hc, static_cast<float>(casterHealth()))));
             }
             for (MenuUnit* t : targets)
-                t->SetDamage(SaturatingAdd(t->Damage(), TruncateToInt(dc * static_cast<double>(casterDamage()))));
+                t->SetDamage(SaturatingAdd(t->Damage(), ScaledChange(dc, static_cast<float>(casterDamage()))));
             break;
         case Skill::Type::MultiplyEat: {
             // Repeats the carried booster's change. Without a booster there is nothing to repeat.
             const BoosterTemplate* carried = caster ? caster->GetBoosterTemplate() : context.booster;
             if (!carried) break;
             const Skill& eaten = carried->skill;
-            const double extra = static_cast<double>(f) - 1;
+            const float extra = f - 1;
             castAnimation();
             appendModifier();
             for (MenuUnit* t : targets) {
-                if (eaten.healthChange < 0) t->SetHealth(SaturatingSub(t->Health(), TruncateToInt(extra * -eaten.healthChange)));
-                if (eaten.healthChange > 0) t->SetHealth(SaturatingAdd(t->Health(), TruncateToInt(eaten.healthChange * extra)));
+                if (eaten.healthChange < 0) t->SetHealth(SaturatingSub(t->Health(), ScaledChange(-eaten.healthChange, extra)));
+                if (eaten.healthChange > 0) t->SetHealth(SaturatingAdd(t->Health(), ScaledChange(eaten.healthChange, extra)));
             }
-            for (MenuUnit* t : targets) t->SetDamage(SaturatingAdd(t->Damage(), TruncateToInt(eaten.damageChange * extra)));
+            for (MenuUnit* t : targets) t->SetDamage(SaturatingAdd(t->Damage(), ScaledChange(eaten.damageChange, extra)));
             break;
         }
         case Skill::Type::Experience:

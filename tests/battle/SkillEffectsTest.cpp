@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase{Type::MultiplySelfAffect, 1, 0, 9, 4, 10, 3, 19, 3},
         AmountCase{Type::MultiplySelfAffect, 0, 0.5f, 9, 4, 10, 3, 10, 5},
         AmountCase{Type::MultiplySelfAffect, 0, -0.5f, 9, 4, 10, 3, 10, 1},
+        // 0.7 × 10 in 32-bit floats is 7, as in the shop.
+        AmountCase{Type::MultiplyAffect, 0.7f, 0.7f, 10, 1, 10, 10, 17, 17},
         AmountCase{Type::Affect, 2.7f, -2.7f, 9, 4, 10, 5, 12, 3}));
 
 TEST_F(SkillEffectsTest, MultiplySelfAffectHitsEveryTargetWithTheCastersDamage) {

@@ -4,6 +4,7 @@
 #include "model/TemporaryStorage.h"
 #include "platform/ui/Animator.h"
 #include "shop/Freezable.h"
+#include "game/ResetAll.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace shoptest {
@@ -36,10 +37,11 @@ TEST_F(ShopCastTest, AFriendBoughtBuffReachesTheTeamNowAndTheBattleOnceUnlessPer
     SetUnitOffers({&plain});
 
     Drag(*UnitShop().Cell(0), *Team().Cell(2));
+    Frames(1);
     EXPECT_EQ(TeamUnit(0)->Health(), 4);
     EXPECT_EQ(TeamUnit(1)->Health(), 3);
     EXPECT_EQ(TeamUnit(1)->Damage(), 3);
-    EXPECT_EQ(TeamUnit(2)->Health(), 2) << "the bought unit is not a friend of its own trade";
+    EXPECT_EQ(TeamUnit(2)->Health(), 3) << "it stands in the team when its friends cast";
     EXPECT_EQ(*TeamUnit(1)->creationInfo->unitModifiers, std::vector{UnitModifier(1, 1, false)});
 
     Master().ToBattleScene();
@@ -69,7 +71,7 @@ TEST_F(ShopCastTest, AnEnemySideBuffTouchesTheOffersAndTheNextRollDropsIt) {
     EXPECT_EQ(OfferUnit(0)->Damage(), 2) << "rebuilt from scratch";
 }
 
-TEST_F(ShopCastTest, AShopFutureBuffReachesEveryLaterOfferEvenInTheNextRun) {
+TEST_F(ShopCastTest, AShopFutureBuffReachesEveryLaterOfferOfTheRunButNotTheNextRun) {
     Skill future = MakeSkill(Type::Affect, Trigger::StartTurn, Side::Enemy, Target::First, 1, 1);
     future.shopFuture = true;
     future.isPerma = true;
@@ -88,11 +90,18 @@ TEST_F(ShopCastTest, AShopFutureBuffReachesEveryLaterOfferEvenInTheNextRun) {
         EXPECT_EQ(offer->Health(), offer->creationInfo->unitTemplate->health + 1);
     }
 
-    // A new run from the main menu in the same process.
-    PlayerInfo::ResetValues();
-    TemporaryStorage::ResetValues();
+    // The next turn of the run still has it (the first offer gets the turn-start buff on top).
+    GoToBattleAndBack();
+    EXPECT_EQ(OfferUnit(1)->Damage(), OfferUnit(1)->creationInfo->unitTemplate->damage + 1);
+
+    // A new run from the main menu in the same process does not.
+    world.engine().CreateObject("ResetAll")->AddComponent<Storage::ResetAll>();
     OpenShop();
-    EXPECT_EQ(OfferUnit(0)->Damage(), OfferUnit(0)->creationInfo->unitTemplate->damage + 1);
+    for (std::size_t i = 0; i < UnitShop().CellCount(); ++i) {
+        MenuUnit* offer = OfferUnit(i);
+        EXPECT_EQ(offer->Damage(), offer->creationInfo->unitTemplate->damage);
+        EXPECT_EQ(offer->Health(), offer->creationInfo->unitTemplate->health);
+    }
 }
 
 struct EffectCase {
@@ -112,6 +121,9 @@ TEST_F(ShopCastTest, EachTypeChangesTheTargetNowAndRecordsTheSkillModifier) {
         {"Affect scales the record, not the change", Type::Affect, 1, 1, 2, 3, 3, 5, 5, 6, 6, UnitModifier(2, 2, false)},
         {"MultiplyAffect by the target's own stats", Type::MultiplyAffect, 0, 0.5f, 1, 3, 3, 5, 5, 5, 7, UnitModifier(0, 0, false)},
         {"MultiplyAffect halves health", Type::MultiplyAffect, -0.5f, 0, 1, 3, 3, 5, 5, 3, 5, UnitModifier(0, 0, false)},
+        // 0.7 is 0.699999988 as a 32-bit float: times 10 it is 7 in float, as in battle, but 6.99999988 in double.
+        {"MultiplyAffect scales in 32-bit floats", Type::MultiplyAffect, 0.7f, 0.7f, 1, 3, 3, 10, 10, 17, 17, UnitModifier(0, 0, false)},
+        {"MultiplySelfAffect scales in 32-bit floats", Type::MultiplySelfAffect, 0, 0.7f, 1, 3, 10, 5, 5, 5, 12, UnitModifier(0, 0, false)},
         {"MultiplySelfAffect loss scales with the caster's damage", Type::MultiplySelfAffect, -1, 0, 1, 9, 2, 5, 5, 3, 5,
          UnitModifier(0, -1, false)},
         {"MultiplySelfAffect gain scales with the caster's health", Type::MultiplySelfAffect, 1, 1, 1, 4, 2, 5, 5, 9, 7,
@@ -230,6 +242,25 @@ TEST_F(ShopCastTest, ABuySkillPicksItsTargetsBeforeTheBoughtUnitJoinsTheTeam) {
     EXPECT_EQ(TeamUnit(1)->Damage(), 3) << "not among its own allies";
     Drag(*UnitShop().Cell(1), *Team().Cell(2));
     EXPECT_EQ(TeamUnit(2)->Damage(), 4) << "a Self target still hits it";
+}
+
+TEST_F(ShopCastTest, ABoughtUnitTakesEveryFriendsFriendBoughtEffectWithOrWithoutABuySkill) {
+    Skill cheer = MakeSkill(Type::Affect, Trigger::FriendBought, Side::Ally, Target::All, 0, 1);
+    cheer.duration = 0.5f;
+    Skill ownBuy = MakeSkill(Type::GainGold, Trigger::Buy);
+    ownBuy.duration = 0.5f;
+    for (const bool buySkill : {false, true}) {
+        SCOPED_TRACE(buySkill ? "with a Buy skill" : "without a Buy skill");
+        UnitTemplate& bought = buySkill ? With(ownBuy, 2, 2) : Plain();
+        // Friends before and after the cell it lands in.
+        SetTeam({Info(With(cheer)), nullptr, Info(With(cheer))});
+        SetUnitOffers({&bought});
+        Drag(*UnitShop().Cell(0), *Team().Cell(1));
+        RunFor(1.6);
+        ASSERT_NE(TeamUnit(1), nullptr);
+        EXPECT_EQ(TeamUnit(1)->Damage(), 2 + 2);
+        EXPECT_EQ(TeamUnit(0)->Damage(), 3 + 2);
+    }
 }
 
 TEST_F(ShopCastTest, GoldAndLostBattleRequirementsGateTheCast) {

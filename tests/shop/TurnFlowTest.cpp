@@ -114,6 +114,37 @@ TEST_F(TurnFlowTest, TurnEndSkillsRunOneAfterAnotherBeforeTheTeamIsStoredAndTheB
     EXPECT_EQ(battleLoads, 1);
 }
 
+TEST_F(TurnFlowTest, OnceTheBattleButtonIsPressedTheTableTakesNoMoreInput) {
+    OpenShop();
+    UnitTemplate& knight = MakeTemplate("Knight", 5, 4);
+    SetTeam({Info(knight), Info(knight)});
+    SetUnitOffers({&knight, &knight});
+    const int coins = CoinManager::Count;
+    const platform::Ref<MenuUnit> sold(TeamUnit(0));
+    const auto soldInfo = sold->creationInfo;
+
+    TapButton("BattleButton");
+    // Everything a player could try during the wait before the battle loads.
+    Drag(*Team().Cell(0), Bin());
+    Drag(*Team().Cell(1), *Team().Cell(0));
+    Drag(*UnitShop().Cell(0), *Team().Cell(2));
+    Drag(*UnitShop().Cell(1), Freezer());
+    TapButton("RollButton");
+    Frames(1);
+
+    EXPECT_TRUE(sold);
+    EXPECT_EQ(TeamUnit(0), sold.Get());
+    EXPECT_EQ(TeamUnit(2), nullptr);
+    EXPECT_FALSE(OfferUnit(1)->IsFrozen());
+    EXPECT_EQ(CoinManager::Count, coins);
+    EXPECT_EQ(Count("Roll"), 1) << "only the opening roll";
+    EXPECT_EQ(Count("Unit_Sell") + Count("Unit_Buy"), 0);
+
+    ASSERT_TRUE(world.backend().RunUntil([&] { return battleLoads == 1; }, 60 * 10));
+    ASSERT_TRUE(TemporaryStorage::creationInfos);
+    EXPECT_EQ((*TemporaryStorage::creationInfos)[0], soldInfo) << "what fights is what stood on the table";
+}
+
 TEST_F(TurnFlowTest, FrozenOffersSurviveTheBattleAndTheOpeningRollWhileTheRestIsRedrawn) {
     OpenShop();
     UnitTemplate& knight = MakeTemplate("Knight", 5, 4);
