@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/UnitDetail.h"
@@ -13,6 +14,7 @@ namespace Main_menu {
 void CollectionGrid::Update() {
     columns = std::max(1, static_cast<int>(std::ceil(static_cast<double>(gameObject().Children().size()) / std::max(1, rows))));
     Arrange();
+    if (auto* view = scrollRect.Get()) view->contentSize = Extent() + platform::Vec2{paddingLeft + paddingRight, 0};
 }
 
 void CollectionCardTap::OnPointerDown() { pressedAt = gameObject().engine().input.PointerPosition(); }
@@ -25,7 +27,11 @@ void CollectionCardTap::OnPointerClick() {
 void Collection::Start() { GenerateUnits(); }
 
 void Collection::GenerateUnits() {
-    const auto templates = Content::UnitTemplates();
+    // What a player meets, by tier: the shop's tiers in order, summons (tier 99) after them. The
+    // catalogue's own order puts the "Summons" folder ahead of "Tier 1".
+    auto templates = Content::UnitTemplates();
+    std::stable_sort(templates.begin(), templates.end(),
+                     [](const UnitTemplate* a, const UnitTemplate* b) { return a->tier < b->tier; });
     if (auto* label = counter.Get()) label->SetText(fmt::format("{}", templates.size()));
     auto* grid = contentGrid.Get();
     if (!grid || !collectionUnitBlueprint) return;

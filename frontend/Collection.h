@@ -9,6 +9,7 @@
 #include "platform/Ref.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/TextLabel.h"
 
 namespace Main_menu {
@@ -42,6 +43,8 @@ public:
     float paddingLeft = 0;
     float paddingRight = 0;
     float width = 0;  // the grid rectangle's width, kept centred on its anchors
+    // The viewport it scrolls in, told the cards' extent with the paddings each frame.
+    platform::Ref<platform::ScrollRect> scrollRect;
 
     void Update() override;
 };

@@ -70,6 +70,14 @@ GameObject* Input::PressAreaAt(Vec2 screen) const {
     return top;
 }
 
+bool Input::Scrolls(const ScreenControl& control) {
+    for (const GameObject* o = &control.gameObject(); o; o = o->Parent())
+        for (const auto& c : o->Components())
+            if (const auto* s = dynamic_cast<const ScreenControl*>(c.get()); s && s->scrollsChildren && s->IsActiveAndEnabled())
+                return true;
+    return false;
+}
+
 bool Input::IsPointerOverScreenControl() const { return ControlAt(pointer_) != nullptr; }
 
 void Input::Dispatch(Engine& engine) {
@@ -80,14 +88,19 @@ void Input::Dispatch(Engine& engine) {
     queued_.clear();
     tapped_ = false;
     longPressed_.reset();
+    scroll_ = queuedScroll_;
+    queuedScroll_ = {};
     const double now = engine.clock.UnscaledTime();
     for (const auto& event : events) {
         pointer_ = event.position;
         if (worldPress_ && (pointer_ - worldPress_->at).Length() > TapSlop) worldPress_->still = false;
+        if (held_ && (pointer_ - pressAt_).Length() > TapSlop) pressStill_ = false;
         switch (event.kind) {
             case PointerEvent::Kind::Move: break;
             case PointerEvent::Kind::Down: {
                 held_ = true;
+                pressAt_ = pointer_;
+                pressStill_ = true;
                 worldPress_.reset();
                 if (auto* control = ControlAt(pointer_)) {
                     pressedControl_ = control;
@@ -110,7 +123,10 @@ void Input::Dispatch(Engine& engine) {
                     pressedControl_ = nullptr;
                     if (control->interactable) {
                         control->OnPointerUp();
-                        if (control->IsActiveAndEnabled() && control->Contains(pointer_)) control->OnPointerClick();
+                        // A press that scrolled what it lies in was a drag, not a click.
+                        const bool dragged = !pressStill_ && Scrolls(*control);
+                        if (!dragged && control->IsActiveAndEnabled() && control->Contains(pointer_))
+                            control->OnPointerClick();
                     }
                 }
                 if (auto* object = pressedObject_.Get()) {

@@ -43,6 +43,9 @@ public:
     // Behind a pop-up: takes every press on the screen, whatever its size, except those on controls
     // inside its parent (the pop-up) and on canvases sorted above it. The topmost such control wins.
     bool coversScreen = false;
+    // Scrolls what lies inside it: a press on it, or on a control inside it, that wanders further
+    // than Input::TapSlop is a drag and gives no click.
+    bool scrollsChildren = false;
     virtual void OnPointerClick() {}
     bool Contains(Vec2 screen) const;
     int SortingOrder() const;  // of the canvas it sits under
@@ -63,6 +66,9 @@ public:
 
     void QueuePointer(PointerEvent event) { queued_.push_back(event); }
     void QueueKey(Key key) { queuedKeys_.push_back(key); }
+    // Wheel or two-finger scroll since the last frame, in notches: y > 0 away from the player (the
+    // wheel turned up), x > 0 to the right. What several events queue adds up.
+    void QueueScroll(Vec2 delta) { queuedScroll_ = queuedScroll_ + delta; }
     void SetTouchCount(int count) { touchCount_ = count; }
 
     int TouchCount() const { return touchCount_; }
@@ -70,6 +76,13 @@ public:
     Vec2 PointerPosition() const { return pointer_; }
     bool PointerHeld() const { return held_; }
     bool IsPointerOverScreenControl() const;
+    // The scroll of this frame (see QueueScroll).
+    Vec2 ScrollDelta() const { return scroll_; }
+    // The control the press under way began on, and where it began.
+    ScreenControl* PressedControl() const { return pressedControl_.Get(); }
+    Vec2 PressPosition() const { return pressAt_; }
+    // The control that takes a press at this screen point (pop-ups' press blockers included).
+    ScreenControl* ControlAt(Vec2 screen) const;
 
     // A press on the world was released this frame as a tap.
     bool WorldTapped() const { return tapped_; }
@@ -80,8 +93,8 @@ public:
     void Dispatch(Engine& engine);
 
 private:
-    ScreenControl* ControlAt(Vec2 screen) const;
     GameObject* PressAreaAt(Vec2 screen) const;
+    static bool Scrolls(const ScreenControl& control);
 
     Engine* engine_ = nullptr;
     std::vector<PointerEvent> queued_;
@@ -89,6 +102,10 @@ private:
     std::vector<Key> keysThisFrame_;
     Vec2 pointer_;
     bool held_ = false;
+    Vec2 pressAt_;
+    bool pressStill_ = true;  // the press under way has stayed within TapSlop of where it began
+    Vec2 queuedScroll_;
+    Vec2 scroll_;
     int touchCount_ = 0;
     // The press on the world under way: where and when it began, and whether it may still tap.
     struct WorldPress {

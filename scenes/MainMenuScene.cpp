@@ -34,7 +34,7 @@ namespace {
 // [SECTION] Authored numbers.
 constexpr const char* PunchClip = "punch";
 constexpr const char* MusicClip = "tavern";  // the quiet loop the backends make in code
-constexpr int CollectionRows = 4;  // the whole roster fits the screen without scrolling
+constexpr int CollectionRows = 4;  // the grid grows sideways and scrolls
 constexpr float CardWidth = 124;
 constexpr float CardHeight = 128;
 constexpr float CardScale = 1;
@@ -119,7 +119,12 @@ void BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu, Game::Unit
     MakeLabel("CounterCaption", panel, "units", {364, top}, 22, {90, 44})->color = MutedTextColor;
     MakeLabel("Hint", panel, "Every unit that may walk into the tavern, of every tier", {0, -size.y / 2 + 22}, 22,
               {900, 32})->color = MutedTextColor;
-    auto* grid = Make("ContentGrid", panel, {0, -28})->AddComponent<Main_menu::CollectionGrid>();
+    // The cards scroll sideways in the band between the title bar and the hint, by drag or wheel.
+    auto* viewport = Make("Viewport", panel, {0, -28})->AddComponent<platform::ScrollRect>();
+    viewport->size = {size.x, CollectionRows * (CardHeight * CardScale + GridSpacing)};
+    auto* grid = Make("ContentGrid", &viewport->gameObject())->AddComponent<Main_menu::CollectionGrid>();
+    viewport->content = &grid->gameObject();
+    grid->scrollRect = viewport;
     grid->rows = CollectionRows;
     grid->paddingLeft = GridPadding;
     grid->paddingRight = GridPadding;

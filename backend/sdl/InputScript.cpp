@@ -80,6 +80,11 @@ InputScript InputScript::Parse(std::string_view text, double frameStep) {
                 add(Kind::Move, point(v[0] + (v[2] - v[0]) * u, v[1] + (v[3] - v[1]) * u));
             }
             add(Kind::Release, point(v[2], v[3]));
+        } else if (command == "wheel") {
+            const auto v = numbers(2);
+            if (std::abs(v[0]) > MaxWheelNotches || std::abs(v[1]) > MaxWheelNotches)
+                fail(fmt::format("a wheel turns at most {} notches a step", MaxWheelNotches));
+            add(Kind::Wheel, point(v[0], v[1]));
         } else if (command == "key") {
             std::string name, rest;
             if (!(words >> name) || (words >> rest)) fail("'key' takes one key name");

@@ -225,7 +225,7 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& event) {
     // An upright window shows no game to press on: only releases pass, ending what a press began.
     if (drawList.List().portrait &&
         (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN ||
-         event.type == SDL_FINGERMOTION))
+         event.type == SDL_FINGERMOTION || event.type == SDL_MOUSEWHEEL))
         return;
     switch (event.type) {
         case SDL_QUIT: quit = true; break;
@@ -267,6 +267,13 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& event) {
         case SDL_RENDER_DEVICE_RESET:
             if (painter) painter->Invalidate();
             break;
+        case SDL_MOUSEWHEEL: {
+            // A wheel is no pointer: it scrolls whatever lies under the pointer, for mouse and
+            // trackpad alike. Natural scrolling flips the numbers; undo that so up means up.
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            input.QueueScroll({flip * static_cast<float>(event.wheel.x), flip * static_cast<float>(event.wheel.y)});
+            break;
+        }
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
             if (auto key = KeyOf(event.key.keysym.sym)) input.QueueKey(*key);
@@ -423,6 +430,7 @@ int SdlBackend::Run(const InputScript& script, bool quitAtEnd) {
             case ScriptStep::Kind::Move: PushMouse(PointerEvent::Kind::Move, s.position); break;
             case ScriptStep::Kind::Release: PushMouse(PointerEvent::Kind::Up, s.position); break;
             case ScriptStep::Kind::Key: PushKey(s.key); break;
+            case ScriptStep::Kind::Wheel: PushWheel(s.position); break;
             case ScriptStep::Kind::Shot: {
                 std::string why;
                 if (!SaveScreenshot(s.path, why))
@@ -590,6 +598,17 @@ void SdlBackend::PushKey(Key key) {
     event.key.state = SDL_PRESSED;
     event.key.keysym.sym = CodeOf(key);
     event.key.keysym.scancode = SDL_GetScancodeFromKey(CodeOf(key));
+    SDL_PushEvent(&event);
+}
+
+void SdlBackend::PushWheel(Vec2 notches) {
+    if (!IsOpen()) return;
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = SDL_GetWindowID(impl_->window);
+    event.wheel.x = static_cast<Sint32>(std::lround(notches.x));
+    event.wheel.y = static_cast<Sint32>(std::lround(notches.y));
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     SDL_PushEvent(&event);
 }
 

@@ -92,6 +92,8 @@ public:
     void PushMouse(platform::PointerEvent::Kind kind, platform::Vec2 logical, bool emulatedByTouch = false);
     void PushFinger(platform::PointerEvent::Kind kind, std::int64_t finger, platform::Vec2 logical);
     void PushKey(platform::Key key);
+    // A wheel turn in notches: y > 0 turned up (away from the player), x > 0 to the right.
+    void PushWheel(platform::Vec2 notches);
     void PushQuit();
     void SetWindowSize(int width, int height);
     platform::Vec2 WindowSize() const;

@@ -22,4 +22,13 @@ void GridLayout::Arrange() {
     }
 }
 
+Vec2 GridLayout::Extent() const {
+    int count = 0;
+    for (const auto& child : gameObject().Children()) count += child->activeSelf() ? 1 : 0;
+    if (count == 0 || columns < 1) return {};
+    const int cols = std::min(columns, count);
+    const int rows = (count + columns - 1) / columns;
+    return {cols * cellSize.x + (cols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+}
+
 }  // namespace platform

@@ -15,6 +15,8 @@ public:
 
     void Arrange();
     void Update() override { Arrange(); }
+    // The size the arranged cells take, from their outer edges.
+    Vec2 Extent() const;
 };
 
 }  // namespace platform

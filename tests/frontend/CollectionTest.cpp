@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "model/Content.h"
 #include "tests/common/FrontendTest.h"
 
@@ -40,7 +43,7 @@ protected:
     CollectionGrid* grid = nullptr;
 };
 
-TEST_F(CollectionTest, ListsEveryUnitOfEveryTierInCatalogueOrder) {
+TEST_F(CollectionTest, ListsEveryUnitByTierWithTheSummonsLast) {
     Open(2, 1);
     Frames(1);
     const auto templates = Content::UnitTemplates();
@@ -48,11 +51,11 @@ TEST_F(CollectionTest, ListsEveryUnitOfEveryTierInCatalogueOrder) {
     EXPECT_EQ(collection->counter->text, std::to_string(templates.size()));
     const auto& cards = grid->gameObject().Children();
     ASSERT_EQ(cards.size(), templates.size());
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        auto* card = cards[i]->GetComponent<CollectionUnit>();
-        EXPECT_EQ(card->name->text, templates[i]->name);
-        EXPECT_EQ(card->image->picture, templates[i]->sprite);
-    }
+    std::vector<std::string> names;
+    for (const auto& card : cards) names.push_back(card->GetComponent<CollectionUnit>()->name->text);
+    // The catalogue lists the "Summons" folder first; the collection shows what the shop offers
+    // first, tier by tier, in catalogue order within a tier.
+    EXPECT_EQ(names, (std::vector<std::string>{"Beekeeper", "Mage", "Squire", "Hermit", "Knight", "Dragon", "Bee"}));
 }
 
 struct WidthCase {

@@ -3,7 +3,10 @@
 #include "game/PlayerSettings.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "battle/BattleButtons.h"
 #include "battle/Master.h"
@@ -19,9 +22,11 @@
 #include "model/Content.h"
 #include "model/PlayerInfo.h"
 #include "model/TemporaryStorage.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
 #include "game/TutorialFinger.h"
 #include "tests/common/FrontendTest.h"
+#include "tests/platform/TempDirectory.h"
 
 namespace {
 
@@ -101,6 +106,54 @@ TEST_F(FrontendScenesTest, CollectionScreenListsEveryUnit) {
     TapOn("BackButton");
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_NE(Named("PlayButton"), nullptr);
+}
+
+TEST_F(FrontendScenesTest, ACollectionWiderThanTheScreenScrollsByDragAndWheel) {
+    // The shared content and 73 more units: 80 cards in four rows run far past both screen edges.
+    platform::testing::TempDirectory folder;
+    std::filesystem::copy(test::TestContentFolder(), folder.Path(), std::filesystem::copy_options::recursive);
+    for (int i = 0; i < 73; ++i)
+        folder.Write(fmt::format("Tier 1/Extra{:02}.json", i),
+                     fmt::format(R"({{"asset": "UnitTemplate", "name": "Extra {}", "sprite": "🐸", "tier": 1,
+                                    "health": 1, "damage": 1, "skills": [{{"type": "None", "trigger": "None"}}]}})",
+                                 i));
+    Content::Load(folder.Path());
+    ASSERT_EQ(Content::UnitTemplates().size(), 80u);
+
+    Load("MainMenu");
+    TapOn("CollectionButton");
+    Frames(2);
+    auto* grid = Named("CollectionPanel")->GetComponent<Main_menu::Collection>()->contentGrid.Get();
+    platform::ScrollRect* view = grid->scrollRect.Get();
+    ASSERT_NE(view, nullptr);
+    const auto& cards = grid->gameObject().Children();
+    const float screenWidth = engine().screenSize.x;
+    auto left = [&](std::size_t i) { return cards[i]->Position().x - grid->cellSize.x / 2; };
+    auto right = [&](std::size_t i) { return cards[i]->Position().x + grid->cellSize.x / 2; };
+    const std::size_t lastColumn = cards.size() - 1;
+    EXPECT_GE(left(0), 0) << "the first card starts on the screen";
+    EXPECT_GT(right(lastColumn), screenWidth);
+
+    // A drag to the left, as a mouse or a finger gives it: the cards follow the pointer.
+    const float before = left(0);
+    world.backend().Press({700, 300});
+    Frames(1);
+    for (float x = 650; x >= 300; x -= 50) {
+        world.backend().Move({x, 300});
+        Frames(1);
+    }
+    world.backend().Release({300, 300});
+    Frames(1);
+    EXPECT_FLOAT_EQ(left(0), before - 400);
+
+    // The wheel reaches the end, and no further.
+    for (int turn = 0; turn < 100; ++turn) {
+        engine().input.QueueScroll({0, -1});
+        Frames(1);
+    }
+    EXPECT_FLOAT_EQ(view->Scroll().x, view->MaxScroll().x);
+    EXPECT_LE(right(lastColumn), screenWidth);
+    EXPECT_GT(right(lastColumn), screenWidth - grid->cellSize.x) << "the last card ends at the right edge";
 }
 
 TEST_F(FrontendScenesTest, SettingsOpenTheMailLinkHoldTheSwitchesAndReloadTheMenuKeepingTheServices) {

@@ -6,7 +6,9 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "platform/Engine.h"
 #include "platform/ui/GridLayout.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
 
@@ -117,4 +119,118 @@ TEST_F(UiTest, GridLayoutSkipsInactiveChildrenAndKeepsArrangingEveryFrame) {
     EXPECT_EQ(a->localPosition, Vec3(-110, 0, 0));
     EXPECT_EQ(hidden->localPosition, Vec3(0, 0, 0));
     EXPECT_EQ(b->localPosition, Vec3(110, 0, 0));
+}
+
+namespace {
+
+// A 300-wide viewport over a row of 10 cards of 100: 700 to scroll. Card i is a button that counts
+// its clicks.
+class ScrollRectTest : public UiTest {
+protected:
+    ScrollRectTest() {
+        GameObject* o = engine.CreateObject("viewport", canvas);
+        o->localPosition = {400, 300};
+        view = o->AddComponent<ScrollRect>();
+        view->size = {300, 100};
+        GameObject* row = engine.CreateObject("row", o);
+        view->content = row;
+        view->contentSize = {1000, 100};
+        for (int i = 0; i < 10; ++i) {
+            GameObject* card = engine.CreateObject("card", row);
+            card->localPosition = {-450.f + 100.f * static_cast<float>(i), 0};
+            auto* button = card->AddComponent<Button>();
+            button->size = {90, 90};
+            button->AddListener([this, i] { ++clicks[static_cast<std::size_t>(i)]; });
+        }
+        backend.Frame();
+    }
+    // Where card i is on the screen now.
+    float CardX(int i) const { return view->content->Children()[static_cast<std::size_t>(i)]->Position().x; }
+
+    ScrollRect* view = nullptr;
+    std::vector<int> clicks = std::vector<int>(10, 0);
+};
+
+}  // namespace
+
+TEST_F(ScrollRectTest, TheContentStartsAtTheViewportsStartAndADragMovesItWithinItsEnds) {
+    EXPECT_FLOAT_EQ(CardX(0), 400 - 150 + 50) << "the first card at the left edge";
+    // Drag left by 200: the content follows the pointer.
+    backend.Press({400, 300});
+    backend.Frame();
+    for (float x = 380; x >= 200; x -= 20) {
+        backend.Move({x, 300});
+        backend.Frame();
+    }
+    EXPECT_FLOAT_EQ(view->Scroll().x, 200);
+    EXPECT_FLOAT_EQ(CardX(0), 300 - 200);
+    // Further than the end, and the release there, click nothing.
+    backend.Move({-800, 300});
+    backend.Frame();
+    backend.Release({-800, 300});
+    backend.Frame();
+    EXPECT_FLOAT_EQ(view->Scroll().x, 700);
+    EXPECT_FLOAT_EQ(CardX(9), 400 + 150 - 50) << "the last card at the right edge";
+    EXPECT_EQ(clicks, std::vector<int>(10, 0));
+}
+
+TEST_F(ScrollRectTest, ATapOrAPressThatWandersLessThanATapClicksTheCardAndScrollsNothing) {
+    const Vec2 card1{CardX(1), 300};
+    backend.Tap(card1);
+    backend.Press(card1);
+    backend.Frame();
+    backend.Move(card1 + Vec2{Input::TapSlop - 4, 0});
+    backend.Frame();
+    backend.Release(card1 + Vec2{Input::TapSlop - 4, 0});
+    backend.Frame();
+    EXPECT_EQ(clicks[1], 2);
+    EXPECT_FLOAT_EQ(view->Scroll().x, 0);
+
+    // Dragged off and back onto the card: a drag, no click.
+    backend.Press(card1);
+    backend.Frame();
+    backend.Move(card1 - Vec2{100, 0});
+    backend.Frame();
+    backend.Move(card1);
+    backend.Frame();
+    backend.Release(card1);
+    backend.Frame();
+    EXPECT_EQ(clicks[1], 2);
+}
+
+TEST_F(ScrollRectTest, TheWheelScrollsOnlyOverTheViewportAndNotUnderAPopUp) {
+    backend.Move({400, 300});
+    engine.input.QueueScroll({0, -2});  // two notches down: forward
+    backend.Frame();
+    EXPECT_FLOAT_EQ(view->Scroll().x, 2 * view->wheelStep);
+    engine.input.QueueScroll({0, 1});
+    backend.Frame();
+    EXPECT_FLOAT_EQ(view->Scroll().x, view->wheelStep);
+
+    backend.Move({900, 300});  // beside the viewport
+    engine.input.QueueScroll({0, -3});
+    backend.Frame();
+    EXPECT_FLOAT_EQ(view->Scroll().x, view->wheelStep);
+
+    GameObject* popUp = engine.CreateObject("pop-up", canvas);
+    engine.CreateObject("blocker", popUp)->AddComponent<ScreenControl>()->coversScreen = true;
+    backend.Move({400, 300});
+    engine.input.QueueScroll({0, -3});
+    backend.Frame();
+    EXPECT_FLOAT_EQ(view->Scroll().x, view->wheelStep);
+}
+
+TEST_F(ScrollRectTest, ContentThatFitsStaysWhereItIs) {
+    view->contentSize = {250, 100};
+    backend.Frame();
+    const float before = CardX(0);
+    backend.Press({400, 300});
+    backend.Frame();
+    backend.Move({200, 300});
+    backend.Frame();
+    backend.Release({200, 300});
+    engine.input.QueueScroll({0, -5});
+    backend.Frame();
+    EXPECT_FLOAT_EQ(view->Scroll().x, 0);
+    EXPECT_FLOAT_EQ(CardX(0), before);
 }
