@@ -19,9 +19,10 @@ release 12 22
 key Escape
 wait 0.25
 shot out/shop turn.png
+wheel 0 -2
 quit
 )");
-    ASSERT_EQ(script.steps.size(), 7u);
+    ASSERT_EQ(script.steps.size(), 8u);
     EXPECT_EQ(script.steps[0].kind, Kind::Press);
     EXPECT_EQ(script.steps[1].position, (platform::Vec2{11.5f, 21}));
     EXPECT_EQ(script.steps[2].kind, Kind::Release);
@@ -29,7 +30,9 @@ quit
     EXPECT_DOUBLE_EQ(script.steps[4].seconds, 0.25);
     EXPECT_EQ(script.steps[5].path, "out/shop turn.png");
     EXPECT_EQ(script.steps[5].line, 7);
-    EXPECT_EQ(script.steps[6].kind, Kind::Quit);
+    EXPECT_EQ(script.steps[6].kind, Kind::Wheel);
+    EXPECT_EQ(script.steps[6].position, (platform::Vec2{0, -2}));
+    EXPECT_EQ(script.steps[7].kind, Kind::Quit);
 }
 
 TEST(InputScript, TapAndDragExpandIntoPointerSteps) {
@@ -48,7 +51,8 @@ TEST(InputScript, NamesTheLineOfAMistake) {
     const char* bad[] = {"press 1",   "press 1 2 3", "move a b",   "key Q",
                          "wait -1",   "shot",        "jump 1 2",   "drag 1 2 3",
                          // Beyond what a line may ask: a drag's move per frame, a wait's frames.
-                         "wait 1e300", "wait 601",   "drag 0 0 10 10 3000000", "drag 0 0 10 10 -1"};
+                         "wait 1e300", "wait 601",   "drag 0 0 10 10 3000000", "drag 0 0 10 10 -1",
+                         "wheel 1",    "wheel 0 1e9"};
     for (const char* line : bad) {
         try {
             InputScript::Parse(std::string("wait 0\n") + line);

@@ -260,6 +260,17 @@ TEST_F(SdlBackendTest, KeysReachTheGameForOneFrame) {
     EXPECT_EQ(keys->seen, (std::vector<Key>{Key::Z, Key::Enter}));
 }
 
+TEST_F(SdlBackendTest, TheWheelReachesTheGameAsScrollForOneFrame) {
+    Open();
+    Frames(1);
+    sdl->PushWheel({0, -2});
+    sdl->PushWheel({1, 0});
+    Frames(1);
+    EXPECT_EQ(world.engine().input.ScrollDelta(), (Vec2{1, -2}));
+    Frames(1);
+    EXPECT_EQ(world.engine().input.ScrollDelta(), (Vec2{0, 0}));
+}
+
 TEST_F(SdlBackendTest, ClosingTheWindowSavesThePreferences) {
     auto preferences = std::make_shared<CountingPreferences>();
     platform::Preferences::SetCurrent(preferences);
