@@ -76,7 +76,7 @@ DrawItem Boxed(DrawKind kind, Vec2 centre, Vec2 size, float rotation, Color colo
 }
 
 constexpr float kEmojiInTextHeight = 1.1f;  // emoji in a label stand a little taller than the letters
-constexpr Vec2 kPortraitWidth{720, 0};       // logical width of the "turn your phone" screen
+constexpr float kPortraitWidth = 720;        // logical width of the "turn your phone" screen
 
 }  // namespace
 
@@ -188,7 +188,7 @@ void DrawListBuilder::RemoveCovered() {
 
 // An upright screen cannot show the game readably: it asks to turn the phone instead.
 void DrawListBuilder::BuildTurnYourPhone(Vec2 outputPixels) {
-    list_.size = {kPortraitWidth.x, kPortraitWidth.x * outputPixels.y / outputPixels.x};
+    list_.size = {kPortraitWidth, kPortraitWidth * outputPixels.y / outputPixels.x};
     pixelScale_ = outputPixels.x / list_.size.x;
     measurer_->SetPixelScale(pixelScale_);
     const Vec2 middle = list_.size * 0.5f;

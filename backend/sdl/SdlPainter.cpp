@@ -62,7 +62,7 @@ void SdlPainter::Paint(const DrawList& list, float pixelScale) {
         cached_.clear();
         SDL_RenderSetLogicalSize(renderer_, static_cast<int>(std::lround(size_.x)), static_cast<int>(std::lround(size_.y)));
     }
-    painted_ = cachedCount_ = 0;
+    cachedCount_ = 0;
     // Most of a frame is the same as the last one (the room, the boards): those first items are
     // painted once into a picture of their own and copied, so a frame fills the screen about once.
     std::size_t start = 0;
@@ -122,7 +122,6 @@ bool SdlPainter::KeepFirstItems(const DrawList& list, std::size_t count) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
     cached_.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(count));
-    painted_ = 0;
     return true;
 }
 
@@ -171,7 +170,6 @@ void SdlPainter::PaintText(const DrawItem& item) {
     const auto style = static_cast<SdlGraphics::Style>(item.style);
     const auto texture = graphics_.Text(item.text, style, px);
     if (!texture.texture) return;
-    ++painted_;
     const float toLogical = item.fontSize / static_cast<float>(px);
     const float w = static_cast<float>(texture.width) * toLogical, h = static_cast<float>(texture.height) * toLogical;
     const float top = static_cast<float>(graphics_.Ascent(style, px)) * toLogical;  // above the baseline
@@ -179,7 +177,6 @@ void SdlPainter::PaintText(const DrawItem& item) {
 }
 
 void SdlPainter::PaintFilled(const DrawItem& item, SDL_Texture* texture) {
-    ++painted_;
     const SDL_Color color = ToSdl(item.color);
     const Vec2 half = item.size * 0.5f;
     if (item.fill == DrawFill::Radial && item.amount < 1) {

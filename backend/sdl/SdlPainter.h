@@ -19,9 +19,7 @@ public:
 
     // `pixelScale`: output pixels per logical pixel, so text and emoji are made sharp.
     void Paint(const DrawList& list, float pixelScale);
-    // Items painted by the last Paint, and how many of them came from the kept picture of the
-    // unchanged first items.
-    int PaintedItems() const { return painted_; }
+    // How many of the last list's items came from the kept picture of the unchanged first items.
     int CachedItems() const { return cachedCount_; }
     // Forgets the kept picture (the renderer lost its textures).
     void Invalidate();
@@ -50,7 +48,6 @@ private:
     float pixelScale_ = 1;
     platform::Vec2 size_{0, 0};  // the logical size the renderer is set to
     float top_ = 0;              // where y = 0 lands when flipped to y down
-    int painted_ = 0;
     // The kept picture: the first items of earlier lists, painted once over the background.
     SDL_Texture* cache_ = nullptr;
     int cacheW_ = 0, cacheH_ = 0;
