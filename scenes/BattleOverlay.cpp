@@ -268,7 +268,7 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
 
     // The extra heart, offered once a run at its end, says what it is beside it.
     platform::Button* addLife = MakeShiningButton("AddLifeButton", card, "❤️ +1 Life", {-170, -120}, LifeColor);
-    MakeText("Offer", &addLife->gameObject(), "One more heart to play on:\nfree, once a run", {345, 0}, 24, {380, 70}, Cream,
+    MakeText("Offer", &addLife->gameObject(), "One more heart to play on:\nfree, once a run", {360, 0}, 24, {380, 70}, Cream,
              platform::TextAlign::Left);
     addLife->AddListener([matchEndRef] {
         if (matchEndRef) matchEndRef->WatchRewardedToGetLife();
