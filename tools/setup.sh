@@ -17,7 +17,7 @@ if [ "${1:-}" = fuzz ]; then
   packages+=(clang-14 libclang-rt-14-dev)
 fi
 if [ "${1:-}" = web ]; then
-  packages+=(emscripten nodejs chromium-headless-shell python3-fonttools)
+  packages+=(emscripten nodejs chromium-headless-shell python3-fonttools python3-brotli pngquant)
   # Some node builds bring their own npm and conflict with Debian's.
   command -v npm >/dev/null || packages+=(npm)
 fi

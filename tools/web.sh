@@ -35,6 +35,17 @@ mkdir -p "$site"
 cp backend/web/site/index.html backend/web/site/page.js backend/web/site/painter.js \
    backend/web/site/manifest.webmanifest "$site/"
 cp "$build/site/tavrinel.js" "$build/site/tavrinel.wasm" "$build/site/tavrinel.data" "$site/"
+# Pictures and fonts, made here from the desktop's own fonts, so a phone shows what the desktop shows.
+mkdir -p build-web/tools
+atlas=build-web/tools/emoji_atlas
+if [ ! -x "$atlas" ] || [ tools/web/emoji_atlas.cpp -nt "$atlas" ]; then
+  c++ -O2 -std=c++20 tools/web/emoji_atlas.cpp $(pkg-config --cflags --libs sdl2 SDL2_ttf SDL2_image) -o "$atlas"
+fi
+texts() { find content app scenes frontend game battle shop model platform backend \( -name '*.json' -o -name '*.cpp' -o -name '*.h' \) -print0; }
+texts | xargs -0 "$atlas" "$site" 72 🍺 >/dev/null
+pngquant 256 --speed 1 --force --output "$site/emoji.png" "$site/emoji.png"
+texts | xargs -0 /usr/bin/python3 tools/web/fonts.py "$site" 2> >(grep -v "FFTM NOT subset" >&2)
+
 node tools/web/service-worker.mjs backend/web/site/sw.js "$site"
 
 # What the browser tests drive Chromium with, as pinned in the lock file (no browser is downloaded).

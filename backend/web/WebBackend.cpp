@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "backend/audio/SoundSynth.h"
+#include "backend/draw/DrawListBuilder.h"
+#include "backend/web/CanvasList.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Links.h"
@@ -90,14 +92,19 @@ std::optional<std::string> StorageGet(const std::string& key) {
 }  // namespace
 
 struct WebBackend::Impl {
+    explicit Impl(platform::Engine& e) : engine(e) {}
     platform::Engine& engine;
     std::shared_ptr<WebAudio> audio;
     std::shared_ptr<WebLinks> links;
     std::shared_ptr<WebVibrator> vibrator;
+    DrawListBuilder builder;
+    CanvasMeasurer measurer;
+    CanvasList list;
+    bool built = false;
 };
 
 WebBackend::WebBackend(platform::Engine& engine, WebOptions options)
-    : impl_(std::make_unique<Impl>(Impl{engine, nullptr, nullptr, nullptr})), options_(options) {}
+    : impl_(std::make_unique<Impl>(engine)), options_(options) {}
 
 WebBackend::~WebBackend() {
     if (current == this) current = nullptr;
@@ -121,6 +128,13 @@ void WebBackend::Start() {
 void WebBackend::Frame(double step) {
     impl_->engine.Step(std::clamp(step, 0.0, options_.maxStep));
 }
+
+void WebBackend::Build(float width, float height) {
+    impl_->list.Encode(impl_->builder.Build(impl_->engine, impl_->measurer, {width, height}));
+    impl_->built = true;
+}
+
+const float* WebBackend::List() const { return impl_->built ? impl_->list.Data() : nullptr; }
 
 void WebBackend::Pointer(int kind, float x, float y, int touches) {
     using Kind = platform::PointerEvent::Kind;
@@ -164,13 +178,25 @@ void BrowserStorageSink::Write(const platform::LogEntry& entry) { page_keep_line
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void tavrinel_frame(double seconds) {
-    if (auto* web = backend::WebBackend::Current()) web->Frame(seconds);
+EMSCRIPTEN_KEEPALIVE void tavrinel_frame(double seconds, float width, float height) {
+    if (auto* web = backend::WebBackend::Current()) {
+        web->Frame(seconds);
+        web->Build(width, height);
+    }
 }
 
-EMSCRIPTEN_KEEPALIVE void tavrinel_step(int frames) {
-    for (int i = 0; i < frames; ++i)
-        if (auto* web = backend::WebBackend::Current()) web->Frame(1.0 / 60.0);
+// Tests step exactly as a desktop script does: 1/60 s a frame.
+EMSCRIPTEN_KEEPALIVE void tavrinel_step(int frames, float width, float height) {
+    auto* web = backend::WebBackend::Current();
+    if (!web) return;
+    for (int i = 0; i < frames; ++i) web->Frame(1.0 / 60.0);
+    web->Build(width, height);
+}
+
+// The draw list of the last frame (backend/web/CanvasList.h); 0 before the first.
+EMSCRIPTEN_KEEPALIVE const float* tavrinel_list() {
+    auto* web = backend::WebBackend::Current();
+    return web ? web->List() : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE void tavrinel_pointer(int kind, float x, float y, int touches) {

@@ -34,7 +34,10 @@ public:
     void SetSceneDump(std::function<std::string()> dump) { sceneDump_ = std::move(dump); }
 
     // Page side (through the exported functions).
-    void Frame(double step);  // one engine step and one painted frame
+    void Frame(double step);  // one engine step
+    // The draw list of the frame for a canvas of `width` x `height` pixels.
+    void Build(float width, float height);
+    const float* List() const;
     void Pointer(int kind, float x, float y, int touches);
     void Key(int key);
     void Hidden();

@@ -76,10 +76,10 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
   // release lands where the press began and the offer goes back.
   test("a touch drag buys a unit, where a tap at either end or a mirrored drag does not", async () => {
     const cases = [
-      { name: "drag up", lines: "drag 194 238 194 504 0.4", spent: 3 },
-      { name: "mirrored drag", lines: "drag 194 482 194 216 0.4", spent: 0 },
-      { name: "tap on the offer", lines: "tap 194 238", spent: 0 },
-      { name: "press and release without moves", lines: "press 194 238\nrelease 194 504", spent: 0 },
+      { name: "drag up", lines: "drag 150 238 150 504 0.4", spent: 3 },
+      { name: "mirrored drag", lines: "drag 150 482 150 216 0.4", spent: 0 },
+      { name: "tap on the offer", lines: "tap 150 238", spent: 0 },
+      { name: "press and release without moves", lines: "press 150 238\nrelease 150 504", spent: 0 },
     ];
     for (const c of cases) {
       const phone = await openPhone(browser, base, { seed, manual: true });
@@ -95,7 +95,7 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
   });
 
   test("the battle switches a player sets survive a reload", async () => {
-    const toBattle = "wait 0.5\ntap 640 360\nwait 3\ndrag 194 238 194 504 0.4\nwait 1\ntap 1090 58\nwait 3";
+    const toBattle = "wait 0.5\ntap 640 360\nwait 3\ndrag 150 238 150 504 0.4\nwait 1\ntap 1090 58\nwait 3";
     const fast = "tap 640 62        # Fast\nwait 0.5";
     const storedSpeed = () => phone.page.evaluate(() => localStorage.getItem("Tavrinel_BattleButton_Speed"));
     const phone = await openPhone(browser, base, { seed, manual: true });

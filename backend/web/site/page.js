@@ -50,6 +50,7 @@
   let mouseHeld = false;
   const touches = new Set();
   let screenSize = LogicalSize;  // of the last painted list, which input is mapped into
+  let portrait = false;          // the "turn your phone" screen shows and the game waits
 
   function logical(event) {
     const rect = canvas.getBoundingClientRect();
@@ -62,7 +63,7 @@
   function heldCount() { return touches.size + (mouseHeld ? 1 : 0); }
   let pointerEvents = 0;  // presses, releases and drag moves taken, for tests that wait for them
   function send(kind, event) {
-    if (!started) return;
+    if (!started || portrait) return;
     ++pointerEvents;
     const at = logical(event);
     Module._tavrinel_pointer(kind, at.x, at.y, heldCount());
@@ -186,7 +187,10 @@
   let last = null;
   let manual = false;
   function paint(list) {
-    if (list) screenSize = list.size;
+    if (list) {
+      screenSize = list.size;
+      portrait = list.portrait;
+    }
     if (painter) painter.paint(context, view, list);
     if (!window.tavrinelFirstFrame) {
       window.tavrinelFirstFrame = performance.now();
@@ -197,7 +201,7 @@
     const seconds = last === null ? 1 / 60 : (now - last) / 1000;
     last = now;
     resize();
-    Module._tavrinel_frame(seconds);
+    Module._tavrinel_frame(seconds, view.width, view.height);
     paint(painter ? painter.read(Module) : null);
     requestAnimationFrame(frame);
   }
@@ -217,7 +221,7 @@
   window.tavrinel = {
     step(frames = 1) {
       resize();
-      Module._tavrinel_step(frames);
+      Module._tavrinel_step(frames, view.width, view.height);
       paint(painter ? painter.read(Module) : null);
     },
     dumpScene() { return Module.UTF8ToString(Module._tavrinel_dump_scene()); },

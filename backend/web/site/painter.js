@@ -1,9 +1,281 @@
+// Paints the game's draw list (backend/draw/README.md describes it) on the page's canvas, with the
+// shipped DejaVu fonts and the emoji atlas made at build time from the desktop's emoji font. The
+// list arrives as numbers in the wasm memory (backend/web/CanvasList.h).
 "use strict";
-// Paints the game's draw list on the canvas.
-tavrinel.setPainter({
-  read() { return null; },
-  paint(context, view) {
-    context.fillStyle = "#1b1410";
-    context.fillRect(0, 0, view.width, view.height);
-  },
-});
+
+(function () {
+  const Family = "TavrinelText";
+  const Styles = ["", "bold ", "italic ", "italic bold "];  // FontStyle: Regular, Bold, Italic, BoldItalic
+  const Faces = [["DejaVuSans.woff2", "normal", "normal"], ["DejaVuSans-Bold.woff2", "normal", "bold"],
+    ["DejaVuSans-Oblique.woff2", "italic", "normal"], ["DejaVuSans-BoldOblique.woff2", "italic", "bold"]];
+  const Kind = { Shape: 0, Emoji: 1, Glyph: 2, Text: 3, Clip: 4, Unclip: 5 };
+  const Shape = { Rect: 0, RoundRect: 1, Circle: 2, Ring: 3, Glow: 4, Triangle: 5, Diamond: 6, Frame: 7 };
+  const Fill = { Horizontal: 0, Vertical: 1, Radial: 2 };
+  const HeaderFloats = 8, ItemFloats = 18;
+
+  const measure = document.createElement("canvas").getContext("2d");
+  const scratch = document.createElement("canvas");
+  const scratchContext = scratch.getContext("2d");
+  let atlas = null, pictures = {}, glyphRanges = [];
+  const texts = [];
+
+  function font(style, pixels) { return `${Styles[style] || ""}${pixels}px ${Family}`; }
+  const metricsKept = new Map();
+
+  Module.painter = {
+    width(text, style, pixels) {
+      measure.font = font(style, pixels);
+      return measure.measureText(text).width;
+    },
+    metrics(style, pixels) {
+      const key = style + ":" + pixels;
+      if (!metricsKept.has(key)) {
+        measure.font = font(style, pixels);
+        const m = measure.measureText("Hg");
+        const ascent = m.fontBoundingBoxAscent ?? pixels * 0.928;
+        const descent = m.fontBoundingBoxDescent ?? pixels * 0.236;
+        metricsKept.set(key, { ascent, height: ascent + descent });
+      }
+      return metricsKept.get(key);
+    },
+    hasGlyph(codePoint) {
+      let lo = 0, hi = glyphRanges.length - 1;
+      while (lo <= hi) {
+        const mid = (lo + hi) >> 1, [first, last] = glyphRanges[mid];
+        if (codePoint < first) hi = mid - 1;
+        else if (codePoint > last) lo = mid + 1;
+        else return true;
+      }
+      return false;
+    },
+    emojiAspect(emoji) {
+      const clusters = split(emoji);
+      if (!clusters) return 0;
+      let width = 0;
+      for (const c of clusters) width += pictures[c][2] / pictures[c][3];
+      return width;
+    },
+    text(number, text) { texts[number] = text; },
+    forgetTexts() { texts.length = 0; },
+  };
+
+  // An emoji text as clusters the atlas has, or null.
+  const splitKept = new Map();
+  function split(emoji) {
+    if (splitKept.has(emoji)) return splitKept.get(emoji);
+    let clusters = null;
+    if (pictures[emoji]) clusters = [emoji];
+    else if (window.Intl && Intl.Segmenter) {
+      const parts = [...new Intl.Segmenter().segment(emoji)].map((s) => s.segment);
+      if (parts.length > 0 && parts.every((p) => pictures[p])) clusters = parts;
+    }
+    splitKept.set(emoji, clusters);
+    return clusters;
+  }
+
+  // The fonts and the atlas are in before the game's first frame, so its first lines measure right.
+  Module.preRun.push(() => {
+    Module.addRunDependency("painter");
+    const faces = Faces.map(([file, style, weight]) =>
+      new FontFace(Family, `url(${file})`, { style, weight }).load().then((face) => document.fonts.add(face)));
+    const index = fetch("emoji.json").then((r) => r.json()).then((json) => { pictures = json.pictures; });
+    const picture = new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => resolve(image);
+      image.onerror = reject;
+      image.src = "emoji.png";
+    }).then((image) => { atlas = image; });
+    const glyphs = fetch("glyphs.json").then((r) => r.json()).then((json) => { glyphRanges = json; });
+    Promise.all([...faces, index, picture, glyphs])
+      .catch((error) => console.warn("painter: " + error))
+      .finally(() => Module.removeRunDependency("painter"));
+  });
+
+  function rgb(f, i) {
+    return `rgb(${Math.round(f[i] * 255)},${Math.round(f[i + 1] * 255)},${Math.round(f[i + 2] * 255)})`;
+  }
+
+  // Local box of an item, y down, centred: [-w/2, -h/2, w, h].
+  function pathOf(c, shape, w, h, radius) {
+    const x = -w / 2, y = -h / 2;
+    c.beginPath();
+    switch (shape) {
+      case Shape.RoundRect: {
+        const r = Math.max(0, Math.min(radius, w / 2, h / 2));
+        c.moveTo(x + r, y);
+        c.arcTo(x + w, y, x + w, y + h, r);
+        c.arcTo(x + w, y + h, x, y + h, r);
+        c.arcTo(x, y + h, x, y, r);
+        c.arcTo(x, y, x + w, y, r);
+        c.closePath();
+        break;
+      }
+      case Shape.Circle: c.ellipse(0, 0, w / 2, h / 2, 0, 0, 2 * Math.PI); break;
+      case Shape.Ring:
+        c.ellipse(0, 0, w / 2, h / 2, 0, 0, 2 * Math.PI);
+        c.ellipse(0, 0, w * 0.4, h * 0.4, 0, 0, 2 * Math.PI, true);
+        break;
+      case Shape.Triangle: c.moveTo(0, y); c.lineTo(x + w, y + h); c.lineTo(x, y + h); c.closePath(); break;
+      case Shape.Diamond: c.moveTo(0, y); c.lineTo(x + w, 0); c.lineTo(0, y + h); c.lineTo(x, 0); c.closePath(); break;
+      default: c.rect(x, y, w, h);
+    }
+  }
+
+  // Only the part of the box that `amount` fills, the way `fill` runs.
+  function clipFill(c, fill, amount, w, h) {
+    if (amount >= 1) return;
+    c.beginPath();
+    if (fill === Fill.Horizontal) c.rect(-w / 2, -h / 2, w * Math.max(amount, 0), h);
+    else if (fill === Fill.Vertical) c.rect(-w / 2, h / 2 - h * Math.max(amount, 0), w, h * Math.max(amount, 0));
+    else {
+      const r = Math.hypot(w, h);
+      c.moveTo(0, 0);
+      c.arc(0, 0, r, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * Math.max(amount, 0));
+      c.closePath();
+    }
+    c.clip();
+  }
+
+  // Lays the clusters of an emoji text side by side over the box [x, y, w, h].
+  function layEmoji(target, clusters, x, y, w, h) {
+    let total = 0;
+    for (const cl of clusters) total += pictures[cl][2] / pictures[cl][3];
+    for (const cl of clusters) {
+      const [sx, sy, sw, sh] = pictures[cl];
+      const cw = w * (sw / sh) / total;
+      target.drawImage(atlas, sx, sy, sw, sh, x, y, cw, h);
+      x += cw;
+    }
+  }
+
+  // A tinted emoji (or its silhouette) is made on a scratch canvas at the size it shows, then drawn.
+  function drawEmoji(c, text, w, h, f, i, silhouette) {
+    const clusters = split(text);
+    if (!clusters || !atlas) return;
+    const tinted = silhouette || f[i + 13] < 0.999 || f[i + 14] < 0.999 || f[i + 15] < 0.999;
+    if (!tinted) { layEmoji(c, clusters, -w / 2, -h / 2, w, h); return; }
+    const t = c.getTransform(), pixels = Math.hypot(t.a, t.b);
+    const tw = Math.max(1, Math.ceil(w * pixels)), th = Math.max(1, Math.ceil(h * pixels));
+    if (scratch.width < tw) scratch.width = tw;
+    if (scratch.height < th) scratch.height = th;
+    const s = scratchContext;
+    s.setTransform(1, 0, 0, 1, 0, 0);
+    s.globalCompositeOperation = "source-over";
+    s.clearRect(0, 0, tw, th);
+    layEmoji(s, clusters, 0, 0, tw, th);
+    s.fillStyle = rgb(f, i + 13);
+    s.globalCompositeOperation = silhouette ? "source-in" : "multiply";
+    s.fillRect(0, 0, tw, th);
+    if (!silhouette) {  // multiply fills the transparent corners too; take the picture's shape again
+      s.globalCompositeOperation = "destination-in";
+      layEmoji(s, clusters, 0, 0, tw, th);
+    }
+    c.drawImage(scratch, 0, 0, tw, th, -w / 2, -h / 2, w, h);
+  }
+
+  function paintItem(c, f, i, s, ox, oy, height) {
+    const kind = f[i], w = f[i + 7], h = f[i + 8];
+    const cx = ox + f[i + 5] * s, cy = oy + (height - f[i + 6]) * s;
+    if (kind === Kind.Clip) {
+      c.save();
+      c.setTransform(1, 0, 0, 1, 0, 0);
+      c.beginPath();
+      c.rect(cx - w * s / 2, cy - h * s / 2, w * s, h * s);
+      c.clip();
+      return;
+    }
+    if (kind === Kind.Unclip) { c.restore(); return; }
+    const alpha = f[i + 16];
+    if (alpha <= 0) return;
+    c.globalAlpha = Math.min(alpha, 1);
+    const rotation = -f[i + 9] * Math.PI / 180;  // counter-clockwise with y up is clockwise with y down
+    const cos = Math.cos(rotation) * s, sin = Math.sin(rotation) * s;
+    c.setTransform(cos, sin, -sin, cos, cx, cy);
+    const flags = f[i + 4];
+    if (flags & 1) c.scale(-1, 1);
+    const text = texts[f[i + 17]];
+    if (kind === Kind.Text) {
+      c.font = font(f[i + 3], f[i + 12]);
+      c.fillStyle = rgb(f, i + 13);
+      c.fillText(text, 0, 0);
+      return;
+    }
+    const amount = f[i + 10];
+    const clipped = amount < 1;
+    if (clipped) { c.save(); clipFill(c, f[i + 2], amount, w, h); }
+    if (kind === Kind.Shape) {
+      const shape = f[i + 1];
+      if (shape === Shape.Glow) {
+        c.scale(w / 2, h / 2);
+        const g = c.createRadialGradient(0, 0, 0, 0, 0, 1);
+        const [r, gg, b] = [f[i + 13], f[i + 14], f[i + 15]].map((v) => Math.round(v * 255));
+        for (const d of [0, 0.25, 0.5, 0.75, 1]) g.addColorStop(d, `rgba(${r},${gg},${b},${(1 - d) * (1 - d)})`);
+        c.fillStyle = g;
+        c.beginPath();
+        c.arc(0, 0, 1, 0, 2 * Math.PI);
+        c.fill();
+      } else if (shape === Shape.Frame) {
+        c.strokeStyle = rgb(f, i + 13);
+        c.lineWidth = 1 / s;
+        c.strokeRect(-w / 2, -h / 2, w, h);
+      } else {
+        c.fillStyle = rgb(f, i + 13);
+        pathOf(c, shape, w, h, f[i + 11]);
+        c.fill("evenodd");
+      }
+    } else if (kind === Kind.Emoji) {
+      drawEmoji(c, text, w, h, f, i, (flags & 2) !== 0);
+    } else if (kind === Kind.Glyph) {
+      const pixels = 64;
+      c.font = font(0, pixels);
+      const advance = c.measureText(text).width || pixels;
+      const m = Module.painter.metrics(0, pixels);
+      c.scale(w / advance, h / m.height);
+      c.fillStyle = rgb(f, i + 13);
+      c.fillText(text, -advance / 2, -m.height / 2 + m.ascent);
+    }
+    if (clipped) c.restore();
+  }
+
+  tavrinel.setPainter({
+    // The list the last frame built, as views on the wasm memory.
+    read(module) {
+      const pointer = module._tavrinel_list();
+      if (!pointer) return null;
+      const header = module.HEAPF32.subarray(pointer >> 2, (pointer >> 2) + HeaderFloats);
+      const count = header[7];
+      return {
+        size: { x: header[0], y: header[1] },
+        portrait: header[6] === 1,
+        header,
+        items: module.HEAPF32.subarray((pointer >> 2) + HeaderFloats, (pointer >> 2) + HeaderFloats + count * ItemFloats),
+        count,
+      };
+    },
+    paint(c, view, list) {
+      c.setTransform(1, 0, 0, 1, 0, 0);
+      c.globalAlpha = 1;
+      if (!list) {
+        c.fillStyle = "#1b1410";
+        c.fillRect(0, 0, view.width, view.height);
+        return;
+      }
+      const h = list.header;
+      c.fillStyle = rgb(h, 2);
+      c.fillRect(0, 0, view.width, view.height);
+      const s = Math.min(view.width / list.size.x, view.height / list.size.y);
+      const ox = (view.width - list.size.x * s) / 2, oy = (view.height - list.size.y * s) / 2;
+      c.textBaseline = "alphabetic";
+      c.imageSmoothingQuality = "high";
+      let clips = 0;
+      for (let k = 0; k < list.count; ++k) {
+        const i = k * ItemFloats;
+        const kind = list.items[i];
+        if (kind === Kind.Clip) ++clips;
+        else if (kind === Kind.Unclip) { if (clips === 0) continue; --clips; }
+        paintItem(c, list.items, i, s, ox, oy, list.size.y);
+      }
+      while (clips-- > 0) c.restore();
+    },
+  });
+})();

@@ -1,0 +1,80 @@
+#include "backend/web/CanvasList.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+
+// The page's side of each call is in site/painter.js (Module.painter).
+EM_JS(float, painter_width, (const char* text, int style, float pixels), {
+    return Module.painter.width(UTF8ToString(text), style, pixels);
+});
+EM_JS(float, painter_ascent, (int style, float pixels), { return Module.painter.metrics(style, pixels).ascent; });
+EM_JS(float, painter_height, (int style, float pixels), { return Module.painter.metrics(style, pixels).height; });
+EM_JS(int, painter_has_glyph, (int codePoint), { return Module.painter.hasGlyph(codePoint) ? 1 : 0; });
+EM_JS(float, painter_emoji_aspect, (const char* emoji), { return Module.painter.emojiAspect(UTF8ToString(emoji)); });
+EM_JS(void, painter_text, (int number, const char* text), { Module.painter.text(number, UTF8ToString(text)); });
+EM_JS(void, painter_forget_texts, (), { Module.painter.forgetTexts(); });
+
+namespace backend {
+
+namespace {
+std::string Key(const std::string& text, FontStyle style, float pixels) {
+    return std::to_string(static_cast<int>(style)) + ":" + std::to_string(pixels) + ":" + text;
+}
+constexpr std::size_t MaxKept = 20000;  // a long run shows many numbers; past this, start again
+}  // namespace
+
+float CanvasMeasurer::Width(const std::string& text, FontStyle style, float fontSize) {
+    const float pixels = fontSize * scale_;
+    if (widths_.size() > MaxKept) widths_.clear();
+    auto [it, added] = widths_.try_emplace(Key(text, style, pixels), 0.f);
+    if (added) it->second = painter_width(text.c_str(), static_cast<int>(style), pixels);
+    return it->second / scale_;
+}
+
+FontMetrics CanvasMeasurer::Metrics(FontStyle style, float fontSize) {
+    const float pixels = fontSize * scale_;
+    auto [it, added] = metrics_.try_emplace(Key("", style, pixels));
+    if (added) it->second = {painter_ascent(static_cast<int>(style), pixels), painter_height(static_cast<int>(style), pixels)};
+    return {it->second.ascent / scale_, it->second.height / scale_};
+}
+
+bool CanvasMeasurer::HasGlyph(char32_t codePoint) {
+    auto [it, added] = glyphs_.try_emplace(codePoint, false);
+    if (added) it->second = painter_has_glyph(static_cast<int>(codePoint)) != 0;
+    return it->second;
+}
+
+float CanvasMeasurer::EmojiAspect(const std::string& emoji) {
+    auto [it, added] = aspects_.try_emplace(emoji, 0.f);
+    if (added) it->second = painter_emoji_aspect(emoji.c_str());
+    return it->second;
+}
+
+int CanvasList::TextNumber(const std::string& text) {
+    if (text.empty()) return -1;
+    if (texts_.size() > MaxKept) {
+        texts_.clear();
+        painter_forget_texts();
+    }
+    auto [it, added] = texts_.try_emplace(text, static_cast<int>(texts_.size()));
+    if (added) painter_text(it->second, text.c_str());
+    return it->second;
+}
+
+void CanvasList::Encode(const DrawList& list) {
+    data_.clear();
+    data_.reserve(HeaderFloats + list.items.size() * ItemFloats);
+    const auto& bg = list.background;
+    data_.insert(data_.end(), {list.size.x, list.size.y, bg.r, bg.g, bg.b, bg.a, list.portrait ? 1.f : 0.f,
+                               static_cast<float>(list.items.size())});
+    for (const DrawItem& item : list.items) {
+        const float flags = (item.flipX ? 1.f : 0.f) + (item.silhouette ? 2.f : 0.f);
+        data_.insert(data_.end(), {static_cast<float>(item.kind), static_cast<float>(item.shape), static_cast<float>(item.fill),
+                                   static_cast<float>(item.style), flags, item.centre.x, item.centre.y, item.size.x,
+                                   item.size.y, item.rotation, item.amount, item.radius, item.fontSize, item.color.r,
+                                   item.color.g, item.color.b, item.color.a, static_cast<float>(TextNumber(item.text))});
+    }
+}
+
+}  // namespace backend

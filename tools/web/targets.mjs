@@ -1,0 +1,109 @@
+// Measures the browser build against its targets, in one run beside the native build:
+//   download   the whole site compressed (gzip and brotli), under 1 MB
+//   start-up   first frame painted, from a local server at 4x CPU slowdown, under 0.5 s
+//   frames     a fast battle at 4x CPU slowdown, 99th percentile under 16 ms
+//   node       whole headless runs under node, at most 1.5x the native time
+//   node tools/web/targets.mjs SITE NODE_BUILD NATIVE_RELEASE
+// Prints one line a figure and exits 1 when a target is missed.
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import zlib from "node:zlib";
+import { startServer } from "./serve.mjs";
+import { launchBrowser, openPhone } from "./browser.mjs";
+
+const [site, nodeBuild, native] = process.argv.slice(2);
+if (!site || !nodeBuild || !native) {
+  console.error("usage: node tools/web/targets.mjs SITE NODE_BUILD NATIVE_RELEASE");
+  process.exit(2);
+}
+const results = [];
+function report(name, value, unit, limit, detail = "") {
+  const ok = value <= limit;
+  results.push(ok);
+  console.log(`${ok ? "ok  " : "MISS"} ${name}: ${value.toFixed(unit === "KB" ? 0 : 3)} ${unit} (target under ${limit} ${unit})${detail ? "  " + detail : ""}`);
+}
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const quantile = (v, q) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.round(q * (s.length - 1)))]; };
+
+// [SECTION] download
+
+let gzip = 0, brotli = 0, raw = 0;
+const largest = [];
+for (const name of fs.readdirSync(site, { recursive: true })) {
+  const file = path.join(site, name);
+  if (!fs.statSync(file).isFile()) continue;
+  const data = fs.readFileSync(file);
+  const g = zlib.gzipSync(data, { level: 9 }).length;
+  const b = zlib.brotliCompressSync(data, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  // Pictures are compressed already; a host sends them as they are when that is smaller.
+  raw += data.length;
+  gzip += Math.min(g, data.length);
+  brotli += Math.min(b, data.length);
+  largest.push([name, Math.min(g, data.length)]);
+}
+largest.sort((a, b) => b[1] - a[1]);
+report("site, gzip", gzip / 1024, "KB", 1024, `(brotli ${(brotli / 1024).toFixed(0)} KB, raw ${(raw / 1024).toFixed(0)} KB; ` +
+  largest.slice(0, 4).map(([n, s]) => `${n} ${(s / 1024).toFixed(0)}`).join(", ") + ")");
+
+// [SECTION] the browser
+
+const server = await startServer(site);
+const base = `http://127.0.0.1:${server.address().port}/`;
+const browser = await launchBrowser();
+try {
+  const firsts = [];
+  for (let i = 0; i < 5; ++i) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true, isLandscape: true });
+    await page.goto(base, { waitUntil: "load" });
+    await page.waitForFunction(() => window.tavrinelFirstFrame, { timeout: 30000 });
+    firsts.push(await page.evaluate(() => window.tavrinelFirstFrame / 1000));  // from the start of navigation
+    await context.close();
+  }
+  report("first frame at 4x slowdown", median(firsts), "s", 0.5, `(median of 5: ${firsts.map((t) => t.toFixed(3)).join(" ")})`);
+
+  // A battle at fast speed with the turns playing by themselves, timed frame by frame.
+  const phone = await openPhone(browser, base, { seed: 3, manual: true });
+  await phone.play("wait 0.5\ntap 640 360\nwait 3\ndrag 150 238 150 504 0.4\nwait 1\ntap 1090 58\nwait 3\n" +
+    "tap 640 62\nwait 0.2\ntap 756 62\nwait 0.5", "touch");
+  const cdp = await phone.page.createCDPSession();
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  const frames = await phone.page.evaluate(async () => {
+    const times = [];
+    for (let i = 0; i < 240; ++i) {
+      const start = performance.now();
+      tavrinel.step(1);
+      times.push(performance.now() - start);
+      if (i % 20 === 19) await new Promise((resolve) => requestAnimationFrame(resolve));  // let the page breathe
+    }
+    return times;
+  });
+  const items = await phone.page.evaluate(() => Module.HEAPF32[(Module._tavrinel_list() >> 2) + 7]);
+  report("fast battle frame p99 at 4x slowdown", quantile(frames, 0.99), "ms", 16,
+    `(median ${median(frames).toFixed(2)} ms, max ${Math.max(...frames).toFixed(2)} ms, ${items} items)`);
+  await phone.close();
+} finally {
+  await browser.close();
+  server.close();
+}
+
+// [SECTION] node against native
+
+function timed(command, args) {
+  const start = process.hrtime.bigint();
+  const run = spawnSync(command, args, { encoding: "utf8", maxBuffer: 64 << 20 });
+  if (run.status !== 0) throw new Error(`${command} ${args.join(" ")}: ${run.stderr}`);
+  return { seconds: Number(process.hrtime.bigint() - start) / 1e9, out: run.stdout };
+}
+const runArgs = ["--headless", "--seed", "7", "--runs", "20"];
+const nativeRun = [0, 1, 2].map(() => timed(native, runArgs));
+const nodeRun = [0, 1, 2].map(() => timed(process.execPath, [nodeBuild, ...runArgs]));
+if (nativeRun[0].out !== nodeRun[0].out) throw new Error("the node build printed other runs than the native one");
+const n = median(nativeRun.map((r) => r.seconds)), w = median(nodeRun.map((r) => r.seconds));
+report("node / native, 20 headless runs", w / n, "x", 1.5, `(native ${n.toFixed(2)} s, node ${w.toFixed(2)} s)`);
+
+process.exit(results.every(Boolean) ? 0 : 1);
