@@ -44,8 +44,11 @@ std::string Changes(const std::vector<Change>& changes) {
         if (!text.empty()) text += "; ";
         std::string amounts;
         if (group.health != 0) amounts = Signed(group.health, "\u2764\ufe0f");
-        if (group.damage != 0) amounts += (amounts.empty() ? "" : " ") + Signed(group.damage, "\u2694\ufe0f");
-        text += amounts + " to " + Names(group.names);
+        if (group.damage != 0) {
+            if (!amounts.empty()) amounts += ' ';
+            amounts += Signed(group.damage, "\u2694\ufe0f");
+        }
+        text += fmt::format("{} to {}", amounts, Names(group.names));
     }
     return text;
 }
