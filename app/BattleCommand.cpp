@@ -86,6 +86,7 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
     auto sink = std::make_shared<PrintSink>();
     platform::Debug::AddSink(sink);
     platform::Engine engine;
+    engine.hasScreen = false;
     backend::HeadlessBackend backend(engine);
     RegisterGameScenes(engine);
     engine.LoadScene("Battle");

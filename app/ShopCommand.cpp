@@ -293,6 +293,7 @@ int RunShop(const AppOptions& app, const ShopOptions& options) {
     Storage::TemporaryStorage::ResetValues();
 
     platform::Engine engine;
+    engine.hasScreen = false;
     backend::HeadlessBackend backend(engine);
     RegisterGameScenes(engine);
     engine.CreateObject("Analytics")->AddComponent<AnalyticsManager>();

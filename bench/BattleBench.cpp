@@ -51,6 +51,7 @@ Outcome PlayOne(std::uint64_t seed, const std::vector<std::shared_ptr<UnitCreati
     CoinManager::Count = 5;
 
     platform::Engine engine;
+    engine.hasScreen = false;
     backend::HeadlessBackend backend(engine);
     RegisterGameScenes(engine);
     engine.LoadScene("Battle");
@@ -100,6 +101,8 @@ void BM_BattleSceneBuild(benchmark::State& state) {
         Game::TierController::maxTier = 2;
         Storage::TemporaryStorage::creationInfos = team;
         platform::Engine engine;
+        engine.hasScreen = false;
+    engine.hasScreen = false;
         backend::HeadlessBackend backend(engine);
         RegisterGameScenes(engine);
         engine.LoadScene("Battle");

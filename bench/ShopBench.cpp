@@ -28,6 +28,7 @@ public:
         Content::Load(std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "common" / "content");
         platform::Random::SeedShared(1);
         engine = std::make_unique<platform::Engine>();
+        engine->hasScreen = false;
         backend = std::make_unique<backend::HeadlessBackend>(*engine);
         RegisterGameScenes(*engine);
         engine->LoadScene("Menu");

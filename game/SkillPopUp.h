@@ -28,7 +28,7 @@ class BoosterTemplate;
 // that has had its second of real time gives way when another is waiting, and only the latest
 // MostWaiting wait. The panel follows its caster; once the caster or a target has fallen, nothing
 // points at the empty place it left. Deactivation drops everything queued.
-class SkillPopUp : public platform::Component {
+class SkillPopUp : public platform::Presentation {
 public:
     static constexpr double BattleSeconds = 2;
     static constexpr double LeastRealSeconds = 1;

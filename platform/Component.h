@@ -60,6 +60,16 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool needsUpdate_ = true;
+    bool screenOnly_ = false;
+
+    friend class Presentation;
+};
+
+// A component whose Update only changes what the screen shows: texts, colours, the places of
+// decorations. An engine without a screen never calls its Update.
+class Presentation : public Component {
+protected:
+    Presentation() { screenOnly_ = true; }
 };
 
 }  // namespace platform

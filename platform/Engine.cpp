@@ -91,7 +91,7 @@ void Engine::RegisterComponent(Component* component, std::size_t kind, ScreenCon
     component->kind_ = kind;
     components_.emplace_back(component);
     if (!indexCasts_.empty()) AddToIndices(component, kind);
-    updating_.emplace_back(component);
+    if (hasScreen || !component->screenOnly_) updating_.emplace_back(component);
     if (control) screenControls_.emplace_back(control);
     if (area) pressAreas_.emplace_back(area);
     pendingAwake_.emplace_back(component);

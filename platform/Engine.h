@@ -34,6 +34,9 @@ public:
     Input input;
     TweenRunner& tweens() { return *tweens_; }
     Vec2 screenSize{1280, 720};  // logical screen size
+    // False when nothing is drawn (headless runs and commands): what only the screen would show is
+    // skipped. Set before the first scene is built.
+    bool hasScreen = true;
     float textScale = 1;         // every label's font size is drawn this many times larger
 
     // Scene objects. Components added while building (a blueprint, a scene) get Awake once the

@@ -60,7 +60,7 @@ Battle::UI::PlayerBannerFiller::PlayerBanner MakeBanner(const std::string& name,
 
 // Keeps a pop-up's panel on the screen and under the name banners: the panel leans to its side of
 // the point it is placed at and slides back in at the edges, while the pointer stays on the point.
-class StayOnScreen : public platform::Component {
+class StayOnScreen : public platform::Presentation {
 public:
     Ref<GameObject> panel;
     float lean = 0;        // preferred x of the panel's centre from the point
@@ -138,7 +138,7 @@ private:
 
 // [SECTION] The match end.
 // Names the result on the ribbon from the banner picture the pop-up chose.
-class ResultTitle : public platform::Component {
+class ResultTitle : public platform::Presentation {
 public:
     Ref<platform::Image> banner;
     Ref<platform::TextLabel> title;
@@ -167,7 +167,7 @@ private:
 
 // Draws a bar's cells beyond its fill as empty: a heart lost or a trophy not yet won shows as a
 // dark outline of its icon, never in full colour.
-class EmptyCells : public platform::Component {
+class EmptyCells : public platform::Presentation {
 public:
     Ref<platform::Image> fill;
     std::vector<Ref<platform::Image>> icons;

@@ -33,7 +33,7 @@ inline const platform::Color WarnColor = platform::Color::FromRgba(0xb8322aff);
 // Hidden buttons are hidden by switching off their own image and control; the caption and trim
 // under them follow, so a hidden button leaves nothing on the screen. Only changes are passed on,
 // so a part switched off on purpose stays off while the control is shown.
-class FollowControl : public platform::Component {
+class FollowControl : public platform::Presentation {
 public:
     void Update() override {
         const auto* control = gameObject().GetComponent<platform::ScreenControl>();

@@ -18,7 +18,7 @@ const platform::Color TitleColor = platform::Color::FromRgba(0xf2c256ff);
 const platform::Color DimColor = platform::Color::FromRgba(0x000000a0);
 
 // Spells out whether a settings switch is on, next to it.
-class SwitchState : public platform::Component {
+class SwitchState : public platform::Presentation {
 public:
     Ref<platform::Toggle> toggle;
     Ref<platform::TextLabel> label;

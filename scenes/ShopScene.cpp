@@ -124,7 +124,7 @@ const Color SellColor = Color::FromRgba(0xa8782aff);
 // [SECTION] Shop-side parts of a card.
 
 // Writes the unit's or booster's name on its plate once it is built.
-class NamePlateText : public platform::Component {
+class NamePlateText : public platform::Presentation {
 public:
     platform::Ref<MenuUnit> unit;
     platform::Ref<Booster> booster;
@@ -288,7 +288,7 @@ private:
 };
 
 // Shows the shop's current top tier in the header.
-class TierReadout : public platform::Component {
+class TierReadout : public platform::Presentation {
 public:
     platform::Ref<platform::TextLabel> label;
 

@@ -33,7 +33,7 @@ constexpr float BarWidth = 0.6f;
 constexpr float BarHeight = 0.08f;
 
 // Writes the tier the badge holds, once it is known.
-class TierMarkText : public platform::Component {
+class TierMarkText : public platform::Presentation {
 public:
     platform::Ref<Game::TierView> view;
     platform::Ref<platform::TextLabel> label;
@@ -49,7 +49,7 @@ public:
 
 // Floats the health change up a little while Appearance grows and shrinks it (real time, so a fast
 // battle still leaves the number readable), and shows its dark backing only while the number shows.
-class Drift : public platform::Component {
+class Drift : public platform::Presentation {
 public:
     platform::Ref<platform::TextLabel> label;
     platform::Ref<platform::Sprite> backing;

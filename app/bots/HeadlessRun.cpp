@@ -557,6 +557,7 @@ Session::Session(const RunOptions& options_, const std::function<void(platform::
     Storage::ProcessState::RestoreInitialValues();
     platform::Random::SeedShared(options.seed);
     engine_ = std::make_unique<platform::Engine>();
+    engine_->hasScreen = false;
     (registerScenes ? registerScenes : RegisterGameScenes)(*engine_);
     // The bot draws from its own source, so its choices never shift the game's draws.
     bot = std::make_unique<Bot>(*engine_, options.bot, options.seed ^ 0x9e3779b97f4a7c15ull, options.maxTurns);
