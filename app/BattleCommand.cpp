@@ -1,6 +1,7 @@
 // `tavrinel battle`: one battle played headless at fast speed from a seed, a turn, a highest tier and a
 // team, printing the debug log and then the result.
 #include <cstdio>
+#include <limits>
 
 #include <fmt/format.h>
 #include <memory>
@@ -99,7 +100,11 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
     master->turnLimit = options.maxTurns;
     master->SetAutoPlay(true);
     engine.clock.timeScale = FastTimeScale;
-    while (!master->matchEnded && master->turnCount <= options.maxTurns) backend.Frame();
+    // Frames that would only move the clock are passed over; the battle ends on the same frame.
+    while (!master->matchEnded && master->turnCount <= options.maxTurns) {
+        backend.SkipIdle(std::numeric_limits<long>::max());
+        backend.Frame();
+    }
     platform::Debug::RemoveSink(sink);
     if (!master->result) {
         Say("no result after " + std::to_string(options.maxTurns) + " turns");

@@ -71,6 +71,11 @@ void Master::Update() {
     if (asked && readyToFight && !matchEnded && engine.clock.timeScale > 0) StartRoutine(TurnRoutine());
 }
 
+bool Master::Resting() const {
+    const auto& engine = gameObject().engine();
+    return !readyToFight || matchEnded || engine.clock.timeScale <= 0 || (!autoPlay && engine.input.Quiet());
+}
+
 bool Master::EitherLineEmpty() const { return allyLine->Empty() || enemyLine->Empty(); }
 
 platform::Routine Master::TurnRoutine() {

@@ -75,6 +75,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // Nothing to start: a turn is under way, the match is over, or nobody asks for one.
+    bool Resting() const override;
 
 private:
     platform::Routine OpeningRoutine();

@@ -15,6 +15,11 @@ bool TurnHint::Wanted() const {
     return platform::Preferences::Current().GetInt(TutorialFinger::UsedKey) != 1;
 }
 
+bool TurnHint::Resting() const {
+    const platform::GameObject* shown = hint.Get();
+    return !shown || shown->activeSelf() == Wanted();
+}
+
 void TurnHint::Update() {
     platform::GameObject* shown = hint.Get();
     if (!shown) return;

@@ -14,6 +14,7 @@ public:
     platform::Ref<platform::GameObject> hint;  // what shows and hides
 
     void Update() override;
+    bool Resting() const override;
     // Whether the hint is wanted at this moment.
     bool Wanted() const;
 };

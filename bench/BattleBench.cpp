@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,10 @@ Outcome PlayOne(std::uint64_t seed, const std::vector<std::shared_ptr<UnitCreati
     Master* master = engine.FindObjectOfType<Master>();
     master->SetAutoPlay(true);
     engine.clock.timeScale = FastTimeScale;
-    while (!master->matchEnded && master->turnCount < 1000) backend.Frame();
+    while (!master->matchEnded && master->turnCount < 1000) {
+        backend.SkipIdle(std::numeric_limits<long>::max());
+        backend.Frame();
+    }
     return {master->turnCount, engine.clock.Frame()};
 }
 

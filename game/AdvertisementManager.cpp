@@ -20,5 +20,5 @@ void AdvertisementManager::ShowRewardedAdToGetLife() {
 
 void AdvertisementManager::RewardedVideoAdEnded() {
     if (advertisementType == AdvertisementType::AdditionalLife) AddLifeOnMatchEnd(gameObject().engine());
-    if (auto* interstitials = InterstitialsManager::instance()) interstitials->timer = 0;
+    if (auto* interstitials = InterstitialsManager::instance()) interstitials->OnRewardedVideoWatched();
 }

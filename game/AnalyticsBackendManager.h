@@ -19,6 +19,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Once the answer is handled, or when this copy never asked.
+    bool Resting() const override { return !checkStartedThisFrame && (answered || !checker.Started()); }
     void OnDestroy() override;
 
     DependencyStatus GetDependencyStatus() const { return dependencyStatus; }

@@ -6,9 +6,14 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
-void InterstitialsManager::Awake() { ClaimInstance(current, this); }
+void InterstitialsManager::Awake() {
+    ClaimInstance(current, this);
+    rewardedAt = gameObject().engine().clock.Time();
+}
 
-void InterstitialsManager::Update() { timer += gameObject().engine().clock.DeltaTime(); }
+double InterstitialsManager::Timer() const { return gameObject().engine().clock.Time() - rewardedAt; }
+
+void InterstitialsManager::OnRewardedVideoWatched() { rewardedAt = gameObject().engine().clock.Time(); }
 
 void InterstitialsManager::ShowInterstitial(std::string_view plac) {
     platform::Debug::Log(fmt::format("Interstitial \"{}\": no advert network, nothing shown", plac));

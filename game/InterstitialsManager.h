@@ -11,16 +11,15 @@ class InterstitialsManager : public platform::Component {
 public:
     static InterstitialsManager* instance() { return current.Get(); }
 
-    // Scaled seconds since the last rewarded video; nothing reads it.
-    float timer = 0;
+    // Scaled seconds since the service was made or the last rewarded video; nothing reads it.
+    double Timer() const;
 
     void Awake() override;
-    void Update() override;
 
     void ShowInterstitial(std::string_view plac);
     void OnInterstitialVideoStarted() { isVideoWasClicked = false; }
     void OnInterstitialVideoClicked() { isVideoWasClicked = true; }
-    void OnRewardedVideoWatched() { timer = 0; }
+    void OnRewardedVideoWatched();
     void OnInterstitialVideoAvailable() {}
     void OnInterstitialVideoNotAvailable() {}
     void OnInterstitialVideoWatched() {}
@@ -30,5 +29,6 @@ public:
 private:
     static inline platform::Ref<InterstitialsManager> current;
     bool isVideoWasClicked = false;
+    double rewardedAt = 0;  // scaled clock time
     std::string placement;
 };

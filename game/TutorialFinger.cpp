@@ -1,5 +1,6 @@
 #include "game/TutorialFinger.h"
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Preferences.h"
 #include "platform/Tween.h"
@@ -9,6 +10,7 @@ void TutorialFinger::Start() {
         gameObject().Destroy();
         return;
     }
+    if (!gameObject().engine().hasScreen) return;  // the wiggle is only for the eye
     WiggleAnimation();
     repeat = StartRoutine(platform::RepeatedCall([this] { WiggleAnimation(); }, 1, 1));
 }

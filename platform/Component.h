@@ -24,6 +24,10 @@ public:
     // The base version only tells the engine that this kind of component has nothing to do every
     // frame, so the frame loop stops calling it. Overrides never call it.
     virtual void Update() { needsUpdate_ = false; }
+    // Whether this frame's Update would change nothing. A frame on which every component that
+    // updates rests, and nothing else would run, may be passed over (Engine::SkipIdleFrames).
+    // Asked only of started, active components that update; by default Update always has work.
+    virtual bool Resting() const { return false; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnPointerDown() {}

@@ -269,9 +269,32 @@ void Engine::LoadPendingScene() {
     scene.build(*this);
 }
 
+bool Engine::Idle() const {
+    if (!input.Quiet() || !pendingStart_.empty() || !pendingAwake_.empty() || !destroyQueue_.empty() ||
+        pendingScene_ >= 0 || !tweens_->Empty())
+        return false;
+    for (const auto& ref : updating_)
+        if (const Component* c = ref.Get(); c && c->awoken_ && c->IsActiveAndEnabled() && (!c->started_ || !c->Resting()))
+            return false;
+    return true;
+}
+
+long Engine::SkipIdleFrames(double unscaledStep, long limit) {
+    if (limit <= 0 || !Idle()) return 0;
+    long skipped = 0;
+    for (; skipped < limit; ++skipped) {
+        Clock next = clock;
+        next.Advance(unscaledStep);
+        if (scheduler.MayResume(next)) break;
+        clock = next;
+    }
+    return skipped;
+}
+
 void Engine::Step(double unscaledStep) {
     clock.Advance(unscaledStep);
-    input.Dispatch(*this);
+    // Before the first scene is built nothing could take a press: input waits for it.
+    if (!activeScene_.empty() || pendingScene_ < 0) input.Dispatch(*this);
     StartPending();
     UpdateAll();
     scheduler.Tick();

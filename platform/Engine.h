@@ -94,6 +94,11 @@ public:
 
     // Runs one frame with the given unscaled time step in seconds.
     void Step(double unscaledStep);
+    // Moves the clock over the coming frames on which nothing would happen: no input, nothing to
+    // awake or start, every updating component resting, no tween, nothing to destroy or load and
+    // no routine whose wait ends. Whole frames of `unscaledStep`, so every wait still ends on the
+    // frame it ends on when each frame is stepped. At most `limit` frames; returns how many.
+    long SkipIdleFrames(double unscaledStep, long limit);
 
     // Engine side of the object lifecycle. `kind` names the component's own class (Component::KindOf).
     void RegisterComponent(Component* component, std::size_t kind, ScreenControl* control, PressArea* area);
@@ -142,6 +147,7 @@ private:
     void SweepRegistry();
     void StartPending();
     void UpdateAll();
+    bool Idle() const;
     void DestroyQueued();
     void DestroyTree(std::unique_ptr<GameObject> object);
     void CallOnDestroy(GameObject& object);

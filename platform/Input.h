@@ -86,6 +86,8 @@ public:
 
     // A press on the world was released this frame as a tap.
     bool WorldTapped() const { return tapped_; }
+    // Nothing queued and nothing from the last frame still held for this one.
+    bool Quiet() const { return queued_.empty() && queuedKeys_.empty() && keysThisFrame_.empty() && !tapped_; }
     // Where a press on the world became a long press, in the frame it did so (once per press).
     std::optional<Vec2> WorldLongPressed() const { return longPressed_; }
 

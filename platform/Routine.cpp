@@ -117,6 +117,11 @@ void Scheduler::Tick() {
     Collect();
 }
 
+bool Scheduler::MayResume(const Clock& at) const {
+    return changed_ || everyFrame_ || at.Time() + TimeEpsilon >= soonestScaled_ ||
+           at.UnscaledTime() + TimeEpsilon >= soonestUnscaled_;
+}
+
 void Scheduler::Expect(const Routine::promise_type& leaf) {
     switch (leaf.wait) {
         case Routine::Wait::Scaled: soonestScaled_ = std::min(soonestScaled_, leaf.until); break;

@@ -170,6 +170,8 @@ public:
     // Drops routines that ended, were stopped, or whose owner is gone.
     void Collect();
     std::size_t RunningCount() const;
+    // Whether a Tick at `at` could resume anything.
+    bool MayResume(const Clock& at) const;
 
 private:
     void Arm(Routine::promise_type& leaf) const;

@@ -107,6 +107,7 @@ public:
     void Tick(const Clock& clock);
     void Clear();  // kills every tween
     std::size_t ActiveCount() const;
+    bool Empty() const { return tweens_.empty(); }
 
     // Tween side: takes a new tween made in `frame`.
     void Add(std::shared_ptr<TweenCore> tween, std::uint64_t frame);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -77,6 +78,7 @@ public:
 
     // Called after every frame. Returns true once a run has come back to the main menu.
     bool AfterFrame() {
+        lookedInVain = false;
         if (wait > 0) {
             --wait;
             return false;
@@ -87,6 +89,27 @@ public:
             step();
             return false;
         }
+        const long before = changes;
+        const bool finished = Look();
+        lookedInVain = changes == before;
+        return finished;
+    }
+
+    // Frames coming on which AfterFrame would do nothing but count down, as long as the scene
+    // stays as it is: a look that changed nothing would change nothing again.
+    long QuietFrames() const {
+        if (!gesture.empty()) return 0;
+        if (wait > 0) return wait;
+        return lookedInVain ? std::numeric_limits<long>::max() : 0;
+    }
+    void Skipped(long frames) { wait -= static_cast<int>(std::min<long>(wait, frames)); }
+
+    RunRecord record;
+    std::FILE* out = nullptr;
+    long refused = 0;  // smart moves the shop did not take
+
+private:
+    bool Look() {
         const std::string& scene = engine.ActiveScene();
         if (scene != lastScene) {
             lastScene = scene;
@@ -102,11 +125,6 @@ public:
         return false;
     }
 
-    RunRecord record;
-    std::FILE* out = nullptr;
-    long refused = 0;  // smart moves the shop did not take
-
-private:
     // [SECTION] Pointer gestures, a frame per event so the scene sees each one.
     Vec2 ScreenOf(const GameObject& object) {
         const Vec3 at = object.Position();
@@ -122,7 +140,10 @@ private:
         if (!camera) camera = platform::Camera::Main();
         return camera ? camera->WorldToScreen(world) : world.XY();
     }
-    void Queue(PointerEvent::Kind kind, Vec2 at) { engine.input.QueuePointer({kind, at}); }
+    void Queue(PointerEvent::Kind kind, Vec2 at) {
+        ++changes;
+        engine.input.QueuePointer({kind, at});
+    }
 
     void Tap(Vec2 at) {
         Queue(PointerEvent::Kind::Down, at);
@@ -147,6 +168,7 @@ private:
     }
 
     void OnSceneLoaded() {
+        ++changes;
         shopMaster = nullptr;
         battleMaster = nullptr;
         battleButtons = nullptr;
@@ -250,6 +272,7 @@ private:
     }
 
     void Report(Battle::UI::MatchEnd::Result result, bool bothLinesStand) {
+        ++changes;
         TurnRecord turn;
         turn.turn = Storage::PlayerInfo::timeCount - 1;
         turn.result = ResultName(result);
@@ -411,7 +434,10 @@ private:
 
     bool SmartShop(MasterMenu& master) {
         // The last move must have changed the shop; one that did not was refused by the game.
-        if (!pendingSignature.empty() && Signature(master) == pendingSignature) ++refused;
+        if (!pendingSignature.empty() && Signature(master) == pendingSignature) {
+            ++refused;
+            ++changes;
+        }
         pendingSignature.clear();
 
         const auto team = Cells(*master.playerCollection);
@@ -476,6 +502,7 @@ private:
         if (coins >= MasterMenu::RollPrice) moves.push_back([this] { RollButton(); });
         if (moves.empty()) return false;
         // Going to battle is one choice among the moves once the team has a unit.
+        ++changes;  // a draw moves the bot's source even when no move follows
         const int choice = random.Range(0, static_cast<int>(moves.size()) + (members > 0 ? 2 : 0));
         if (choice >= static_cast<int>(moves.size())) return false;
         moves[static_cast<std::size_t>(choice)]();
@@ -534,6 +561,8 @@ private:
     int maxTurns;
     std::deque<std::function<void()>> gesture;
     int wait = 0;
+    long changes = 0;           // what a look did: input queued, a line printed, a draw, a scene noticed
+    bool lookedInVain = false;  // the last frame's look changed nothing
     std::string lastScene;
     bool runFinished = false;
     bool battlePressed = false;
@@ -574,6 +603,14 @@ bool Session::PlayRun(RunRecord& record, std::FILE* out) {
     std::string scene = engine_->ActiveScene();
     long inScene = 0;
     for (;;) {
+        // Frames on which neither the game nor the bot would do anything only move the clock; the
+        // stuck check still counts them.
+        if (const long quiet = std::min(bot->QuietFrames(), options.maxFramesPerScene - inScene); quiet > 0) {
+            const long skipped = engine_->SkipIdleFrames(options.step, quiet);
+            bot->Skipped(skipped);
+            frames += skipped;
+            inScene += skipped;
+        }
         engine_->Step(options.step);
         ++frames;
         if (bot->AfterFrame()) break;

@@ -12,6 +12,8 @@ public:
     explicit HeadlessBackend(platform::Engine& engine, double step = 1.0 / 60.0) : engine_(engine), step_(step) {}
 
     void Frame() { engine_.Step(step_); }
+    // Passes over frames on which nothing would happen (Engine::SkipIdleFrames); returns how many.
+    long SkipIdle(long limit) { return engine_.SkipIdleFrames(step_, limit); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();
     }

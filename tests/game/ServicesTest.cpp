@@ -140,9 +140,9 @@ TEST_F(ServicesTest, InterstitialTimerCountsScaledTimeAndRewardedVideoEndResetsI
     engine().clock.timeScale = 2;
     world.RunFor(0.5);
     auto* interstitials = InterstitialsManager::instance();
-    EXPECT_NEAR(interstitials->timer, 1.0, 1e-4);
+    EXPECT_NEAR(interstitials->Timer(), 1.0, 1e-4);
     AdvertisementManager::instance()->RewardedVideoAdEnded();
-    EXPECT_EQ(interstitials->timer, 0);
+    EXPECT_EQ(interstitials->Timer(), 0);
     Settle();
 }
 

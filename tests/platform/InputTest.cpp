@@ -343,3 +343,22 @@ TEST_F(InputTest, PressesOnTheWorldAreSortedIntoTapsAndLongPresses) {
         EXPECT_EQ(longPresses, c.longPress ? 1 : 0);
     }
 }
+
+// A tap made before the first frame waits for the first scene instead of landing on nothing.
+TEST(FirstFrameInputTest, ATapBeforeTheFirstSceneIsBuiltReachesIt) {
+    Events events;
+    Engine engine;
+    backend::HeadlessBackend backend{engine, 0.1};
+    engine.RegisterScene("Start", [&events](Engine& e) {
+        GameObject* canvas = e.CreateObject("canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* play = e.CreateObject("play", canvas);
+        play->localPosition = {640, 360};
+        auto* control = play->AddComponent<RecordingControl>();
+        control->size = {200, 100};
+        control->events = &events;
+    });
+    engine.LoadScene("Start");
+    backend.Tap({640, 360});
+    EXPECT_EQ(events, (Events{"play down", "play up", "play click"}));
+}

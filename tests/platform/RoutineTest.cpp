@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/headless/HeadlessBackend.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Tween.h"
 
 using namespace platform;
 
@@ -171,4 +175,85 @@ TEST_F(RoutineTest, AnEndingChainHandsOverUpEveryLevelInOneFrame) {
     EXPECT_NE(rec->events.back(), "never");
     ASSERT_EQ(sink->entries.size(), 1u);
     EXPECT_EQ(sink->entries[0].text, "deep");
+}
+
+// [SECTION] Passing over idle frames.
+
+namespace {
+
+// Notes the frame on which each routine wakes, and whether it updates on a frame.
+struct Waker : Component {
+    std::vector<std::uint64_t>* woke = nullptr;
+    bool rests = true;
+    void Update() override {}
+    bool Resting() const override { return rests; }
+};
+
+Routine Waits(Engine& engine, std::vector<std::uint64_t>* woke, double scaled, double unscaled) {
+    co_await WaitSeconds{scaled};
+    woke->push_back(engine.clock.Frame());
+    co_await WaitUnscaledSeconds{unscaled};
+    woke->push_back(engine.clock.Frame());
+    co_await WaitSeconds{scaled / 3};
+    woke->push_back(engine.clock.Frame());
+}
+
+// Plays the same waits frame by frame and passing over idle frames; returns the frames the
+// routines woke on and the number of frames passed over.
+std::pair<std::vector<std::uint64_t>, long> PlayWaits(bool skip, float timeScale) {
+    Engine engine;
+    engine.clock.timeScale = timeScale;
+    std::vector<std::uint64_t> woke;
+    auto* waker = engine.CreateObject("waker")->AddComponent<Waker>();
+    waker->StartRoutine(Waits(engine, &woke, 0.7, 0.45));
+    waker->StartRoutine(Waits(engine, &woke, 0.3, 1.1));
+    long skipped = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        if (skip) skipped += engine.SkipIdleFrames(1.0 / 30, 1000);
+        engine.Step(1.0 / 30);
+    }
+    return {woke, skipped};
+}
+
+}  // namespace
+
+TEST(IdleFramesTest, WaitsEndOnTheFramesTheyEndOnWhenEveryFrameIsStepped) {
+    for (float timeScale : {1.f, 10.f, 0.25f}) {
+        SCOPED_TRACE(timeScale);
+        const auto [stepped, none] = PlayWaits(false, timeScale);
+        const auto [skipping, skipped] = PlayWaits(true, timeScale);
+        EXPECT_EQ(stepped.size(), 6u);
+        EXPECT_EQ(skipping, stepped);
+        EXPECT_GT(skipped, 0);
+    }
+}
+
+TEST(IdleFramesTest, NothingIsPassedOverWhileAnythingWouldHappenOnTheNextFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, Waker&)> busy;
+    };
+    const std::vector<Case> cases{
+        {"a component that does not rest", [](Engine&, Waker& w) { w.rests = false; }},
+        {"queued input", [](Engine& e, Waker&) { e.input.QueuePointer({PointerEvent::Kind::Down, {1, 1}}); }},
+        {"a key", [](Engine& e, Waker&) { e.input.QueueKey(Key::Z); }},
+        {"a tween", [](Engine&, Waker& w) { Tween::Scale(&w.gameObject(), 2.f, 5.f); }},
+        {"a routine waiting a frame",
+         [](Engine&, Waker& w) {
+             w.StartRoutine([]() -> Routine {
+                 for (;;) co_await NextFrame{};
+             }());
+         }},
+        {"a new component", [](Engine& e, Waker&) { e.CreateObject("new")->AddComponent<Waker>(); }},
+        {"an object to destroy", [](Engine&, Waker& w) { w.gameObject().Destroy(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        auto* waker = engine.CreateObject("waker")->AddComponent<Waker>();
+        engine.Step(0.1);
+        EXPECT_EQ(engine.SkipIdleFrames(0.1, 10), 10) << "idle before";
+        c.busy(engine, *waker);
+        EXPECT_EQ(engine.SkipIdleFrames(0.1, 10), 0);
+    }
 }
