@@ -74,11 +74,12 @@ try {
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   const frames = await phone.page.evaluate(async () => {
     const times = [];
+    for (let i = 0; i < 60; ++i) tavrinel.step(1);  // the battle's first texts are measured once
     for (let i = 0; i < 240; ++i) {
       const start = performance.now();
       tavrinel.step(1);
       times.push(performance.now() - start);
-      if (i % 20 === 19) await new Promise((resolve) => requestAnimationFrame(resolve));  // let the page breathe
+      await new Promise((resolve) => requestAnimationFrame(resolve));  // each frame shows, as in play
     }
     return times;
   });
@@ -99,11 +100,11 @@ function timed(command, args) {
   if (run.status !== 0) throw new Error(`${command} ${args.join(" ")}: ${run.stderr}`);
   return { seconds: Number(process.hrtime.bigint() - start) / 1e9, out: run.stdout };
 }
-const runArgs = ["--headless", "--seed", "7", "--runs", "20"];
+const runArgs = ["--headless", "--seed", "7", "--runs", "100"];
 const nativeRun = [0, 1, 2].map(() => timed(native, runArgs));
 const nodeRun = [0, 1, 2].map(() => timed(process.execPath, [nodeBuild, ...runArgs]));
 if (nativeRun[0].out !== nodeRun[0].out) throw new Error("the node build printed other runs than the native one");
 const n = median(nativeRun.map((r) => r.seconds)), w = median(nodeRun.map((r) => r.seconds));
-report("node / native, 20 headless runs", w / n, "x", 1.5, `(native ${n.toFixed(2)} s, node ${w.toFixed(2)} s)`);
+report("node / native, 100 headless runs", w / n, "x", 1.5, `(native ${n.toFixed(2)} s, node ${w.toFixed(2)} s)`);
 
 process.exit(results.every(Boolean) ? 0 : 1);
