@@ -147,6 +147,8 @@ void WebBackend::Key(int key) {
     if (key >= 0 && key <= static_cast<int>(platform::Key::F12)) impl_->engine.input.QueueKey(static_cast<platform::Key>(key));
 }
 
+void WebBackend::Scroll(float x, float y) { impl_->engine.input.QueueScroll({x, y}); }
+
 void WebBackend::Hidden() { platform::Preferences::Current().Save(); }
 
 // [SECTION] storage
@@ -205,6 +207,11 @@ EMSCRIPTEN_KEEPALIVE void tavrinel_pointer(int kind, float x, float y, int touch
 
 EMSCRIPTEN_KEEPALIVE void tavrinel_key(int key) {
     if (auto* web = backend::WebBackend::Current()) web->Key(key);
+}
+
+// In notches: y > 0 away from the player (the wheel turned up), x > 0 to the right.
+EMSCRIPTEN_KEEPALIVE void tavrinel_scroll(float x, float y) {
+    if (auto* web = backend::WebBackend::Current()) web->Scroll(x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void tavrinel_hidden() {

@@ -40,6 +40,7 @@ public:
     const float* List() const;
     void Pointer(int kind, float x, float y, int touches);
     void Key(int key);
+    void Scroll(float x, float y);
     void Hidden();
     std::string DumpScene() const { return sceneDump_ ? sceneDump_() : std::string(); }
     const WebOptions& Options() const { return options_; }

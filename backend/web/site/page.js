@@ -109,7 +109,15 @@
   // No page scroll, zoom, text selection or long-press menu over the game.
   for (const type of ["touchstart", "touchmove", "touchend", "gesturestart", "dblclick", "contextmenu", "selectstart"])
     document.addEventListener(type, (event) => event.preventDefault(), { passive: false });
-  document.addEventListener("wheel", (event) => event.preventDefault(), { passive: false });
+  // The wheel (or a two-finger swipe on a trackpad) scrolls what lies under the pointer, in notches
+  // as the desktop counts them: up, away from the player, is positive.
+  const PixelsPerNotch = 100, LinesPerNotch = 3;
+  document.addEventListener("wheel", (event) => {
+    event.preventDefault();
+    if (!started || portrait) return;
+    const per = event.deltaMode === 0 ? PixelsPerNotch : event.deltaMode === 1 ? LinesPerNotch : 1;
+    Module._tavrinel_scroll(event.deltaX / per, -event.deltaY / per);
+  }, { passive: false });
 
   const Keys = { KeyZ: 0, Escape: 1, Space: 2, Enter: 3, NumpadEnter: 3, F12: 4 };
   window.addEventListener("keydown", (event) => {
