@@ -91,7 +91,7 @@ void Engine::RegisterComponent(Component* component, std::size_t kind, ScreenCon
     component->kind_ = kind;
     components_.emplace_back(component);
     if (!indexCasts_.empty()) AddToIndices(component, kind);
-    if (hasScreen || !component->screenOnly_) updating_.emplace_back(component);
+    if (component->needsUpdate_ && (hasScreen || !component->screenOnly_)) updating_.emplace_back(component);
     if (control) screenControls_.emplace_back(control);
     if (area) pressAreas_.emplace_back(area);
     pendingAwake_.emplace_back(component);
@@ -156,7 +156,12 @@ void Engine::StartPending() {
     // is inactive now leaves the list and comes back when its object is activated.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i].Get();
-        if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
+        if (!c || c->started_) continue;
+        if (!c->IsActiveAndEnabled()) {
+            // Switched off by its flag, it starts when the flag goes on (UpdateAll looks).
+            if (!c->enabled && !c->needsUpdate_) awaitingEnable_.push_back(pendingStart_[i]);
+            continue;
+        }
         c->started_ = true;
         c->Start();
     }
@@ -164,6 +169,15 @@ void Engine::StartPending() {
 }
 
 void Engine::UpdateAll() {
+    if (!awaitingEnable_.empty())
+        std::erase_if(awaitingEnable_, [](const Ref<Component>& ref) {
+            Component* c = ref.Get();
+            if (!c || c->started_) return true;
+            if (!c->IsActiveAndEnabled()) return false;
+            c->started_ = true;
+            c->Start();
+            return true;
+        });
     const std::size_t count = updating_.size();
     bool prune = false;
     for (std::size_t i = 0; i < count; ++i) {
@@ -273,6 +287,8 @@ bool Engine::Idle() const {
     if (!input.Quiet() || !pendingStart_.empty() || !pendingAwake_.empty() || !destroyQueue_.empty() ||
         pendingScene_ >= 0 || !tweens_->Empty())
         return false;
+    for (const auto& ref : awaitingEnable_)
+        if (const Component* c = ref.Get(); c && !c->started_ && c->IsActiveAndEnabled()) return false;
     for (const auto& ref : updating_)
         if (const Component* c = ref.Get(); c && c->awoken_ && c->IsActiveAndEnabled() && (!c->started_ || !c->Resting()))
             return false;

@@ -172,6 +172,7 @@ private:
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> dormant_;       // awaiting their object's first activation
     std::vector<Ref<Component>> pendingStart_;  // awoken, not started yet
+    std::vector<Ref<Component>> awaitingEnable_;  // without an Update, not started while switched off
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<SceneEntry> scenes_;
     std::string activeScene_;

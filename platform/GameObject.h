@@ -54,6 +54,8 @@ public:
         PressArea* area = nullptr;
         if constexpr (std::is_base_of_v<ScreenControl, T>) control = raw;
         if constexpr (std::is_base_of_v<PressArea, T>) area = raw;
+        // A class without an Update of its own never joins the frame loop's list.
+        raw->needsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         Attach(std::move(component), Component::KindOf<T>(), control, area);
         return raw;
     }

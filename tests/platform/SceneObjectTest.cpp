@@ -412,3 +412,24 @@ TEST_F(SceneObjectTest, ShuttingTheEngineDownCallsOnDestroyEvenIfThatMakesObject
     }
     EXPECT_EQ(destroyed, 4);
 }
+
+// A component with no Update of its own is left out of the frame loop, yet one switched off by
+// its flag before its first frame still starts, once, when the flag goes on.
+TEST_F(SceneObjectTest, AComponentWithoutUpdateSwitchedOnByItsFlagStartsOnce) {
+    struct Starts : Component {
+        int* starts = nullptr;
+        void Start() override { ++*starts; }
+    };
+    int starts = 0;
+    auto* c = engine.CreateObject("o")->AddComponent<Starts>();
+    c->starts = &starts;
+    c->enabled = false;
+    backend.Frame();
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(engine.SkipIdleFrames(0.1, 5), 5);
+    c->enabled = true;
+    EXPECT_EQ(engine.SkipIdleFrames(0.1, 5), 0);
+    backend.Frame();
+    backend.Frame();
+    EXPECT_EQ(starts, 1);
+}
