@@ -43,7 +43,6 @@ public:
     void Scroll(float x, float y);
     void Hidden();
     std::string DumpScene() const { return sceneDump_ ? sceneDump_() : std::string(); }
-    const WebOptions& Options() const { return options_; }
 
     static WebBackend* Current();
 
