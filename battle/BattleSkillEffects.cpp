@@ -105,7 +105,7 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
                                  : fmt::format("Takes the \u2764\ufe0f of {}: {}", targets.back()->name, targets.back()->Health()),
                  true);
             for (BattleUnit* x : targets) SetHealth(x->Health());
-            for (BattleUnit* x : targets) platform::Debug::Log(x->name + std::to_string(x->Health()));
+            for (BattleUnit* x : targets) platform::Debug::Log("{}{}", x->name, x->Health());
             break;
         case Skill::Type::SpawnTier: {
             Trigger("Spawn");

@@ -97,8 +97,8 @@ platform::Routine BattleUnit::DoDamage(Ref<BattleUnit> target) {
         victim->SetHealth(SaturatingSub(before, dealt));
     }
     if (master) master->hurtedUnits.emplace_back(this);
-    platform::Debug::Log(fmt::format("Fight \n Health: {} Damage: {} \n Health: {} Damage: {}", before, damage,
-                                     victim->Health(), dealt));
+    platform::Debug::Log("Fight \n Health: {} Damage: {} \n Health: {} Damage: {}", before, damage, victim->Health(),
+                         dealt);
 }
 
 namespace {

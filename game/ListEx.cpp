@@ -8,25 +8,25 @@
 using platform::Debug;
 
 void ListEx::LogRequest(int lineCount, Skill::Target target, int count) {
-    Debug::Log(fmt::format("line.count: {} target: {} count: {}", lineCount, ToString(target), count));
+    Debug::Log("line.count: {} target: {} count: {}", lineCount, ToString(target), count);
 }
 
 void ListEx::LogFailure(const std::exception& failure) { Debug::LogError(failure.what()); }
 
-void ListEx::LogNext(int reference) { Debug::Log(fmt::format("next: currentIndex {}", reference)); }
+void ListEx::LogNext(int reference) { Debug::Log("next: currentIndex {}", reference); }
 
 void ListEx::LogNextMiss() { Debug::Log("FIX EXCEPTION!!"); }
 
 void ListEx::LogPreviousEmpty() { Debug::Log("line.Count = 0"); }
 
 void ListEx::LogPreviousHit(int reference, int position, int lineCount) {
-    Debug::Log(fmt::format("currentIndex: {}", reference));
-    Debug::Log(fmt::format("currentIndex + i + 1 = {}", position));
-    Debug::Log(fmt::format("line.Count: {}", lineCount));
+    Debug::Log("currentIndex: {}", reference);
+    Debug::Log("currentIndex + i + 1 = {}", position);
+    Debug::Log("line.Count: {}", lineCount);
 }
 
 void ListEx::LogPreviousMiss(int reference) {
-    Debug::Log(fmt::format("currentIndex: {}", reference));
+    Debug::Log("currentIndex: {}", reference);
     Debug::Log("WRONG INDEX");
 }
 

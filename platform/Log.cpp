@@ -51,7 +51,10 @@ void Debug::AddSink(std::shared_ptr<LogSink> sink) { Sinks().push_back(std::move
 void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) { std::erase(Sinks(), sink); }
 void Debug::ClearSinks() { Sinks().clear(); }
 
+bool Debug::Listening() { return !Sinks().empty(); }
+
 void Debug::Write(LogLevel level, std::string_view text) {
+    if (Sinks().empty()) return;
     LogEntry entry{level, std::string(text)};
     for (const auto& sink : Sinks()) sink->Write(entry);
 }

@@ -57,10 +57,12 @@ public:
     static void LogException(const std::exception& error);
     static void LogException(std::string_view text);
 
+    // Formats only when a sink listens.
     template <class... Args>
     static void Log(fmt::format_string<Args...> format, Args&&... args) {
-        Log(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+        if (Listening()) Log(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
     }
+    static bool Listening();
 
     static void AddSink(std::shared_ptr<LogSink> sink);
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
