@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/audio/SoundSynth.h"
@@ -53,8 +55,22 @@ constexpr int SampleRate = 44100;
 class WebAudio : public platform::AudioDevice {
 public:
     void Play(const std::string& clip, float volume) override { Send(clip, volume, 0); }
-    void PlayMusic(const std::string& clip, float volume) override { Send(clip, volume, 1); }
-    void StopMusic() override { page_play("", 0, nullptr, 0, SampleRate, -1); }
+    // A music loop not made yet is made once a frame is on screen: making it takes most of a second
+    // on a slow phone, and the page cannot play it before the first touch anyway.
+    void PlayMusic(const std::string& clip, float volume) override {
+        pending_.reset();
+        if (sent_.contains(clip)) Send(clip, volume, 1);
+        else pending_ = Pending{clip, volume};
+    }
+    void StopMusic() override {
+        pending_.reset();
+        page_play("", 0, nullptr, 0, SampleRate, -1);
+    }
+    void SendPending() {
+        if (!pending_) return;
+        const Pending music = *std::exchange(pending_, std::nullopt);
+        Send(music.clip, music.volume, 1);
+    }
 
 private:
     void Send(const std::string& clip, float volume, int loop) {
@@ -65,7 +81,12 @@ private:
             page_play(clip.c_str(), volume, nullptr, 0, SampleRate, loop);
         }
     }
+    struct Pending {
+        std::string clip;
+        float volume;
+    };
     std::set<std::string> sent_;
+    std::optional<Pending> pending_;
 };
 
 class WebVibrator : public platform::Vibrator {
@@ -126,6 +147,7 @@ void WebBackend::Start() {
 }
 
 void WebBackend::Frame(double step) {
+    if (impl_->audio && impl_->built) impl_->audio->SendPending();
     impl_->engine.Step(std::clamp(step, 0.0, options_.maxStep));
 }
 

@@ -74,21 +74,22 @@
   }
 
   // The fonts and the atlas are in before the game's first frame, so its first lines measure right.
+  // They are fetched now, while the wasm compiles, rather than once it has: the game waits only for
+  // whichever of the two takes longer.
+  const faces = Faces.map(([file, style, weight]) =>
+    new FontFace(Family, `url(${file})`, { style, weight }).load().then((face) => document.fonts.add(face)));
+  const index = fetch("emoji.json").then((r) => r.json()).then((json) => { pictures = json.pictures; });
+  const picture = new Promise((resolve, reject) => {
+    const image = new Image();
+    image.onload = () => resolve(image);
+    image.onerror = reject;
+    image.src = "emoji.png";
+  }).then((image) => { atlas = image; });
+  const glyphs = fetch("glyphs.json").then((r) => r.json()).then((json) => { glyphRanges = json; });
+  const loaded = Promise.all([...faces, index, picture, glyphs]).catch((error) => console.warn("painter: " + error));
   Module.preRun.push(() => {
     Module.addRunDependency("painter");
-    const faces = Faces.map(([file, style, weight]) =>
-      new FontFace(Family, `url(${file})`, { style, weight }).load().then((face) => document.fonts.add(face)));
-    const index = fetch("emoji.json").then((r) => r.json()).then((json) => { pictures = json.pictures; });
-    const picture = new Promise((resolve, reject) => {
-      const image = new Image();
-      image.onload = () => resolve(image);
-      image.onerror = reject;
-      image.src = "emoji.png";
-    }).then((image) => { atlas = image; });
-    const glyphs = fetch("glyphs.json").then((r) => r.json()).then((json) => { glyphRanges = json; });
-    Promise.all([...faces, index, picture, glyphs])
-      .catch((error) => console.warn("painter: " + error))
-      .finally(() => Module.removeRunDependency("painter"));
+    loaded.finally(() => Module.removeRunDependency("painter"));
   });
 
   function rgb(f, i) {
