@@ -72,11 +72,24 @@ struct Loop {
     void Pluck(double start, double frequency, double gain, double decay) {
         const auto first = static_cast<std::size_t>(start * rate);
         const auto count = std::min(samples.size(), static_cast<std::size_t>(5 * decay * rate));
+        // The two partials turn and the envelopes shrink by one fixed step a sample: the same curves
+        // as sin and exp of the time, without four calls a sample (the loop is made at start-up, and
+        // in the browser that was most of a frame).
+        const double w = 2 * Pi * frequency / rate;
+        const double cos1 = std::cos(w), sin1 = std::sin(w), cos2 = std::cos(2 * w), sin2 = std::sin(2 * w);
+        const double fade = std::exp(-1.0 / (decay * rate)), overtoneFade = std::exp(-3.0 / (decay * rate));
+        double c1 = 1, s1 = 0, c2 = 1, s2 = 0, envelope = 1, overtone = 1;
         for (std::size_t k = 0; k < count; ++k) {
             const double t = static_cast<double>(k) / rate;
             const double attack = std::min(1.0, t / 0.004);
-            const double wave = std::sin(2 * Pi * frequency * t) + 0.35 * std::sin(4 * Pi * frequency * t) * std::exp(-t / (decay / 3));
-            samples[(first + k) % samples.size()] += gain * attack * std::exp(-t / decay) * wave;
+            samples[(first + k) % samples.size()] += gain * attack * envelope * (s1 + 0.35 * s2 * overtone);
+            const double c1Next = c1 * cos1 - s1 * sin1, c2Next = c2 * cos2 - s2 * sin2;
+            s1 = s1 * cos1 + c1 * sin1;
+            s2 = s2 * cos2 + c2 * sin2;
+            c1 = c1Next;
+            c2 = c2Next;
+            envelope *= fade;
+            overtone *= overtoneFade;
         }
     }
 
