@@ -27,6 +27,7 @@
 #include "scenes/DetailCard.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ScreenBuilders.h"
+#include "scenes/Seen.h"
 #include "scenes/UnitCard.h"
 #include "scenes/WorldBuilders.h"
 #include "shop/Booster.h"
@@ -305,13 +306,14 @@ platform::Blueprint<Slot> SlotBlueprint(Color cellColor, Vec2 cellSize = CellSiz
         auto* slot = object->AddComponent<Slot>();
         slot->dragOffsetY = DropOffsetY;
         slot->dropSize = cellSize;
+        // A tap on the cell drops what a tap picked up.
+        object->AddComponent<platform::PressArea>()->size = cellSize;
+        object->AddComponent<SlotTapTarget>();
+        if (!Seen()) return slot;
         world::MakeShape("Cell", object, "roundrect", {}, cellSize, cellColor, -6);
         platform::Sprite* hover = world::MakeShape("Hover", object, "roundrect", {}, cellSize + Vec2{0.1f, 0.1f}, HoverColor, HoverOrder);
         hover->gameObject().SetActive(false);
         slot->hover = hover;
-        // A tap on the cell drops what a tap picked up.
-        object->AddComponent<platform::PressArea>()->size = cellSize;
-        object->AddComponent<SlotTapTarget>();
         // Markers sit on the card's top row and over everything, the held thing too, so the cell
         // under the pointer shows its mark.
         platform::Sprite* arrow = world::MakeSprite("Arrow", object, "⬇️", {0, 0.72f}, 0.5f, MarkerOrder);
@@ -335,20 +337,21 @@ void AddPickupParts(GameObject* object, DragAndDrop*& holder, Selectable*& selec
     holder = object->AddComponent<DragAndDrop>();
     holder->lift = {0, HeldLift, 0};
     object->AddComponent<platform::PressArea>()->size = PressSize;
-    auto* freezable = object->AddComponent<Freezable>();
+    object->AddComponent<Freezable>();
+    selectable = object->AddComponent<Selectable>();
+    selectable->widthOutline = 0.05f;
+    if (!Seen()) return;
     GameObject* frost = world::Make("Frost", object);
     world::MakeShape("Ice", frost, "roundrect", {}, {1.72f, 1.96f}, FrostColor, 7);
     world::MakeShape("IceEdge", frost, "roundrect", {0, 0.86f}, {1.58f, 0.16f}, FrostRim, 7);
     world::MakeSprite("Snowflake", frost, "❄️", {0, 0.4f}, 0.42f, 9);
     frost->SetActive(false);
-    freezable->frozenAura = frost;
-    selectable = object->AddComponent<Selectable>();
+    object->GetComponent<Freezable>()->frozenAura = frost;
     GameObject* aura = world::Make("Aura", object);
     world::MakeShape("Glow", aura, "glow", {}, {2.6f, 2.9f}, AuraGlow, -4);
     world::MakeShape("Rim", aura, "roundrect", {}, {1.84f, 2.1f}, Color::FromRgba(0xffd86a60), -5);
     aura->SetActive(false);
     selectable->aura = aura;
-    selectable->widthOutline = 0.05f;
 }
 
 // A coin tag in the card's top right corner, shown while the thing is on offer.
@@ -394,6 +397,10 @@ platform::Blueprint<DragAndDrop> MenuUnitBlueprint() {
         AddPickupParts(object, holder, selectable);
         auto* unit = object->AddComponent<MenuUnit>();
         unit->dragAndDrop = holder;
+        // Its scale while held is part of what takes presses.
+        auto* state = object->AddComponent<ShopCardState>();
+        state->holder = holder;
+        if (!Seen()) return holder;
 
         GameObject* body = world::Make("Body", object, {0, -CardDrop});
         cards::UnitCardStyle style;
@@ -402,8 +409,6 @@ platform::Blueprint<DragAndDrop> MenuUnitBlueprint() {
         parts.AssignTo(*unit);
         selectable->outline = parts.picture->gameObject().AddComponent<platform::Material>();
 
-        auto* state = object->AddComponent<ShopCardState>();
-        state->holder = holder;
         state->priceTag = MakePriceTag(object, MenuUnit::UnitPrice);
         object->AddComponent<FlipIn>()->holder = holder;
         auto* plate = object->AddComponent<NamePlateText>();
@@ -424,6 +429,9 @@ platform::Blueprint<DragAndDrop> BoosterBlueprint() {
         AddPickupParts(object, holder, selectable);
         auto* booster = object->AddComponent<Booster>();
         booster->dragAndDrop = holder;
+        auto* state = object->AddComponent<ShopCardState>();
+        state->holder = holder;
+        if (!Seen()) return holder;
 
         // A potion-shelf plate with the booster on it.
         world::MakeShape("Shadow", object, "circle", {0, -0.42f}, {0.95f, 0.24f}, Color::FromRgba(0x00000066), -2);
@@ -436,8 +444,6 @@ platform::Blueprint<DragAndDrop> BoosterBlueprint() {
         booster->tierView = badge->AddComponent<Game::TierView>();
         cards::MakeTierMark(badge, {}, booster->tierView.Get());
 
-        auto* state = object->AddComponent<ShopCardState>();
-        state->holder = holder;
         state->priceTag = MakePriceTag(object, Booster::BoosterPrice);
         object->AddComponent<FlipIn>()->holder = holder;
         auto* plate = object->AddComponent<NamePlateText>();
@@ -468,6 +474,7 @@ Slot* MakeSingleSlot(const std::string& name, Vec3 at, Slot::Type type, const st
     object.localPosition = at;
     slot->type = type;
     slot->coinManager = purse;
+    if (!Seen()) return slot;
     world::MakeShape("Ring", &object, "circle", {0, 0.12f}, {1.22f, 1.22f}, ring, -5);
     world::MakeShape("Plate", &object, "circle", {0, 0.12f}, {1.1f, 1.1f}, PlateColor, -5);
     world::MakeSprite("Picture", &object, picture, {0, 0.14f}, 0.8f, -4);
@@ -697,29 +704,36 @@ void BuildShopScene(Engine& engine) {
     GameObject* background = world::Make("Background", nullptr);
     background->AddComponent<platform::PressArea>()->size = {tableWidth, tableHeight};
     background->AddComponent<Menu::Interfaces::Deselector>();
-    world::MakeShape("Table", background, "rect", {}, {tableWidth, tableHeight}, TableColor, -10);
-    BuildTable();
-    MakeBoard("TeamBoard", "Team", TeamRowAt, TeamCells);
-    MakeBoard("ShopBoard", "Shop", UnitShopRowAt, UnitOffers);
-    MakeBoard("BoosterBoard", "Boosters", BoosterShopRowAt, BoosterOffers);
+    const bool seen = Seen();
+    if (seen) {
+        world::MakeShape("Table", background, "rect", {}, {tableWidth, tableHeight}, TableColor, -10);
+        BuildTable();
+        MakeBoard("TeamBoard", "Team", TeamRowAt, TeamCells);
+        MakeBoard("ShopBoard", "Shop", UnitShopRowAt, UnitOffers);
+        MakeBoard("BoosterBoard", "Boosters", BoosterShopRowAt, BoosterOffers);
+    }
 
     GameObject* canvas = screen::MakeCanvas("Canvas", 0);
     const Vec2 screen = engine.screenSize;
 
     // The header: the purse at the left, the run's counters at the right.
-    screen::MakeShape("Header", canvas, "rect", {screen.x / 2, screen.y - 26}, {screen.x, 52}, HeaderColor, 1);
-    screen::MakeShape("HeaderEdge", canvas, "rect", {screen.x / 2, screen.y - 53}, {screen.x, 3}, screen::RimColor, 1);
+    if (seen) {
+        screen::MakeShape("Header", canvas, "rect", {screen.x / 2, screen.y - 26}, {screen.x, 52}, HeaderColor, 1);
+        screen::MakeShape("HeaderEdge", canvas, "rect", {screen.x / 2, screen.y - 53}, {screen.x, 3}, screen::RimColor, 1);
+    }
     GameObject* purseObject = screen::Make("Coins", canvas, {0, 0});
     auto* purse = purseObject->AddComponent<CoinManager>();
     const RunSettings& settings = Content::Settings();
     purse->count = settings.startingCoins;
     purse->notEnoughTime = NotEnoughTime;
-    purse->coinDisplay = MakeCounter("Count", purseObject, {114, screen.y - 26}, "🪙", "Coins", "0", 190);
-    purse->coinDisplay->color = PriceColor;
-    auto* tierReadout = screen::Make("TierReadout", canvas)->AddComponent<TierReadout>();
-    tierReadout->label = screen::MakeLabel("ShopTier", canvas, "", {screen.x / 2 - 90, screen.y - 26}, 22, {240, 36});
-    tierReadout->label->color = TitleColor;
-    tierReadout->label->sortingOrder = 3;
+    if (seen) {
+        purse->coinDisplay = MakeCounter("Count", purseObject, {114, screen.y - 26}, "🪙", "Coins", "0", 190);
+        purse->coinDisplay->color = PriceColor;
+        auto* tierReadout = screen::Make("TierReadout", canvas)->AddComponent<TierReadout>();
+        tierReadout->label = screen::MakeLabel("ShopTier", canvas, "", {screen.x / 2 - 90, screen.y - 26}, 22, {240, 36});
+        tierReadout->label->color = TitleColor;
+        tierReadout->label->sortingOrder = 3;
+    }
 
     platform::TextLabel* notice = screen::MakeLabel("NotEnough", canvas, "🪙 Not enough coins!", {470, 384}, 24, {340, 44});
     notice->sortingOrder = 31;
@@ -748,45 +762,49 @@ void BuildShopScene(Engine& engine) {
     screen::MakePressBlocker(tierPopup)->onPress = [tierRef] {
         if (tierRef) tierRef->SetActive(false);
     };
-    auto* tierPanel = tierPopup->AddComponent<platform::Image>();
-    tierPanel->size = tierSize;
-    tierPanel->color = PopUpColor;
-    tierPanel->sortingOrder = 40;
-    screen::MakeFrame(tierPopup, tierSize, screen::RimColor, 4, 40);
-    screen::MakeShape("Glow", tierPopup, "glow", {0, 40}, {260, 200}, Color::FromRgba(0xffd86a50), 40);
-    platform::TextLabel* tierTitle = screen::MakeLabel("Title", tierPopup, "New recruits arrive!", {0, 118}, 28, {420, 40});
-    tierTitle->color = TitleColor;
-    tierTitle->sortingOrder = 41;
-    tiers->tierImage = screen::MakeImage("Picture", tierPopup, "", {0, 36}, {104, 104});
-    tiers->tierImage->sortingOrder = 41;
+    if (seen) {
+        auto* tierPanel = tierPopup->AddComponent<platform::Image>();
+        tierPanel->size = tierSize;
+        tierPanel->color = PopUpColor;
+        tierPanel->sortingOrder = 40;
+        screen::MakeFrame(tierPopup, tierSize, screen::RimColor, 4, 40);
+        screen::MakeShape("Glow", tierPopup, "glow", {0, 40}, {260, 200}, Color::FromRgba(0xffd86a50), 40);
+        platform::TextLabel* tierTitle = screen::MakeLabel("Title", tierPopup, "New recruits arrive!", {0, 118}, 28, {420, 40});
+        tierTitle->color = TitleColor;
+        tierTitle->sortingOrder = 41;
+        tiers->tierImage = screen::MakeImage("Picture", tierPopup, "", {0, 36}, {104, 104});
+        tiers->tierImage->sortingOrder = 41;
+    }
+    // Read back for the pop-up's analytics event, so it is made with a screen or without.
     tiers->tierLabel = screen::MakeLabel("Tier", tierPopup, "Tier {0}", {0, -46}, 34, {300, 46});
     tiers->tierLabel->sortingOrder = 41;
-    tiers->turnLabel = screen::MakeLabel("Turn", tierPopup, "Turn {0}", {0, -86}, 22, {300, 34});
-    tiers->turnLabel->color = screen::MutedTextColor;
-    tiers->turnLabel->sortingOrder = 41;
-    platform::TextLabel* tapHint = screen::MakeLabel("Hint", tierPopup, "Tap to go on", {0, -124}, 22, {300, 30});
-    tapHint->color = screen::MutedTextColor;
-    tapHint->sortingOrder = 41;
+    if (seen) {
+        tiers->turnLabel = screen::MakeLabel("Turn", tierPopup, "Turn {0}", {0, -86}, 22, {300, 34});
+        tiers->turnLabel->color = screen::MutedTextColor;
+        tiers->turnLabel->sortingOrder = 41;
+        platform::TextLabel* tapHint = screen::MakeLabel("Hint", tierPopup, "Tap to go on", {0, -124}, 22, {300, 30});
+        tapHint->color = screen::MutedTextColor;
+        tapHint->sortingOrder = 41;
+    }
     tierPopup->SetActive(false);
     tiers->popup = tierPopup;
-
-    // The description pop-ups, in the column at the right; a unit's and its booster's show together.
-    platform::TextLabel* readHint =
-        screen::MakeLabel("ReadHint", canvas, "Tap a card to read all about it", {1100, 338}, 22, {310, 60});
-    readHint->color = screen::MutedTextColor;
-    Game::UnitDetail* full = cards::BuildModalDetailCard(screen::MakeCanvas("DetailCanvas", DetailCanvasOrder), screen);
-    SkillPopUp* teamPopUp = MakeDetailPopUp("SkillPopUpPlayer", canvas, DetailAt, DetailSize, full);
-    SkillPopUp* shopPopUp = MakeDetailPopUp("SkillPopUpShop", canvas, DetailAt, DetailSize, full);
-    SkillPopUp* boosterPopUp = MakePopUp("BoosterPopUp", canvas, {1100, 504}, {320, 124});
 
     // The controller.
     auto* master = world::Make("MasterMenu", nullptr)->AddComponent<MasterMenu>();
     master->playerCollection = team;
     master->unitShopCollection = unitShop;
     master->boosterShopCollection = boosterShop;
-    master->skillPopUpPlayer = teamPopUp;
-    master->skillPopUpShop = shopPopUp;
-    master->boosterPopUp = boosterPopUp;
+    // The description pop-ups, in the column at the right; a unit's and its booster's show together.
+    // They only tell what the cards carry.
+    if (seen) {
+        platform::TextLabel* readHint =
+            screen::MakeLabel("ReadHint", canvas, "Tap a card to read all about it", {1100, 338}, 22, {310, 60});
+        readHint->color = screen::MutedTextColor;
+        Game::UnitDetail* full = cards::BuildModalDetailCard(screen::MakeCanvas("DetailCanvas", DetailCanvasOrder), screen);
+        master->skillPopUpPlayer = MakeDetailPopUp("SkillPopUpPlayer", canvas, DetailAt, DetailSize, full);
+        master->skillPopUpShop = MakeDetailPopUp("SkillPopUpShop", canvas, DetailAt, DetailSize, full);
+        master->boosterPopUp = MakePopUp("BoosterPopUp", canvas, {1100, 504}, {320, 124});
+    }
     master->coinManager = purse;
     master->tierController = tiers;
 
@@ -797,16 +815,18 @@ void BuildShopScene(Engine& engine) {
     const platform::Ref<MenuUI> uiRef(ui);
     const Vec2 buttonSize{210, 84};
     platform::Button* roll = screen::MakeButton("RollButton", canvas, "🎲 Roll  1 🪙", {210, 56}, buttonSize);
-    auto* rollCost = roll->gameObject().AddComponent<Affordable>();
-    rollCost->price = MasterMenu::RollPrice;
-    rollCost->label = roll->gameObject().Find("Caption")->GetComponent<platform::TextLabel>();
-    rollCost->labelColor = screen::TextColor;
-    rollCost->face = roll->GetComponent<platform::Image>();
-    rollCost->faceColor = screen::ButtonColor;
-    // Coins from a sale fly from the bin to the purse.
-    auto* flight = screen::Make("CoinFlight", canvas)->AddComponent<CoinFlight>();
-    flight->from = OnScreen(screen, BinAt);
-    flight->to = purse->coinDisplay->gameObject().Position();
+    if (seen) {
+        auto* rollCost = roll->gameObject().AddComponent<Affordable>();
+        rollCost->price = MasterMenu::RollPrice;
+        rollCost->label = roll->gameObject().Find("Caption")->GetComponent<platform::TextLabel>();
+        rollCost->labelColor = screen::TextColor;
+        rollCost->face = roll->GetComponent<platform::Image>();
+        rollCost->faceColor = screen::ButtonColor;
+        // Coins from a sale fly from the bin to the purse.
+        auto* flight = screen::Make("CoinFlight", canvas)->AddComponent<CoinFlight>();
+        flight->from = OnScreen(screen, BinAt);
+        flight->to = purse->coinDisplay->gameObject().Position();
+    }
     roll->AddListener([masterRef] {
         if (masterRef) masterRef->Roll();
     });
@@ -843,18 +863,22 @@ void BuildShopScene(Engine& engine) {
             if (uiRef) uiRef->Freeze();
         });
 
-    ui->hearts = MakeCounter("Hearts", canvas, {screen.x - 494, screen.y - 26}, "❤️", "Hearts", "5", 176);
-    ui->time = MakeCounter("Time", canvas, {screen.x - 316, screen.y - 26}, "⏳", "Turn", "1", 160);
-    ui->win = MakeCounter("Win", canvas, {screen.x - 120, screen.y - 26}, "🏆", "Wins", "0/10", 200);
+    if (seen) {
+        ui->hearts = MakeCounter("Hearts", canvas, {screen.x - 494, screen.y - 26}, "❤️", "Hearts", "5", 176);
+        ui->time = MakeCounter("Time", canvas, {screen.x - 316, screen.y - 26}, "⏳", "Turn", "1", 160);
+        ui->win = MakeCounter("Win", canvas, {screen.x - 120, screen.y - 26}, "🏆", "Wins", "0/10", 200);
+    }
 
     BuildCoach(screen);
-    // The front of the line: the leftmost cell fights first.
-    platform::TextLabel* front = world::MakeLabel("FrontMark", nullptr, "▲ Front: fights first",
-                                                  TeamRowAt + Vec3{1.5f, -1.42f}, 22, {4.8f, 0.36f});
-    front->align = platform::TextAlign::Left;
-    front->oneLine = true;
-    front->color = TitleColor;
-    front->sortingOrder = -7;
+    if (seen) {
+        // The front of the line: the leftmost cell fights first.
+        platform::TextLabel* front = world::MakeLabel("FrontMark", nullptr, "▲ Front: fights first",
+                                                      TeamRowAt + Vec3{1.5f, -1.42f}, 22, {4.8f, 0.36f});
+        front->align = platform::TextAlign::Left;
+        front->oneLine = true;
+        front->color = TitleColor;
+        front->sortingOrder = -7;
+    }
 
     // The menu, and the run summary it opens when the run is abandoned here: the team on the table.
     GetRewardPanel* summary = BuildRunSummary(screen::MakeCanvas("RunSummaryCanvas", RunSummaryOrder), screen);
