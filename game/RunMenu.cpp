@@ -18,8 +18,18 @@ void RunMenu::Update() {
     }
 }
 
+void RunMenu::BuildPanels() {
+    if (!buildPanels) return;
+    const auto build = std::move(buildPanels);
+    buildPanels = nullptr;
+    // Awoken together once all is made, as the parts of a scene are.
+    const platform::Engine::BuildScope scope(gameObject().engine());
+    build(*this);
+}
+
 void RunMenu::Open() {
     if (open) return;
+    BuildPanels();
     open = true;
     auto& clock = gameObject().engine().clock;
     resumeTimeScale = clock.timeScale;
@@ -36,9 +46,15 @@ void RunMenu::Resume() {
     gameObject().engine().clock.timeScale = resumeTimeScale;
 }
 
-void RunMenu::OpenSettings() { SetShown(settings, true); }
+void RunMenu::OpenSettings() {
+    BuildPanels();
+    SetShown(settings, true);
+}
 
-void RunMenu::AskToAbandon() { SetShown(confirmation, true); }
+void RunMenu::AskToAbandon() {
+    BuildPanels();
+    SetShown(confirmation, true);
+}
 
 void RunMenu::KeepPlaying() { SetShown(confirmation, false); }
 

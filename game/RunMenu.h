@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "game/GetRewardPanel.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -9,6 +11,8 @@
 // the scene, which stands still meanwhile; Resume goes on where the scene stood, Settings opens the
 // settings over it, and Abandon run asks first and then ends the run as losing the last heart does:
 // no hearts left and the run summary, which leads to the main menu. Escape steps back one panel.
+//
+// Most scenes end without the menu ever being opened, so its panels are made when it first opens.
 class RunMenu : public platform::Component {
 public:
     platform::Ref<platform::GameObject> button;        // while it is hidden, Escape does nothing
@@ -16,6 +20,8 @@ public:
     platform::Ref<platform::GameObject> confirmation;  // asks before abandoning
     platform::Ref<platform::GameObject> settings;
     platform::Ref<GetRewardPanel> runSummary;
+    // Makes and sets `panel`, `confirmation` and `settings`; run once, before the first of them shows.
+    std::function<void(RunMenu&)> buildPanels;
 
     void Update() override;
 
@@ -29,6 +35,7 @@ public:
     bool IsOpen() const { return open; }
 
 private:
+    void BuildPanels();
     static bool Shown(const platform::Ref<platform::GameObject>& object) { return object && object->activeSelf(); }
     static void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
         if (auto* target = object.Get()) target->SetActive(shown);

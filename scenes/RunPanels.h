@@ -12,5 +12,6 @@ GetRewardPanel* BuildRunSummary(platform::GameObject* parent, platform::Vec2 scr
 class RunMenu;
 
 // The menu button at `buttonAt` and the menu, its confirmation and its settings panel over the
-// whole screen, on a canvas of their own at `sortingOrder`. Abandoning opens `summary`.
+// whole screen, on a canvas of their own at `sortingOrder`; the panels are made when the menu first
+// opens. Abandoning opens `summary`.
 RunMenu* BuildRunMenu(platform::Vec2 screenSize, platform::Vec3 buttonAt, int sortingOrder, GetRewardPanel* summary);
