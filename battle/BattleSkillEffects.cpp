@@ -178,7 +178,7 @@ platform::Routine BattleUnit::SpawnInto(const Skill& skill, UnitTemplate* unitTe
     for (Line* line : lines) {
         if (!self) co_return;
         // A full line takes no more: summons that summon again would otherwise grow it without end.
-        if (line->Count() >= Limits::MaxLineSize) {
+        if (line->Room() == 0) {
             platform::Debug::Log(fmt::format("{} summons no {}: its line is full", name, unitTemplate->name));
             continue;
         }

@@ -36,6 +36,11 @@ Line* BattleUnit::OwnLine() const {
     return (creationInfo->belongsToPlayer ? master->allyLine : master->enemyLine).Get();
 }
 
+bool BattleUnit::ComesBack() const {
+    const BoosterTemplate* booster = GetBoosterTemplate();
+    return booster && booster->type == BoosterTemplate::Type::ExtraLife && maxHealth > 0;
+}
+
 Line* BattleUnit::OpposingLine() const {
     if (!master) return nullptr;
     return (belongsToPlayer ? master->enemyLine : master->allyLine).Get();

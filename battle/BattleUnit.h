@@ -49,6 +49,8 @@ public:
     void GetIncreaseDamage(std::int32_t damage, platform::Vec3 enemyPosition);
     void GetDecreaseDamage(std::int32_t damage, platform::Vec3 enemyPosition);
 
+    // A fall does not end it: it carries an extra life and has health to come back with.
+    bool ComesBack() const;
     // Removal of a fallen unit: not alive at once, gone after deathDuration.
     platform::Routine Die();
 

@@ -5,6 +5,7 @@
 
 #include "battle/BattleUnit.h"
 #include "game/ListEx.h"
+#include "model/Limits.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -52,7 +53,7 @@ void Line::Leave(BattleUnit* unit) {
 bool Line::Rejoin(BattleUnit* unit) {
     if (Contains(unit)) return true;
     const auto place = std::find(places.begin(), places.end(), unit);
-    if (place == places.end()) return false;
+    if (place == places.end() || Count() >= Limits::MaxLineSize) return false;
     int at = 0;
     for (auto ahead = place; ahead != places.begin();) {
         --ahead;
@@ -63,6 +64,13 @@ bool Line::Rejoin(BattleUnit* unit) {
     }
     listUnits.insert(listUnits.begin() + at, Ref<BattleUnit>(unit));
     return true;
+}
+
+int Line::Room() const {
+    int held = Count();
+    for (const auto& unit : places)
+        if (unit && unit->isAlive && unit->ComesBack() && !Contains(unit.Get())) ++held;
+    return std::max(0, Limits::MaxLineSize - held);
 }
 
 bool Line::Contains(const BattleUnit* unit) const { return GetIndexOf(unit) >= 0; }

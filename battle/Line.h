@@ -17,7 +17,9 @@ class BattleUnit;
 // One side of the battle, front unit first. Units are children of the line's object and every
 // position is local to it: the front unit stands at the fight point, the second at the origin and
 // each further one an `offset` further back, closer together when a long line would pass `depth`.
-// A line holds at most Limits::MaxLineSize units; summons into a full line are not made.
+// A line holds at most Limits::MaxLineSize units, counting a fallen unit that an extra life will bring
+// back: summons that find no room are not made, and an extra life does not bring a unit back into a
+// line that is full.
 class Line : public platform::Component {
 public:
     float duration = 0.5f;  // glide time to a place, and the wait after a summon
@@ -41,8 +43,11 @@ public:
     // extra life can bring it back there.
     void Leave(BattleUnit* unit);
     // Brings a unit that left back to where it stood: right behind the nearest unit that stood ahead
-    // of it and still stands, at the front when none does. False when it never stood in this line.
+    // of it and still stands, at the front when none does. False when it never stood in this line or
+    // the line is full.
     bool Rejoin(BattleUnit* unit);
+    // Places left for a summon: the fallen units that will come back keep theirs.
+    int Room() const;
     bool Contains(const BattleUnit* unit) const;
     void CopyTo(std::vector<BattleUnit*>& array, int index) const;
     [[noreturn]] void Clear();  // not supported

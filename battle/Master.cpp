@@ -202,13 +202,14 @@ platform::Routine Master::UseSkillsBetweenState() {
         BattleUnit* unit = entry.Get();
         if (!unit || Occurs(handled, unit)) continue;
         handled.push_back(entry);
-        const BoosterTemplate* booster = unit->GetBoosterTemplate();
-        if (booster && booster->type == BoosterTemplate::Type::ExtraLife && unit->maxHealth > 0) {
+        // Back where it stood, or the extra life would leave it standing outside the fight; a unit
+        // with no place to come back to falls for good.
+        Line* own = unit->OwnLine();
+        if (unit->ComesBack() && own && own->Rejoin(unit)) {
+            unit->lineIndex = -1;
             unit->SetHealth(unit->maxHealth);
             unit->isAlive = true;
             unit->SetBoosterTemplate(nullptr);
-            // Back where it stood, or the extra life would leave it standing outside the fight.
-            if (Line* own = unit->OwnLine(); own && own->Rejoin(unit)) unit->lineIndex = -1;
         } else {
             unit->StartRoutine(unit->Die());
         }

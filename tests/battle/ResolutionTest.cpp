@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "model/Limits.h"
 #include "platform/Engine.h"
 #include "platform/ui/ParticleEffect.h"
 #include "tests/battle/BattleTestFixture.h"
@@ -173,6 +174,63 @@ INSTANTIATE_TEST_SUITE_P(
         RejoinCase{"TheOneAheadIsGoneForGood", {1, 0}, {false, true, false}, {"B", "C"}},
         RejoinCase{"LastFellAlone", {2}, {false, false, true}, {"A", "B", "C"}}),
     [](const ::testing::TestParamInfo<RejoinCase>& info) { return std::string(info.param.name); });
+
+// A full line of fifteen whose front unit A falls with an extra life. Its place is kept for it: what
+// would be summoned into the gap it leaves is not made, and the line never holds more than its cap.
+class FullLineTest : public BattleTest {
+protected:
+    std::vector<std::shared_ptr<UnitCreationInfo>> FullLine(UnitTemplate& front, BoosterTemplate* booster) {
+        std::vector<std::shared_ptr<UnitCreationInfo>> allies{Ally(front, booster)};
+        UnitTemplate& filler = Template("F", 50, 1);
+        while (static_cast<int>(allies.size()) < Limits::MaxLineSize) allies.push_back(Ally(filler));
+        return allies;
+    }
+    // Runs until the turn has settled, noting the longest the line has been.
+    std::size_t Settle() {
+        std::size_t longest = 0;
+        PressZ();
+        RunUntil([&] {
+            longest = std::max(longest, AllyLine().Units().size());
+            return master->readyToFight;
+        });
+        world.RunFor(1);
+        return std::max(longest, AllyLine().Units().size());
+    }
+};
+
+TEST_F(FullLineTest, AFallenUnitThatComesBackKeepsItsPlaceFromSummons) {
+    BoosterTemplate& wings = Booster("Wings", BoosterTemplate::Type::ExtraLife);
+    UnitTemplate& pup = Template("Pup", 2, 1);
+    Skill summon = MakeSkill({.type = Type::SpawnData, .trigger = Trigger::Faint, .side = Side::Ally, .target = Target::First});
+    summon.spawnedUnit = &pup;
+    summon.spawnedHealth = 2;
+    summon.spawnedDamage = 1;
+    BuildAndOpen(FullLine(Template("A", 3, 1, {summon}), &wings), {Enemy(Template("E", 90, 5))});
+    platform::Ref<BattleUnit> a = AllyLine()[0];
+    EXPECT_EQ(Settle(), static_cast<std::size_t>(Limits::MaxLineSize));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(AllyLine().Front(), a.Get());
+    EXPECT_EQ(a->Health(), 3);
+    EXPECT_TRUE(world.log().Contains("A summons no Pup: its line is full"));
+}
+
+TEST_F(FullLineTest, AnExtraLifeThatComesAfterTheLineFilledIsNotUsed) {
+    BoosterTemplate& wings = Booster("Wings", BoosterTemplate::Type::ExtraLife);
+    BuildAndOpen(FullLine(Template("A", 3, 1), nullptr), {Enemy(Template("E", 90, 1))});
+    platform::Ref<BattleUnit> a = AllyLine()[0];
+    a->SetHealth(0);
+    // Without an extra life when it fell, A kept no place: a summon takes the one it left.
+    ASSERT_EQ(AllyLine().Room(), 1);
+    BattleUnit* pup = AllyLine().battleUnitBlueprint.Instantiate(&AllyLine().gameObject());
+    pup->Construct(MakeCreationInfo(&Template("Pup", 2, 1), nullptr, true, 0));
+    AllyLine().Add(pup);
+    a->SetBoosterTemplate(&wings);
+    EXPECT_EQ(AllyLine().Room(), 0);
+    master->StartRoutine(master->UseSkillsBetweenState());
+    world.RunFor(2);
+    EXPECT_FALSE(a) << "no place to come back to: it falls for good";
+    EXPECT_EQ(AllyLine().Count(), Limits::MaxLineSize);
+}
 
 // E's opening shot is still in flight when the blows fell A, so A falls twice before the resolution.
 class FallsTwiceTest : public BattleTest {
