@@ -28,7 +28,7 @@ struct BalanceOptions {
 
 // The ids a report lists: every unit and booster the shop can offer within the tier schedule.
 void RosterIds(std::vector<std::string>& units, std::vector<std::string>& boosters) {
-    const int highestTier = 1 + static_cast<int>(Content::Settings().tierSchedule.size());
+    const int highestTier = Content::HighestShopTier();
     for (const UnitTemplate* unit : Content::UnitTemplates())
         if (unit->tier <= highestTier) units.push_back(Content::IdOf(unit));
     for (const BoosterTemplate* booster : Content::BoosterTemplates())

@@ -65,7 +65,7 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
         return 1;
     }
     // Above the schedule's last tier only what no shop offers would come in: the summons.
-    const int highestTier = 1 + static_cast<int>(Content::Settings().tierSchedule.size());
+    const int highestTier = Content::HighestShopTier();
     if (options.maxTier > highestTier) {
         Say(fmt::format("--max-tier {} is above tier {}, the highest the tier schedule reaches", options.maxTier, highestTier));
         return 2;

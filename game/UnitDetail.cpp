@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "model/BoosterTemplate.h"
+#include "model/Content.h"
 #include "model/Limits.h"
 #include "model/Unit.h"
 
@@ -20,6 +21,7 @@ std::string SaleLine(int sellValue) { return fmt::format("Sells for {} 🪙", se
 }  // namespace
 
 std::string TierText(int tier) { return std::string(TierSymbol) + std::to_string(tier); }
+bool IsSummonTier(int tier) { return tier > Content::HighestShopTier(); }
 std::string LevelText(int level) { return "Lv " + std::to_string(level); }
 
 std::string ShortName(const std::string& name) {
@@ -67,7 +69,8 @@ std::string UnitDetail::LevelLine(int level, int exp, int maxExp) {
 void UnitDetail::Fill(const UnitTemplate& unitTemplate, int health, int damage, const std::string& levelLine, int currentLevel,
                       const std::string& valueLine) {
     if (auto* image = picture.Get()) image->picture = unitTemplate.sprite;
-    Set(tier, fmt::format("{}  Tier {}", TierText(unitTemplate.tier), unitTemplate.tier));
+    Set(tier, IsSummonTier(unitTemplate.tier) ? std::string("Summoned, never on offer")
+                                               : fmt::format("{}  Tier {}", TierText(unitTemplate.tier), unitTemplate.tier));
     Set(stats, fmt::format("⚔️ {}    ❤️ {}", damage, health));
     Set(level, levelLine);
     std::string text = SkillLines(unitTemplate.skills, currentLevel, mostLevels);

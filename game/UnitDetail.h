@@ -18,6 +18,8 @@ namespace Game {
 // always with the tier's number; a level is always written out as a level.
 inline constexpr const char* TierSymbol = "★";
 std::string TierText(int tier);    // "★2"
+// Units of a tier the shop never reaches come only as summons: they show no tier at all.
+bool IsSummonTier(int tier);
 std::string LevelText(int level);  // "Lv 2"
 // A name's shorter form for a card too narrow for it: every word but the last becomes its initial
 // ("Goblin Pickpocket" -> "G. Pickpocket"); a single word stays as it is.

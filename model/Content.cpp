@@ -193,4 +193,6 @@ const RunSettings& Content::Settings() {
     return settings.empty() ? defaults : *settings.front();
 }
 
+std::int32_t Content::HighestShopTier() { return 1 + static_cast<std::int32_t>(Settings().tierSchedule.size()); }
+
 std::string Content::IdOf(const void* record) { return Catalogue().IdOf(record); }

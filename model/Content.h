@@ -39,6 +39,9 @@ public:
     static std::string TierFolder(std::int32_t tier);
     // The content's RunSettings asset, or the defaults when it has none.
     static const RunSettings& Settings();
+    // The highest tier the tier schedule raises the shop to. Templates above it are never on offer:
+    // they come only as summons.
+    static std::int32_t HighestShopTier();
 
     // The asset id of a template ("" for one not from the catalogue), for logs.
     static std::string IdOf(const void* record);

@@ -32,18 +32,21 @@ constexpr float TopRowY = 1.3f;
 constexpr float BarWidth = 0.6f;
 constexpr float BarHeight = 0.08f;
 
-// Writes the tier the badge holds, once it is known.
+// Writes the tier the badge holds, once it is known; a summon's card shows no mark at all.
 class TierMarkText : public platform::Presentation {
 public:
     platform::Ref<Game::TierView> view;
     platform::Ref<platform::TextLabel> label;
+    platform::Ref<platform::Sprite> back;
 
     void Update() override {
         const Game::TierView* badge = view.Get();
         platform::TextLabel* text = label.Get();
         if (!badge || !text) return;
-        const std::string wanted = badge->Tier() > 0 ? Game::TierText(badge->Tier()) : std::string();
+        const int tier = badge->Tier();
+        const std::string wanted = tier > 0 && !Game::IsSummonTier(tier) ? Game::TierText(tier) : std::string();
         if (text->text != wanted) text->text = wanted;
+        if (auto* backing = back.Get()) backing->enabled = !wanted.empty();
     }
 };
 
@@ -178,8 +181,8 @@ platform::TextLabel* MakeTierMark(GameObject* parent, Vec3 at, Game::TierView* v
     platform::TextLabel* label = MakeLabel("TierMark", parent, "", at, 22, {0.56f, 0.34f});
     label->color = TierColor;
     label->sortingOrder = 6;
-    MakeShape("TierBack", &label->gameObject(), "roundrect", {}, {0.56f, 0.34f}, BarBack, 5);
     auto* text = label->gameObject().AddComponent<TierMarkText>();
+    text->back = MakeShape("TierBack", &label->gameObject(), "roundrect", {}, {0.56f, 0.34f}, BarBack, 5);
     text->view = view;
     text->label = label;
     return label;

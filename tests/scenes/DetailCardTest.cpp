@@ -12,6 +12,8 @@
 #include "model/TemporaryStorage.h"
 #include "model/UnitCreationInfo.h"
 #include "platform/Camera.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TextLabel.h"
 #include "shop/MasterMenu.h"
 #include "shop/MenuUnit.h"
 #include "shop/SlotCollection.h"
@@ -25,7 +27,8 @@ class DetailCardTest : public test::FrontendTest {
 protected:
     DetailCardTest() : FrontendTest(true) {}
 
-    GameObject* Named(const std::string& name) {
+    // The first active object of that name, under `under` or anywhere.
+    GameObject* Named(const std::string& name, GameObject* under = nullptr) {
         GameObject* found = nullptr;
         std::function<void(GameObject&)> walk = [&](GameObject& object) {
             if (found || !object.activeSelf()) return;
@@ -35,7 +38,11 @@ protected:
             }
             for (const auto& child : object.Children()) walk(*child);
         };
-        for (const auto& root : engine().Roots()) walk(*root);
+        if (under) {
+            walk(*under);
+        } else {
+            for (const auto& root : engine().Roots()) walk(*root);
+        }
         return found;
     }
     void Tap(platform::Vec2 at) {
@@ -121,6 +128,49 @@ TEST_F(DetailCardTest, ALongPressOnABattleUnitOpensItsDetailsAndPlaysNoTurn) {
     EXPECT_EQ(OpenDetail(), nullptr);
     RunFor(1);
     EXPECT_EQ(master->turnCount, 0) << "neither the long press nor closing the card plays a turn";
+}
+
+// The test content's Bee stands above every tier its schedule reaches: it only comes as a summon.
+TEST_F(DetailCardTest, ASummonShowsNoTierOnItsCardsNorOnItsDetails) {
+    Storage::TemporaryStorage::ResetValues();
+    for (const char* id : {"Bee", "Squire"})
+        Storage::TemporaryStorage::creationInfos->push_back(MakeCreationInfo(&test::TestWorld::UnitById(id), nullptr, true, 0));
+    engine().LoadScene("Battle");
+    RunFor(1);
+    BattleUnit* bee = nullptr;
+    for (BattleUnit* unit : engine().FindObjectsOfType<BattleUnit>()) {
+        if (!unit->belongsToPlayer) continue;
+        GameObject* mark = Named("TierMark", &unit->gameObject());
+        ASSERT_NE(mark, nullptr);
+        const bool summon = unit->name == "Bee";
+        EXPECT_EQ(mark->GetComponent<platform::TextLabel>()->text, summon ? "" : "★1") << unit->name;
+        EXPECT_EQ(Named("TierBack", mark)->GetComponent<platform::Sprite>()->enabled, !summon) << unit->name;
+        if (summon) bee = unit;
+    }
+    ASSERT_NE(bee, nullptr);
+    const platform::Vec2 at = OnScreen(bee->gameObject()) + platform::Vec2{0, 40};
+    world.backend().Press(at);
+    RunFor(platform::Input::LongPressSeconds + 0.2);
+    world.backend().Release(at);
+    Frames(1);
+    ASSERT_NE(OpenDetail(), nullptr);
+    EXPECT_EQ(OpenDetail()->name->text, "Bee");
+    EXPECT_EQ(OpenDetail()->tier->text, "Summoned, never on offer");
+
+    engine().LoadScene("MainMenu");
+    Frames(1);
+    Tap(Named("CollectionButton")->Position().XY());
+    Frames(1);
+    int opened = 0;
+    for (const auto* card : engine().FindObjectsOfType<Main_menu::CollectionUnit>()) {
+        if (card->unitTemplate->name != "Bee" && card->unitTemplate->name != "Squire") continue;
+        ++opened;
+        Tap(card->gameObject().Position().XY());
+        ASSERT_NE(OpenDetail(), nullptr);
+        EXPECT_EQ(OpenDetail()->tier->text, card->unitTemplate->name == "Bee" ? "Summoned, never on offer" : "★1  Tier 1");
+        Tap({20, 20});
+    }
+    EXPECT_EQ(opened, 2);
 }
 
 }  // namespace
