@@ -59,9 +59,11 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
     }
     std::erase(targets, nullptr);
 
-    // The pop-up says what the cast does, so it comes once the targets are known.
-    const auto show = [&](std::string what, bool pointAtTargets) {
-        if (!master) return;
+    // The pop-up says what the cast does, so it comes once the targets are known. The text is only
+    // written for a pop-up that shows it.
+    const auto show = [&](const auto& text, bool pointAtTargets) {
+        if (!master || !master->ShowsCasts(*this)) return;
+        std::string what = text();
         std::vector<Ref<Unit>> pointed;
         if (pointAtTargets)
             for (BattleUnit* x : targets) pointed.emplace_back(x);
@@ -72,6 +74,7 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
         for (BattleUnit* x : targets) all.push_back(x->name);
         return CastText::Names(all);
     };
+    const auto none = [] { return std::string(); };  // the skill's own description
     const auto summons = [&](const UnitTemplate* unit) {
         if (!unit) return std::string();
         return fmt::format("Summons {} {}{}", unit->sprite, unit->name, lines.size() > 1 ? " on both sides" : "");
@@ -81,29 +84,37 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
         case Skill::Type::Affect:
         case Skill::Type::MultiplyAffect:
         case Skill::Type::MultiplySelfAffect: {
-            std::vector<CastText::Change> changes;
-            for (BattleUnit* x : targets) {
-                CastText::Change change{x->name};
-                if (skill.healthChange != 0)
-                    change.health = (skill.healthChange < 0 ? -1 : 1) * AffectAmount(skill, *x, true);
-                if (skill.damageChange != 0)
-                    change.damage = (skill.damageChange < 0 ? -1 : 1) * AffectAmount(skill, *x, false);
-                changes.push_back(change);
-            }
-            show(CastText::Changes(changes), true);
+            show(
+                [&] {
+                    std::vector<CastText::Change> changes;
+                    for (BattleUnit* x : targets) {
+                        CastText::Change change{x->name};
+                        if (skill.healthChange != 0)
+                            change.health = (skill.healthChange < 0 ? -1 : 1) * AffectAmount(skill, *x, true);
+                        if (skill.damageChange != 0)
+                            change.damage = (skill.damageChange < 0 ? -1 : 1) * AffectAmount(skill, *x, false);
+                        changes.push_back(change);
+                    }
+                    return CastText::Changes(changes);
+                },
+                true);
             Trigger("Cast");
             AffectTargets(skill, targets);
             break;
         }
         case Skill::Type::SpawnData:
-            show(summons(skill.spawnedUnit), false);
+            show([&] { return summons(skill.spawnedUnit); }, false);
             Trigger("Spawn");
             co_await SpawnInto(skill, skill.spawnedUnit, lines);
             break;
         case Skill::Type::CopyHealth:
-            show(targets.empty() ? std::string()
-                                 : fmt::format("Takes the \u2764\ufe0f of {}: {}", targets.back()->name, targets.back()->Health()),
-                 true);
+            show(
+                [&] {
+                    return targets.empty() ? std::string()
+                                           : fmt::format("Takes the \u2764\ufe0f of {}: {}", targets.back()->name,
+                                                         targets.back()->Health());
+                },
+                true);
             for (BattleUnit* x : targets) SetHealth(x->Health());
             for (BattleUnit* x : targets) platform::Debug::Log("{}{}", x->name, x->Health());
             break;
@@ -111,7 +122,7 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
             Trigger("Spawn");
             const auto pool = Content::UnitTemplatesOfTier(skill.spawnedTier);
             if (pool.empty()) {
-                show({}, false);
+                show(none, false);
                 platform::Debug::LogError(fmt::format("no unit templates in folder \"{}\" to summon from",
                                                       Content::TierFolder(skill.spawnedTier)));
                 break;
@@ -119,20 +130,23 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
             // The draw stays in the shared record until the next such cast.
             skill.spawnedUnit =
                 pool[static_cast<std::size_t>(platform::Random::Shared().Range(0, static_cast<int>(pool.size())))];
-            show(summons(skill.spawnedUnit), false);
+            show([&] { return summons(skill.spawnedUnit); }, false);
             co_await SpawnInto(skill, skill.spawnedUnit, lines);
             break;
         }
         case Skill::Type::GiveBooster:
-            show(skill.booster && !targets.empty()
-                     ? fmt::format("Gives {} {} to {}", skill.booster->sprite, skill.booster->name, names())
-                     : std::string(),
-                 true);
+            show(
+                [&] {
+                    return skill.booster && !targets.empty()
+                               ? fmt::format("Gives {} {} to {}", skill.booster->sprite, skill.booster->name, names())
+                               : std::string();
+                },
+                true);
             Trigger("GiveBooster");
             for (BattleUnit* x : targets) x->SetBoosterTemplate(skill.booster);
             break;
         default:  // no battle effect; still a cast with its pop-up and wait
-            show({}, false);
+            show(none, false);
             break;
     }
     if (!self) co_return;

@@ -106,39 +106,36 @@ platform::Routine BattleUnit::DoDamage(Ref<BattleUnit> target) {
                          dealt);
 }
 
-namespace {
-
-// Sends the receiver's projectile on its way and gives the time it takes to arrive.
-double Launch(const platform::Blueprint<Missile>& projectile, Vec3 from, Vec3 to) {
-    if (!projectile) return 0;
-    Missile* missile = projectile.Instantiate(from);
-    missile->Execute(to);
-    return missile->duration;
+double BattleUnit::Launch(const platform::Blueprint<Missile>& projectile, Vec3 from) {
+    if (projectile && gameObject().engine().hasScreen) {
+        Missile* missile = projectile.Instantiate(from);
+        missile->duration = missileDuration;
+        missile->Execute(MissilePosition());
+    }
+    return missileDuration;
 }
 
-}  // namespace
-
 platform::Routine BattleUnit::GetDamageRoutine(std::int32_t amount, Vec3 enemyPosition) {
-    co_await platform::WaitSeconds{Launch(missileDamage, enemyPosition, MissilePosition())};
+    co_await platform::WaitSeconds{Launch(missileDamage, enemyPosition)};
     SetHealth(SaturatingSub(health, amount));
     if (master) master->hurtedUnits.emplace_back(this);
     Trigger("GetDamage");
 }
 
 platform::Routine BattleUnit::GetHealRoutine(std::int32_t amount, Vec3 enemyPosition) {
-    co_await platform::WaitSeconds{Launch(missileHeal, enemyPosition, MissilePosition())};
+    co_await platform::WaitSeconds{Launch(missileHeal, enemyPosition)};
     SetHealth(SaturatingAdd(health, amount));
     Trigger("GetHeal");
 }
 
 platform::Routine BattleUnit::GetIncreaseDamageRoutine(std::int32_t amount, Vec3 enemyPosition) {
-    co_await platform::WaitSeconds{Launch(missileIncreaseDamage, enemyPosition, MissilePosition())};
+    co_await platform::WaitSeconds{Launch(missileIncreaseDamage, enemyPosition)};
     SetDamage(SaturatingAdd(damage, amount));
     Trigger("GetIncreaseDamage");
 }
 
 platform::Routine BattleUnit::GetDecreaseDamageRoutine(std::int32_t amount, Vec3 enemyPosition) {
-    co_await platform::WaitSeconds{Launch(missileDecreaseDamage, enemyPosition, MissilePosition())};
+    co_await platform::WaitSeconds{Launch(missileDecreaseDamage, enemyPosition)};
     SetDamage(static_cast<std::int32_t>(std::max<std::int64_t>(static_cast<std::int64_t>(damage) - amount, 1)));
     if (!weak.empty() && boosterParticleController) boosterParticleController->SetSprite(weak);
     Trigger("GetDecreaseDamage");

@@ -22,6 +22,9 @@ class BattleUnit : public Unit {
 public:
     // Authored parts.
     platform::Ref<platform::GameObject> missilePoint;  // projectiles start and arrive here
+    // A skill's change of this unit lands this long after the cast (scaled seconds): the flight of
+    // its projectile, which is only built where a screen shows it.
+    float missileDuration = 0;
     platform::Blueprint<Missile> missileDamage;
     platform::Blueprint<Missile> missileHeal;
     platform::Blueprint<Missile> missileIncreaseDamage;
@@ -72,6 +75,8 @@ protected:
 
 private:
     void Trigger(std::string_view name);
+    // Sends `projectile` from `from` to this unit; the time until the change lands.
+    double Launch(const platform::Blueprint<Missile>& projectile, platform::Vec3 from);
     // Skill effects by kind (BattleSkillEffects.cpp).
     void AffectTargets(const Skill& skill, const std::vector<BattleUnit*>& targets);
     // The size of an Affect skill's change of `target`'s health or damage, from the values of now.

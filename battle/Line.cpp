@@ -130,10 +130,18 @@ void Line::UpdateUnitsPositions(bool clearPre) {
         std::erase_if(places, gone);
     }
     if (listUnits.empty()) return;
+    // Without a screen nobody watches the walk: a unit stands at its place at once. The wait for
+    // the walk is the caller's either way.
+    const bool shown = gameObject().engine().hasScreen;
     for (int i = 0; i < Count(); ++i) {
         BattleUnit* unit = listUnits[static_cast<std::size_t>(i)].Get();
         if (!unit) continue;
-        unit->StartRoutine(Glide(&unit->gameObject(), PlaceOf(i, Count()), duration));
+        const Vec2 place = PlaceOf(i, Count());
+        if (shown) {
+            unit->StartRoutine(Glide(&unit->gameObject(), place, duration));
+        } else {
+            unit->gameObject().localPosition = platform::Vec3(place);
+        }
         if (unit->aura) unit->aura->SetActive(i == 0);
     }
 }

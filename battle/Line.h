@@ -63,7 +63,8 @@ public:
     void Populate(const std::vector<std::shared_ptr<UnitCreationInfo>>& infos);
     // Where the unit at `index` stands for a line of `count` units.
     platform::Vec2 PlaceOf(int index, int count) const;
-    // Starts every unit's glide to its place; the caller waits `duration` itself.
+    // Starts every unit's glide to its place (without a screen puts it there); the caller waits
+    // `duration` itself.
     void UpdateUnitsPositions(bool clearPre);
     // Inserts a summoned unit where `target` names relative to the caster, moves the line and waits.
     platform::Routine AddUnit(BattleUnit* unit, Skill::Target target, BattleUnit* caster);

@@ -307,6 +307,6 @@ Impact* Master::CameraImpact() {
 }
 
 void Master::ShowPopUp(BattleUnit& unit, std::string what, std::vector<Ref<Unit>> targets) {
-    SkillPopUp* popUp = (unit.belongsToPlayer ? playerSkillPopUp : enemySkillPopUp).Get();
+    SkillPopUp* popUp = PopUpOf(unit).Get();
     if (popUp) popUp->ShowCast(unit, std::move(what), std::move(targets));
 }

@@ -61,6 +61,8 @@ public:
 
     // The enemy team of this battle from the turn counter and the highest tier, front first.
     std::vector<std::shared_ptr<UnitCreationInfo>> GenerateEnemyInfo() const;
+    // Whether a pop-up of the unit's side says what its casts did (none is built without a screen).
+    bool ShowsCasts(const BattleUnit& unit) const { return static_cast<bool>(PopUpOf(unit)); }
     // The pop-up of the unit's side says over the unit `what` its cast did, with lines to `targets`.
     void ShowPopUp(BattleUnit& unit, std::string what, std::vector<platform::Ref<Unit>> targets);
     // The shake of the main camera, or nullptr without one. Looked up once: every blow shakes.
@@ -79,6 +81,9 @@ public:
     bool Resting() const override;
 
 private:
+    const platform::Ref<SkillPopUp>& PopUpOf(const BattleUnit& unit) const {
+        return unit.belongsToPlayer ? playerSkillPopUp : enemySkillPopUp;
+    }
     platform::Routine OpeningRoutine();
     platform::Routine RepositionRoutine();
     platform::Routine TurnRoutine();

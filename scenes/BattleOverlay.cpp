@@ -15,6 +15,7 @@
 #include "game/SkillPopUp.h"
 #include "game/ShiningAnimation.h"
 #include "platform/ui/ParticleEffect.h"
+#include "scenes/Drawn.h"
 #include "scenes/PanelBuilders.h"
 #include "scenes/RunPanels.h"
 #include "scenes/ScreenBuilders.h"
@@ -80,6 +81,7 @@ public:
 };
 
 SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, float lean, Vec2 screenSize) {
+    if (!Drawn()) return nullptr;  // it only ever tells the eye what a cast did
     const Vec2 size{340, 96};
     constexpr float Rise = 54;
     GameObject* object = Make(name, canvas);

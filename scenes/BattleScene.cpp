@@ -13,6 +13,7 @@
 #include "platform/ui/Sprite.h"
 #include "scenes/BattleDetail.h"
 #include "scenes/BattleOverlay.h"
+#include "scenes/Drawn.h"
 #include "scenes/GameScenes.h"
 #include "scenes/UnitCard.h"
 #include "scenes/WorldBuilders.h"
@@ -127,7 +128,6 @@ platform::Blueprint<Missile> MissileBlueprint(const std::string& name, const std
         MakeShape("Glow", object, "glow", {}, {1.6f, 1.6f}, halo, 29);
         MakeSprite("Picture", object, picture, {}, 0.8f, 30);
         auto* missile = object->AddComponent<Missile>();
-        missile->duration = MissileDuration;
         missile->peakHigh = MissilePeakHigh;
         return missile;
     });
@@ -137,6 +137,11 @@ platform::Blueprint<BattleUnit> BattleUnitBlueprint() {
     return platform::Blueprint<BattleUnit>([](GameObject* parent) {
         GameObject* object = Make("BattleUnit", parent);
         auto* unit = object->AddComponent<BattleUnit>();
+        unit->deathDuration = DeathDuration;
+        unit->missileDuration = MissileDuration;
+        // Everything else of a unit is its look.
+        if (!Drawn()) return unit;
+
         cards::UnitCardStyle style;
         style.scale = CardScale;
         cards::BuildUnitCard(object, style).AssignTo(*unit);
@@ -153,7 +158,6 @@ platform::Blueprint<BattleUnit> BattleUnitBlueprint() {
         unit->missileHeal = MissileBlueprint("MissileHeal", "💚", Color::FromRgba(0x60f070ff));
         unit->missileIncreaseDamage = MissileBlueprint("MissileIncreaseDamage", "🗡️", Color::FromRgba(0xffb030ff));
         unit->missileDecreaseDamage = MissileBlueprint("MissileDecreaseDamage", "🌀", Color::FromRgba(0xa070ffff));
-        unit->deathDuration = DeathDuration;
         return unit;
     });
 }

@@ -28,7 +28,7 @@ inline constexpr float ImpactForce = 0.4f;  // as authored; the shake scales it 
 
 // The unit every line copies: picture, labels for health, damage and level, the level bar, the tier
 // badge, aura, missile point, pop-up point, floating health texts, booster particle and the four
-// projectiles.
+// projectiles. Without a screen only the unit with its timings: the rest is its look.
 platform::Blueprint<BattleUnit> BattleUnitBlueprint();
 // A projectile: its picture in a halo of `glow`.
 platform::Blueprint<Missile> MissileBlueprint(const std::string& name, const std::string& picture,
