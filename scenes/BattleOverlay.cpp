@@ -328,10 +328,12 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
         if (masterRef) masterRef->SetAutoPlay(value);
     });
 
-    // The hint: a finger over the auto-play toggle with a line of text beside it.
+    // The hint: a finger over the auto-play toggle with a line of text beside it. Its look is a
+    // child, so that the turn hint can hold it back while the finger itself stays findable.
     GameObject* finger = Make("TutorialFinger", controls, {116, 100});
-    MakeImage("Finger", finger, "👇", {}, {56, 56});
-    MakeText("Hint", finger, "Tap to play turns by themselves", {186, 4}, 22, {320, 32}, Gold, platform::TextAlign::Left);
+    GameObject* fingerLook = Make("Look", finger);
+    MakeImage("Finger", fingerLook, "👇", {}, {56, 56});
+    MakeText("Hint", fingerLook, "Tap to play turns by themselves", {262, 4}, 28, {460, 40}, Gold, platform::TextAlign::Left);
     finger->AddComponent<TutorialFinger>();
 
     // Over the middle of the battle, where the player looks.
@@ -343,6 +345,7 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
     tapHint->AddComponent<TutorialPulse>();
     tapHint->SetActive(false);
     turnHint->hint = tapHint;
+    turnHint->finger = fingerLook;
 
     GameObject* paused = Make("PausedNotice", canvas, {size.x / 2, size.y - 190});
     MakeShapeImage("Band", paused, "rect", {}, {size.x, 120}, Dim);

@@ -15,6 +15,7 @@ using Storage::PlayerInfo;
 class TurnHintTest : public BattleTest {
 protected:
     platform::GameObject* hint = nullptr;
+    platform::GameObject* finger = nullptr;  // the auto-play finger's look
 
     void Open(int turn) {
         PlayerInfo::timeCount = turn;
@@ -25,22 +26,32 @@ protected:
         hint = world.engine().CreateObject("Hint", &turnHint->gameObject());
         hint->SetActive(false);
         turnHint->hint = hint;
+        finger = world.engine().CreateObject("FingerLook");
+        turnHint->finger = finger;
         world.Frames(1);
     }
 };
 
-TEST_F(TurnHintTest, TheFirstBattleOfARunSaysToTapUntilTheFirstTurn) {
+// One lesson at a time: the auto-play finger shows only once the tap hint has done its work.
+TEST_F(TurnHintTest, TheFirstBattleOfARunSaysToTapUntilTheFirstTurnAndOnlyThenPointsAtAutoPlay) {
     Open(1);
     EXPECT_TRUE(hint->activeSelf());
+    EXPECT_FALSE(finger->activeSelf());
     world.engine().clock.timeScale = 0;  // paused: the pause notice says what to do
     world.Frames(1);
     EXPECT_FALSE(hint->activeSelf());
+    EXPECT_FALSE(finger->activeSelf()) << "the tap hint comes back after the pause";
     world.engine().clock.timeScale = 1;
     world.Frames(1);
     EXPECT_TRUE(hint->activeSelf());
-    RunTurn();
+    PressZ();
     world.Frames(1);
     EXPECT_FALSE(hint->activeSelf());
+    EXPECT_TRUE(finger->activeSelf());
+    RunUntil([&] { return master->readyToFight; });
+    world.Frames(1);
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_TRUE(finger->activeSelf());
 }
 
 struct Untold {
@@ -59,6 +70,7 @@ TEST_P(TurnHintUntoldTest, LaterBattlesAndPlayersWhoKnowAutoPlayAreNotTold) {
     master->SetAutoPlay(c.autoPlayOn);
     world.Frames(1);
     EXPECT_FALSE(hint->activeSelf());
+    EXPECT_TRUE(finger->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TurnHintUntoldTest,
