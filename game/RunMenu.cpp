@@ -18,6 +18,8 @@ void RunMenu::Update() {
     }
 }
 
+bool RunMenu::Resting() const { return !gameObject().engine().input.GetKeyDown(platform::Key::Escape); }
+
 void RunMenu::BuildPanels() {
     if (!buildPanels) return;
     const auto build = std::move(buildPanels);

@@ -24,6 +24,8 @@ public:
     std::function<void(RunMenu&)> buildPanels;
 
     void Update() override;
+    // Only a key pressed this frame moves it.
+    bool Resting() const override;
 
     void Open();
     void Resume();

@@ -156,9 +156,7 @@ public:
             const bool forSale = slot && slot->type == Slot::Type::Shop;
             if (tag->activeSelf() != forSale) tag->SetActive(forSale);
         }
-        const Vec3 d = slot ? gameObject().Position() - slot->gameObject().Position() : Vec3{};
-        // Away from its slot, or picked up by a tap.
-        const bool held = d.x * d.x + d.y * d.y > 0.0004f || DragAndDrop::picked.Get() == drag;
+        const bool held = Held(*drag);
         if (held == lifted) return;
         lifted = held;
         if (held) {
@@ -174,7 +172,23 @@ public:
         gameObject().localScale = held ? Vec3{1.08f, 1.08f, 1} : Vec3{1, 1, 1};
     }
 
+    bool Resting() const override {
+        const DragAndDrop* drag = holder.Get();
+        if (!drag) return true;
+        const Slot* slot = drag->currentSlot.Get();
+        if (const GameObject* tag = priceTag.Get(); tag && tag->activeSelf() != (slot && slot->type == Slot::Type::Shop))
+            return false;
+        return Held(*drag) == lifted;
+    }
+
 private:
+    // Away from its slot, or picked up by a tap.
+    bool Held(const DragAndDrop& drag) const {
+        const Slot* slot = drag.currentSlot.Get();
+        const Vec3 d = slot ? gameObject().Position() - slot->gameObject().Position() : Vec3{};
+        return d.x * d.x + d.y * d.y > 0.0004f || DragAndDrop::picked.Get() == &drag;
+    }
+
     void Raise(GameObject& object) {
         for (const auto& component : object.Components()) {
             if (auto* sprite = dynamic_cast<platform::Sprite*>(component.get())) {

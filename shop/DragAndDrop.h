@@ -31,6 +31,7 @@ public:
     void Awake() override;
     void OnPointerDown() override;
     void Update() override;
+    bool Resting() const override { return !dragging; }
     void OnPointerUp() override;
     void OnDestroy() override;
 
