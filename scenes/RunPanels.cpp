@@ -4,7 +4,7 @@
 #include "platform/Ref.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/PanelBuilders.h"
-#include "scenes/Seen.h"
+#include "scenes/Drawn.h"
 
 using namespace panels;
 
@@ -13,9 +13,9 @@ GetRewardPanel* BuildRunSummary(GameObject* parent, Vec2 size) {
     panel->GetComponent<platform::Image>()->color = Dim;
     auto* summary = panel->AddComponent<GetRewardPanel>();
     // The summary only tells what the run was; its way on is the continue button.
-    const bool seen = Seen();
-    GameObject* card = seen ? MakeFramed("Card", panel, {0, -10}, {780, 470}, Card, 5) : Make("Card", panel, {0, -10});
-    if (seen) {
+    const bool drawn = Drawn();
+    GameObject* card = drawn ? MakeFramed("Card", panel, {0, -10}, {780, 470}, Card, 5) : Make("Card", panel, {0, -10});
+    if (drawn) {
         MakeFramed("Ribbon", panel, {0, 232}, {460, 80}, CoinColor, 4);
         MakeText("Title", panel, "Run over!", {0, 232}, 44, {440, 64});
         summary->resultText = MakeText("Result", card, "", {0, 130}, 40, {720, 56}, Gold);

@@ -27,7 +27,7 @@
 #include "scenes/DetailCard.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ScreenBuilders.h"
-#include "scenes/Seen.h"
+#include "scenes/Drawn.h"
 #include "scenes/UnitCard.h"
 #include "scenes/WorldBuilders.h"
 #include "shop/Booster.h"
@@ -323,7 +323,7 @@ platform::Blueprint<Slot> SlotBlueprint(Color cellColor, Vec2 cellSize = CellSiz
         // A tap on the cell drops what a tap picked up.
         object->AddComponent<platform::PressArea>()->size = cellSize;
         object->AddComponent<SlotTapTarget>();
-        if (!Seen()) return slot;
+        if (!Drawn()) return slot;
         world::MakeShape("Cell", object, "roundrect", {}, cellSize, cellColor, -6);
         platform::Sprite* hover = world::MakeShape("Hover", object, "roundrect", {}, cellSize + Vec2{0.1f, 0.1f}, HoverColor, HoverOrder);
         hover->gameObject().SetActive(false);
@@ -354,7 +354,7 @@ void AddPickupParts(GameObject* object, DragAndDrop*& holder, Selectable*& selec
     object->AddComponent<Freezable>();
     selectable = object->AddComponent<Selectable>();
     selectable->widthOutline = 0.05f;
-    if (!Seen()) return;
+    if (!Drawn()) return;
     GameObject* frost = world::Make("Frost", object);
     world::MakeShape("Ice", frost, "roundrect", {}, {1.72f, 1.96f}, FrostColor, 7);
     world::MakeShape("IceEdge", frost, "roundrect", {0, 0.86f}, {1.58f, 0.16f}, FrostRim, 7);
@@ -414,7 +414,7 @@ platform::Blueprint<DragAndDrop> MenuUnitBlueprint() {
         // Its scale while held is part of what takes presses.
         auto* state = object->AddComponent<ShopCardState>();
         state->holder = holder;
-        if (!Seen()) return holder;
+        if (!Drawn()) return holder;
 
         GameObject* body = world::Make("Body", object, {0, -CardDrop});
         cards::UnitCardStyle style;
@@ -445,7 +445,7 @@ platform::Blueprint<DragAndDrop> BoosterBlueprint() {
         booster->dragAndDrop = holder;
         auto* state = object->AddComponent<ShopCardState>();
         state->holder = holder;
-        if (!Seen()) return holder;
+        if (!Drawn()) return holder;
 
         // A potion-shelf plate with the booster on it.
         world::MakeShape("Shadow", object, "circle", {0, -0.42f}, {0.95f, 0.24f}, Color::FromRgba(0x00000066), -2);
@@ -488,7 +488,7 @@ Slot* MakeSingleSlot(const std::string& name, Vec3 at, Slot::Type type, const st
     object.localPosition = at;
     slot->type = type;
     slot->coinManager = purse;
-    if (!Seen()) return slot;
+    if (!Drawn()) return slot;
     world::MakeShape("Ring", &object, "circle", {0, 0.12f}, {1.22f, 1.22f}, ring, -5);
     world::MakeShape("Plate", &object, "circle", {0, 0.12f}, {1.1f, 1.1f}, PlateColor, -5);
     world::MakeSprite("Picture", &object, picture, {0, 0.14f}, 0.8f, -4);
@@ -718,8 +718,8 @@ void BuildShopScene(Engine& engine) {
     GameObject* background = world::Make("Background", nullptr);
     background->AddComponent<platform::PressArea>()->size = {tableWidth, tableHeight};
     background->AddComponent<Menu::Interfaces::Deselector>();
-    const bool seen = Seen();
-    if (seen) {
+    const bool drawn = Drawn();
+    if (drawn) {
         world::MakeShape("Table", background, "rect", {}, {tableWidth, tableHeight}, TableColor, -10);
         BuildTable();
         MakeBoard("TeamBoard", "Team", TeamRowAt, TeamCells);
@@ -731,7 +731,7 @@ void BuildShopScene(Engine& engine) {
     const Vec2 screen = engine.screenSize;
 
     // The header: the purse at the left, the run's counters at the right.
-    if (seen) {
+    if (drawn) {
         screen::MakeShape("Header", canvas, "rect", {screen.x / 2, screen.y - 26}, {screen.x, 52}, HeaderColor, 1);
         screen::MakeShape("HeaderEdge", canvas, "rect", {screen.x / 2, screen.y - 53}, {screen.x, 3}, screen::RimColor, 1);
     }
@@ -740,7 +740,7 @@ void BuildShopScene(Engine& engine) {
     const RunSettings& settings = Content::Settings();
     purse->count = settings.startingCoins;
     purse->notEnoughTime = NotEnoughTime;
-    if (seen) {
+    if (drawn) {
         purse->coinDisplay = MakeCounter("Count", purseObject, {114, screen.y - 26}, "🪙", "Coins", "0", 190);
         purse->coinDisplay->color = PriceColor;
         auto* tierReadout = screen::Make("TierReadout", canvas)->AddComponent<TierReadout>();
@@ -776,7 +776,7 @@ void BuildShopScene(Engine& engine) {
     screen::MakePressBlocker(tierPopup)->onPress = [tierRef] {
         if (tierRef) tierRef->SetActive(false);
     };
-    if (seen) {
+    if (drawn) {
         auto* tierPanel = tierPopup->AddComponent<platform::Image>();
         tierPanel->size = tierSize;
         tierPanel->color = PopUpColor;
@@ -792,7 +792,7 @@ void BuildShopScene(Engine& engine) {
     // Read back for the pop-up's analytics event, so it is made with a screen or without.
     tiers->tierLabel = screen::MakeLabel("Tier", tierPopup, "Tier {0}", {0, -46}, 34, {300, 46});
     tiers->tierLabel->sortingOrder = 41;
-    if (seen) {
+    if (drawn) {
         tiers->turnLabel = screen::MakeLabel("Turn", tierPopup, "Turn {0}", {0, -86}, 22, {300, 34});
         tiers->turnLabel->color = screen::MutedTextColor;
         tiers->turnLabel->sortingOrder = 41;
@@ -810,7 +810,7 @@ void BuildShopScene(Engine& engine) {
     master->boosterShopCollection = boosterShop;
     // The description pop-ups, in the column at the right; a unit's and its booster's show together.
     // They only tell what the cards carry.
-    if (seen) {
+    if (drawn) {
         platform::TextLabel* readHint =
             screen::MakeLabel("ReadHint", canvas, "Tap a card to read all about it", {1100, 338}, 22, {310, 60});
         readHint->color = screen::MutedTextColor;
@@ -829,7 +829,7 @@ void BuildShopScene(Engine& engine) {
     const platform::Ref<MenuUI> uiRef(ui);
     const Vec2 buttonSize{210, 84};
     platform::Button* roll = screen::MakeButton("RollButton", canvas, "🎲 Roll  1 🪙", {210, 56}, buttonSize);
-    if (seen) {
+    if (drawn) {
         auto* rollCost = roll->gameObject().AddComponent<Affordable>();
         rollCost->price = MasterMenu::RollPrice;
         rollCost->label = roll->gameObject().Find("Caption")->GetComponent<platform::TextLabel>();
@@ -877,14 +877,14 @@ void BuildShopScene(Engine& engine) {
             if (uiRef) uiRef->Freeze();
         });
 
-    if (seen) {
+    if (drawn) {
         ui->hearts = MakeCounter("Hearts", canvas, {screen.x - 494, screen.y - 26}, "❤️", "Hearts", "5", 176);
         ui->time = MakeCounter("Time", canvas, {screen.x - 316, screen.y - 26}, "⏳", "Turn", "1", 160);
         ui->win = MakeCounter("Win", canvas, {screen.x - 120, screen.y - 26}, "🏆", "Wins", "0/10", 200);
     }
 
     BuildCoach(screen);
-    if (seen) {
+    if (drawn) {
         // The front of the line: the leftmost cell fights first.
         platform::TextLabel* front = world::MakeLabel("FrontMark", nullptr, "▲ Front: fights first",
                                                       TeamRowAt + Vec3{1.5f, -1.42f}, 22, {4.8f, 0.36f});
