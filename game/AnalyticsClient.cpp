@@ -104,6 +104,7 @@ AnalyticsClient& AnalyticsClient::Current() { return *CurrentShared(); }
 void AnalyticsClient::SetCurrent(std::shared_ptr<AnalyticsClient> client) { CurrentClient() = std::move(client); }
 
 void AnalyticsClient::LogEvent(std::string_view name) {
+    if (!Collecting()) return;  // the line would go nowhere: not even its clock is read
     nlohmann::ordered_json event;
     event["name"] = name;
     event["time"] = NowUtc();
@@ -112,6 +113,7 @@ void AnalyticsClient::LogEvent(std::string_view name) {
 }
 
 void AnalyticsClient::LogEvent(std::string_view name, std::string_view parameter, std::int64_t value) {
+    if (!Collecting()) return;
     nlohmann::ordered_json event;
     event["name"] = name;
     event["time"] = NowUtc();
@@ -125,7 +127,7 @@ AnalyticsClient::DependencyStatus AnalyticsClient::CheckAndFixDependencies() con
 }
 
 void AnalyticsClient::Write(std::string line) {
-    if (!collectionEnabled || !sink) return;
+    if (!Collecting()) return;
     sink->Write({platform::LogLevel::Message, std::move(line)});
 }
 

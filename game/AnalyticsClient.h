@@ -58,6 +58,7 @@ public:
 
 private:
     void Write(std::string line);
+    bool Collecting() const { return collectionEnabled && sink; }
 
     std::shared_ptr<platform::LogSink> sink;
     DependencyCheck check;
