@@ -661,14 +661,18 @@ void BuildCoach(Vec2 screen) {
     const Vec3 above{0, 96};
     const Vec3 shopOffer = OnScreen(screen, UnitShopRowAt) + above;
     const Vec3 team = OnScreen(screen, TeamRowAt + Vec3{CellSpacing * 2, 0}) + above;
+    using Lesson = Coach::Lesson;
     coach->steps = {
-        {"Drag a unit from the shop onto your team, or tap it and then tap a cell. A unit costs 3 🪙.", shopOffer},
-        {"Drop a unit on one of its kind to merge them: it gains experience, +1 ⚔️ and +1 ❤️.", team},
-        {"Drag a booster onto a unit of your team to feed it.", OnScreen(screen, BoosterShopRowAt) + above},
-        {"Drop an offer on ❄️ to freeze it: it stays through rolls and battles.", OnScreen(screen, FreezerAt) + above},
-        {"Drop a unit of your team on 🗑️ to sell it for 1 🪙.", OnScreen(screen, BinAt) + above},
-        {"The leftmost unit is the front of your line: it fights first.", OnScreen(screen, TeamRowAt) + above},
-        {"Tap any card to read all about it. Press Battle when your team is ready!", Vec3{1090, 150}},
+        {"Drag a unit from the shop onto your team, or tap it and then tap a cell. A unit costs 3 🪙.", shopOffer, Lesson::Buy},
+        {"Drop a unit on one of its kind to merge them: it gains experience, +1 ⚔️ and +1 ❤️.", team, Lesson::Merge},
+        {"Drag a booster onto a unit of your team to feed it.", OnScreen(screen, BoosterShopRowAt) + above, Lesson::Feed},
+        {"Drop an offer on ❄️ to freeze it: it stays through rolls and battles.", OnScreen(screen, FreezerAt) + above,
+         Lesson::Freeze},
+        {"Tap Roll for new offers, for 1 🪙. Frozen offers stay.", Vec3{210, 128}, Lesson::Roll},
+        {"Drop a unit of your team on 🗑️ to sell it for 1 🪙.", OnScreen(screen, BinAt) + above, Lesson::Sell},
+        {"The leftmost unit is the front of your line: it fights first. Drag a team unit to another cell to change the order.",
+         OnScreen(screen, TeamRowAt) + above, Lesson::Order},
+        {"Tap any card to read all about it. Press Battle when your team is ready!", Vec3{1090, 150}, Lesson::Battle},
     };
     GameObject* pointer = screen::Make("CoachPointer", canvas);
     screen::MakeImage("Finger", pointer, "👇", {}, {64, 64});
@@ -843,6 +847,7 @@ void BuildShopScene(Engine& engine) {
     }
     roll->AddListener([masterRef] {
         if (masterRef) masterRef->Roll();
+        Coach::Learnt(Coach::Lesson::Roll);
     });
     platform::Button* battle =
         screen::MakeColoredButton("BattleButton", canvas, "⚔️ Battle!", {1090, 56}, {300, 84}, screen::GoodColor, 30);

@@ -1,29 +1,49 @@
 #include "shop/Coach.h"
 
+#include "model/ProcessState.h"
+#include "platform/Engine.h"
 #include "platform/Preferences.h"
 
+namespace {
+// The lessons done in this process, one bit each: a coach that shows again on the next turn goes on
+// where the player is.
+std::uint32_t learnt = 0;
+
+constexpr std::uint32_t Bit(Coach::Lesson lesson) { return 1u << static_cast<unsigned>(lesson); }
+
+[[maybe_unused]] const bool registered = (Storage::ProcessState::Register("Coach", [] { Coach::RestoreInitialValues(); }), true);
+}  // namespace
+
 bool Coach::Done() { return platform::Preferences::Current().GetInt(DoneKey) == 1; }
+
+void Coach::RestoreInitialValues() { learnt = 0; }
+
+void Coach::Learnt(Lesson lesson) {
+    learnt |= Bit(lesson);
+    Coach* shown = platform::Engine::Current().FindObjectOfType<Coach>();
+    if (shown && shown->index < shown->steps.size() && (learnt & Bit(shown->steps[shown->index].lesson)))
+        shown->ShowFrom(shown->index + 1);
+}
 
 void Coach::Start() {
     if (Done() || steps.empty()) {
         gameObject().SetActive(false);
         return;
     }
-    index = 0;
-    ShowStep();
+    ShowFrom(0);
 }
 
-void Coach::Next() {
-    if (++index >= steps.size()) {
-        Finish();
-        return;
-    }
-    ShowStep();
-}
+void Coach::Next() { ShowFrom(index + 1); }
 
 void Coach::Skip() { Finish(); }
 
-void Coach::ShowStep() {
+void Coach::ShowFrom(std::size_t from) {
+    index = from;
+    while (index < steps.size() && (learnt & Bit(steps[index].lesson))) ++index;
+    if (index >= steps.size()) {
+        Finish();
+        return;
+    }
     const Step& step = steps[index];
     if (auto* label = text.Get()) label->SetText(step.text);
     if (auto* label = progress.Get()) label->SetText(std::to_string(index + 1) + " / " + std::to_string(steps.size()));

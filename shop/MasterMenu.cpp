@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "shop/Booster.h"
+#include "shop/Coach.h"
 #include "game/CoinManager.h"
 #include "shop/MenuUnit.h"
 #include "shop/Selectable.h"
@@ -148,6 +149,7 @@ void MasterMenu::Roll() {
 
 void MasterMenu::ToBattleScene() {
     if (battleRoutine.IsRunning()) return;
+    Coach::Learnt(Coach::Lesson::Battle);
     if (auto* cover = tableCover.Get()) cover->SetActive(true);
     battleRoutine = StartRoutine(ToBattleSceneRoutine());
 }

@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "shop/Booster.h"
+#include "shop/Coach.h"
 #include "game/CoinManager.h"
 #include "shop/DragAndDrop.h"
 #include "shop/Freezable.h"
@@ -115,7 +116,22 @@ bool Slot::CanReceive(DragAndDrop& drag) {
     return false;
 }
 
+void Slot::Teach(const DragAndDrop& drag) const {
+    using Lesson = Coach::Lesson;
+    const Slot* source = drag.currentSlot.Get();
+    if (type == Type::Freezer) return Coach::Learnt(Lesson::Freeze);
+    if (type == Type::Bin) return Coach::Learnt(Lesson::Sell);
+    if (dynamic_cast<Booster*>(source ? source->Content() : nullptr)) return Coach::Learnt(Lesson::Feed);
+    if (FromTo(drag, Type::Shop, Type::Player)) {
+        Coach::Learnt(Lesson::Buy);
+    } else if (!sameUnits) {
+        Coach::Learnt(Lesson::Order);  // a move or a swap within the team
+    }
+    if (sameUnits) Coach::Learnt(Lesson::Merge);
+}
+
 void Slot::Receive(DragAndDrop& drag) {
+    Teach(drag);
     Slot* source = drag.currentSlot.Get();
     if (FromTo(drag, Type::Shop, Type::Player)) {
         if (ISlotable* content = drag.slotable.Get()) content->Buy();

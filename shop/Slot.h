@@ -61,6 +61,8 @@ public:
 
 private:
     bool FromTo(const DragAndDrop& drag, Type from, Type to) const;
+    // Tells the coach what the drop that Receive carries out teaches.
+    void Teach(const DragAndDrop& drag) const;
     bool EnoughMoney(const ISlotable& content) const;
 
     bool sameUnits = false;

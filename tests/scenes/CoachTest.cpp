@@ -39,6 +39,24 @@ protected:
             }
         FAIL() << name << " is not shown";
     }
+    platform::Vec2 OnScreen(const platform::Component& thing) const {
+        return platform::Camera::Main()->WorldToScreen(thing.gameObject().Position());
+    }
+    Slot* SlotOfType(Slot::Type type) {
+        for (Slot* slot : engine().FindObjectsOfType<Slot>())
+            if (slot->type == type) return slot;
+        return nullptr;
+    }
+    void Drag(platform::Vec2 from, platform::Vec2 to) {
+        world.backend().Press(from);
+        Frames(1);
+        world.backend().Move(to);
+        Frames(1);
+        world.backend().Release(to);
+        RunFor(1);
+    }
+    using Lesson = Coach::Lesson;
+    Lesson Asked() { return ShownCoach()->steps[ShownCoach()->StepIndex()].lesson; }
 };
 
 TEST_F(CoachTest, NextStepsThroughAndTheLastStepEndsItForGood) {
@@ -79,6 +97,44 @@ TEST_F(CoachTest, SkipEndsItAtOnceAndTheTableWorksWhileItShows) {
     EXPECT_EQ(CoinManager::Count, coins - MenuUnit::UnitPrice);
 
     TapButton("CoachSkip");
+    EXPECT_EQ(ShownCoach(), nullptr);
+    EXPECT_EQ(world.preferences().GetInt(Coach::DoneKey), 1);
+}
+
+// The coach follows the player: doing what a step asks moves it on, and a step whose lesson the
+// player has already done, this turn or an earlier one, is passed over.
+TEST_F(CoachTest, DoingWhatAStepAsksMovesItOnPastWhatIsAlreadyDone) {
+    OpenShop();
+    ASSERT_NE(ShownCoach(), nullptr);
+    auto* master = engine().FindObjectOfType<MasterMenu>();
+    SlotCollection& team = *master->playerCollection;
+    SlotCollection& offers = *master->unitShopCollection;
+    EXPECT_EQ(Asked(), Lesson::Buy);
+    Drag(OnScreen(*offers.Cell(0)), OnScreen(*team.Cell(0)));
+    EXPECT_EQ(Asked(), Lesson::Merge);
+    Drag(OnScreen(*offers.Cell(1)), OnScreen(*SlotOfType(Slot::Type::Freezer)));
+    EXPECT_EQ(Asked(), Lesson::Merge) << "a lesson ahead is kept for later, the step stays";
+
+    // The next shop visit (of a new run: the main menu resets it) goes on where the player is.
+    OpenShop();
+    ASSERT_NE(ShownCoach(), nullptr);
+    master = engine().FindObjectOfType<MasterMenu>();
+    EXPECT_EQ(Asked(), Lesson::Merge);
+    TapButton("CoachNext");
+    EXPECT_EQ(Asked(), Lesson::Feed);
+    Drag(OnScreen(*master->unitShopCollection->Cell(0)), OnScreen(*master->playerCollection->Cell(0)));
+    EXPECT_EQ(Asked(), Lesson::Feed);
+    Drag(OnScreen(*master->boosterShopCollection->Cell(0)), OnScreen(*master->playerCollection->Cell(0)));
+    EXPECT_EQ(Asked(), Lesson::Roll) << "freezing was done already";
+    TapButton("RollButton");
+    EXPECT_EQ(Asked(), Lesson::Sell);
+    Drag(OnScreen(*master->playerCollection->Cell(0)), OnScreen(*SlotOfType(Slot::Type::Bin)));
+    EXPECT_EQ(Asked(), Lesson::Order);
+    Drag(OnScreen(*master->unitShopCollection->Cell(0)), OnScreen(*master->playerCollection->Cell(0)));
+    Drag(OnScreen(*master->playerCollection->Cell(0)), OnScreen(*master->playerCollection->Cell(2)));
+    EXPECT_EQ(Asked(), Lesson::Battle);
+    EXPECT_FALSE(world.preferences().HasKey(Coach::DoneKey));
+    TapButton("BattleButton");
     EXPECT_EQ(ShownCoach(), nullptr);
     EXPECT_EQ(world.preferences().GetInt(Coach::DoneKey), 1);
 }
