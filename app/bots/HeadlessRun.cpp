@@ -219,7 +219,7 @@ private:
             return;
         }
         GameObject* battle = master->battleBtn.Get();
-        pendingSignature.clear();
+        pendingSignature.reset();
         if (!Shown(battle)) {
             // No unit to fight with and nothing bought: a last try to buy the cheapest way in.
             if (!BuyAny(*master)) return;
@@ -418,28 +418,28 @@ private:
                 unit->expFactor, unit->GetBoosterTemplate(), unit->IsFrozen()};
     }
     // What a move must change if the shop took it: the coins, a unit, an offer or a frozen flag.
-    static std::string Signature(MasterMenu& master) {
-        std::string text = std::to_string(CoinManager::Count);
-        for (const SlotCollection* row : {master.playerCollection.Get(), master.unitShopCollection.Get()})
-            for (const Cell& cell : Cells(*row)) {
-                const UnitView unit = ViewOf(cell.unit);
-                text += fmt::format("|{}:{}:{}:{}:{}:{}", static_cast<const void*>(unit.unit), unit.health, unit.damage,
-                                    unit.totalExp, static_cast<const void*>(unit.booster), unit.frozen);
-            }
-        for (const Booster* booster : BoosterCells(*master.boosterShopCollection))
-            text += fmt::format("|{}:{}", static_cast<const void*>(booster ? booster->boosterTemplate : nullptr),
-                                booster && booster->IsFrozen());
-        return text;
+    struct Signature {
+        struct Unit {
+            const UnitTemplate* unit;
+            int health, damage, totalExp;
+            const BoosterTemplate* booster;
+            bool frozen;
+            bool operator==(const Unit&) const = default;
+        };
+        int coins;
+        std::vector<Unit> units;  // the team's cells, then the offers'
+        std::vector<BoosterView> boosters;
+        bool operator==(const Signature&) const = default;
+    };
+    static Signature SignatureOf(const ShopView& view) {
+        Signature signature{view.coins, {}, view.boosters};
+        for (const auto* row : {&view.team, &view.offers})
+            for (const UnitView& unit : *row)
+                signature.units.push_back({unit.unit, unit.health, unit.damage, unit.totalExp, unit.booster, unit.frozen});
+        return signature;
     }
 
     bool SmartShop(MasterMenu& master) {
-        // The last move must have changed the shop; one that did not was refused by the game.
-        if (!pendingSignature.empty() && Signature(master) == pendingSignature) {
-            ++refused;
-            ++changes;
-        }
-        pendingSignature.clear();
-
         const auto team = Cells(*master.playerCollection);
         const auto offers = Cells(*master.unitShopCollection);
         const auto boosters = BoosterCells(*master.boosterShopCollection);
@@ -452,13 +452,21 @@ private:
         for (const Booster* booster : boosters)
             view.boosters.push_back({booster ? booster->boosterTemplate : nullptr, booster && booster->IsFrozen()});
 
+        // The last move must have changed the shop; one that did not was refused by the game.
+        Signature now = SignatureOf(view);
+        if (pendingSignature && now == *pendingSignature) {
+            ++refused;
+            ++changes;
+        }
+        pendingSignature.reset();
+
         const ShopAction action = PlanSmart(view);
         const auto cell = [](const auto& cells, int index) { return cells.at(static_cast<std::size_t>(index)); };
         Slot* const freezer = SlotOfType(Slot::Type::Freezer);
         switch (action.kind) {
             case ShopAction::Kind::Battle: return false;
             case ShopAction::Kind::Roll:
-                pendingSignature = Signature(master);
+                pendingSignature = std::move(now);
                 return RollButton();
             case ShopAction::Kind::Buy: DragTo(*cell(offers, action.from).unit, *cell(team, action.to).slot); break;
             case ShopAction::Kind::Feed: DragTo(*cell(boosters, action.from), *cell(team, action.to).slot); break;
@@ -467,7 +475,8 @@ private:
             case ShopAction::Kind::Freeze: DragTo(*cell(offers, action.from).unit, *freezer); break;
             case ShopAction::Kind::FreezeBooster: DragTo(*cell(boosters, action.from), *freezer); break;
         }
-        pendingSignature = Signature(master);
+        // Only input is queued so far: the shop is still as `now` saw it.
+        pendingSignature = std::move(now);
         return true;
     }
 
@@ -570,7 +579,7 @@ private:
     int shopActions = 0;
     int rolls = 0;
     std::string teamLine;
-    std::string pendingSignature;  // the shop as it was before the smart bot's last move
+    std::optional<Signature> pendingSignature;  // the shop as it was before the smart bot's last move
     std::vector<std::string> teamUnits, teamBoosters;
     platform::Ref<MasterMenu> shopMaster;
     platform::Ref<Master> battleMaster;

@@ -23,6 +23,7 @@ struct UnitView {
 struct BoosterView {
     const BoosterTemplate* booster = nullptr;  // none: an empty cell
     bool frozen = false;
+    bool operator==(const BoosterView&) const = default;
 };
 
 struct ShopView {
