@@ -51,7 +51,9 @@ void Debug::AddSink(std::shared_ptr<LogSink> sink) { Sinks().push_back(std::move
 void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) { std::erase(Sinks(), sink); }
 void Debug::ClearSinks() { Sinks().clear(); }
 
-bool Debug::Listening() { return !Sinks().empty(); }
+bool Debug::Listening() {
+    return std::any_of(Sinks().begin(), Sinks().end(), [](const auto& sink) { return sink->TakesMessages(); });
+}
 
 void Debug::Write(LogLevel level, std::string_view text) {
     if (Sinks().empty()) return;

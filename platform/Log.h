@@ -22,6 +22,8 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void Write(const LogEntry& entry) = 0;
+    // A sink that keeps only errors and exceptions says so: messages are then not even formatted.
+    virtual bool TakesMessages() const { return true; }
 };
 
 class StderrSink : public LogSink {
@@ -57,7 +59,7 @@ public:
     static void LogException(const std::exception& error);
     static void LogException(std::string_view text);
 
-    // Formats only when a sink listens.
+    // Formats only when a sink takes messages.
     template <class... Args>
     static void Log(fmt::format_string<Args...> format, Args&&... args) {
         if (Listening()) Log(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
