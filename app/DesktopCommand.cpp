@@ -69,6 +69,7 @@ public:
     void Write(const platform::LogEntry& entry) override {
         if (entry.level != platform::LogLevel::Message) std::fprintf(stderr, "%s\n", entry.text.c_str());
     }
+    bool TakesMessages() const override { return false; }
 };
 
 const auto errorSink = std::make_shared<ErrorSink>();

@@ -32,6 +32,7 @@ public:
     void Write(const platform::LogEntry& entry) override {
         if (entry.level == platform::LogLevel::Exception) std::fprintf(stderr, "%s\n", entry.text.c_str());
     }
+    bool TakesMessages() const override { return false; }
 };
 
 int RunHeadless(const AppOptions& app, const HeadlessOptions& options, const CLI::Option* seedOption) {
