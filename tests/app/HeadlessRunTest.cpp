@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/PlayerInfo.h"
+#include "scenes/GameScenes.h"
 #include "tests/common/FrontendTest.h"
 
 namespace {
@@ -21,11 +23,11 @@ headless::RunOptions Short(std::uint64_t seed, headless::BotKind bot = headless:
     return options;
 }
 
-std::string Output(const headless::RunOptions& options) {
+std::string Output(const headless::RunOptions& options, const std::function<void(platform::Engine&)>& registerScenes = {}) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&buffer, &size);
-    const int code = headless::PlayRuns(options, out);
+    const int code = headless::PlayRuns(options, out, registerScenes);
     std::fclose(out);
     std::string text(buffer, size);
     std::free(buffer);
@@ -62,6 +64,29 @@ TEST_F(HeadlessRunTest, TheSameSeedPrintsTheSameRunsByteForByte) {
     EXPECT_EQ(first, again);
     EXPECT_NE(first.find("turn  1"), std::string::npos);
     EXPECT_NE(first.find("runs 2\nwins: mean"), std::string::npos) << first;
+}
+
+// Without a screen the scenes leave out all that is only drawn; the game must not notice. The same
+// runs, played on scenes built as for a window, print the same lines and send the same events.
+TEST_F(HeadlessRunTest, RunsPlayTheSameWhetherOrNotTheScenesAreDrawn) {
+    const auto drawn = [](platform::Engine& engine) {
+        engine.hasScreen = true;
+        RegisterGameScenes(engine);
+    };
+    for (const auto bot : {headless::BotKind::Greedy, headless::BotKind::Random, headless::BotKind::Smart})
+        for (const std::uint64_t seed : {1, 2}) {
+            headless::RunOptions options = Short(seed, bot, 2);
+            options.maxTurns = 6;
+            const std::size_t before = Events().size();
+            const std::string bare = Output(options);
+            const std::vector<std::string> all = Events();
+            const std::vector<std::string> bareEvents(all.begin() + static_cast<long>(before), all.end());
+            const std::string withLooks = Output(options, drawn);
+            const std::vector<std::string> after = Events();
+            const std::vector<std::string> drawnEvents(after.begin() + static_cast<long>(all.size()), after.end());
+            EXPECT_EQ(bare, withLooks) << "seed " << seed;
+            EXPECT_EQ(bareEvents, drawnEvents) << "seed " << seed;
+        }
 }
 
 TEST_F(HeadlessRunTest, TheRandomBotAlsoPlaysWholeRuns) {
