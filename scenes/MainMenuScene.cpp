@@ -39,6 +39,7 @@ constexpr float CardWidth = 124;
 constexpr float CardHeight = 128;
 constexpr float CardScale = 1;
 constexpr float GridPadding = 40;
+constexpr float ViewportInset = 12;  // between the panel's edge and where the cards are cut off
 constexpr float GridSpacing = 10;
 
 const platform::Color WallColor = platform::Color::FromRgba(0x23150dff);
@@ -119,9 +120,10 @@ void BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu, Game::Unit
     MakeLabel("CounterCaption", panel, "units", {364, top}, 22, {90, 44})->color = MutedTextColor;
     MakeLabel("Hint", panel, "Every unit that may walk into the tavern, of every tier", {0, -size.y / 2 + 22}, 22,
               {900, 32})->color = MutedTextColor;
-    // The cards scroll sideways in the band between the title bar and the hint, by drag or wheel.
+    // The cards scroll sideways in the band between the title bar and the hint, by drag or wheel,
+    // and are cut off a little inside the panel's frame.
     auto* viewport = Make("Viewport", panel, {0, -28})->AddComponent<platform::ScrollRect>();
-    viewport->size = {size.x, CollectionRows * (CardHeight * CardScale + GridSpacing)};
+    viewport->size = {size.x - 2 * ViewportInset, CollectionRows * (CardHeight * CardScale + GridSpacing)};
     auto* grid = Make("ContentGrid", &viewport->gameObject())->AddComponent<Main_menu::CollectionGrid>();
     viewport->content = &grid->gameObject();
     grid->scrollRect = viewport;

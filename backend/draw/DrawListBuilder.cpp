@@ -13,6 +13,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/ParticleEffect.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Toggle.h"
 
@@ -123,7 +124,10 @@ void DrawListBuilder::BuildGame(const platform::Engine& engine) {
 
     // Nothing leaves the game's screen, whatever shape the window has around it.
     list_.items.push_back(Boxed(DrawKind::Clip, list_.size * 0.5f, list_.size, 0, Color{}));
+    clipped_ = false;
+    clipLo_ = {}, clipHi_ = list_.size;
     for (const Item& item : items_) {
+        if (!ClipTo(item.context)) continue;
         switch (item.kind) {
             case Kind::Sprite: AddSprite(item); break;
             case Kind::Image: AddImage(item); break;
@@ -148,9 +152,29 @@ void DrawListBuilder::BuildGame(const platform::Engine& engine) {
             case Kind::Particles: AddParticles(item); break;
         }
     }
+    ClipTo(Context{});
     if (showPressAreas) AddPressAreas(engine);
     list_.items.push_back(Boxed(DrawKind::Unclip, {}, {}, 0, Color{}));
     RemoveCovered();
+}
+
+// Clips never nest (the desktop's painter keeps one clip rectangle): a viewport's clip takes the
+// screen's place and gives it back.
+bool DrawListBuilder::ClipTo(const Context& context) {
+    const Vec2 lo = context.clipped ? Vec2{std::max(context.clipLo.x, 0.f), std::max(context.clipLo.y, 0.f)} : Vec2{};
+    const Vec2 hi = context.clipped ? Vec2{std::min(context.clipHi.x, list_.size.x), std::min(context.clipHi.y, list_.size.y)}
+                                    : list_.size;
+    if (hi.x <= lo.x || hi.y <= lo.y) return false;  // nothing of it shows
+    if (context.clipped == clipped_ && lo == clipLo_ && hi == clipHi_) return true;
+    // A clip that nothing was painted in is replaced.
+    if (list_.items.back().kind == DrawKind::Clip) {
+        list_.items.pop_back();
+    } else {
+        list_.items.push_back(Boxed(DrawKind::Unclip, {}, {}, 0, Color{}));
+    }
+    list_.items.push_back(Boxed(DrawKind::Clip, (lo + hi) * 0.5f, hi - lo, 0, Color{}));
+    clipped_ = context.clipped, clipLo_ = lo, clipHi_ = hi;
+    return true;
 }
 
 // Whatever lies wholly under a later opaque rectangle would only be painted over: filling pixels
@@ -189,6 +213,8 @@ void DrawListBuilder::RemoveCovered() {
 // An upright screen cannot show the game readably: it asks to turn the phone instead.
 void DrawListBuilder::BuildTurnYourPhone(Vec2 outputPixels) {
     list_.size = {kPortraitWidth, kPortraitWidth * outputPixels.y / outputPixels.x};
+    clipped_ = false;
+    clipLo_ = {}, clipHi_ = list_.size;
     pixelScale_ = outputPixels.x / list_.size.x;
     measurer_->SetPixelScale(pixelScale_);
     const Vec2 middle = list_.size * 0.5f;
@@ -229,6 +255,16 @@ void DrawListBuilder::Walk(const GameObject& object, Context context) {
             context.alpha *= look.alpha;
             context.tint = Multiply(context.tint, look.tint);
         }
+    }
+    // A scrolling viewport shows its content only within itself (within the viewports around it).
+    if (const auto* viewport = object.GetComponent<platform::ScrollRect>(); viewport && viewport->enabled && context.screen) {
+        const platform::Vec3 scale = object.LossyScale();
+        const Vec2 centre = context.m.Apply(object.Position().XY());
+        const Vec2 half = Vec2{std::abs(viewport->size.x * scale.x), std::abs(viewport->size.y * scale.y)} * (context.m.Scale() / 2);
+        const Vec2 lo = centre - half, hi = centre + half;
+        context.clipLo = context.clipped ? Vec2{std::max(lo.x, context.clipLo.x), std::max(lo.y, context.clipLo.y)} : lo;
+        context.clipHi = context.clipped ? Vec2{std::min(hi.x, context.clipHi.x), std::min(hi.y, context.clipHi.y)} : hi;
+        context.clipped = true;
     }
     // Controls show their state the usual way: dimmed when they do not take presses, a switch lit
     // only while on, a little darker while held down.
@@ -464,7 +500,7 @@ const DrawListBuilder::PictureInfo& DrawListBuilder::Picture(const std::string& 
 
 bool DrawListBuilder::OnScreen(Vec2 centre, Vec2 size) const {
     const float r = std::max(std::abs(size.x), std::abs(size.y));  // rotation-safe bound
-    return centre.x + r >= 0 && centre.x - r <= list_.size.x && centre.y + r >= 0 && centre.y - r <= list_.size.y;
+    return centre.x + r >= clipLo_.x && centre.x - r <= clipHi_.x && centre.y + r >= clipLo_.y && centre.y - r <= clipHi_.y;
 }
 
 void DrawListBuilder::AddShape(DrawShape shape, Vec2 centre, Vec2 size, Color color, float rotation) {

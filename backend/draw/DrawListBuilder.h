@@ -53,6 +53,9 @@ private:
         Affine m;
         float alpha = 1;
         platform::Color tint;
+        // Inside a scrolling viewport: only this box of the screen shows (lower left, upper right).
+        bool clipped = false;
+        platform::Vec2 clipLo, clipHi;
     };
     struct Item {
         Kind kind;
@@ -81,6 +84,8 @@ private:
     };
 
     void BuildGame(const platform::Engine& engine);
+    // Paints what follows inside `context`'s viewport, or the whole screen; false when that is empty.
+    bool ClipTo(const Context& context);
     void BuildTurnYourPhone(platform::Vec2 outputPixels);
     void RemoveCovered();
     void Walk(const platform::GameObject& object, Context context);
@@ -121,6 +126,9 @@ private:
     const platform::Engine* engine_ = nullptr;
     const platform::Camera* camera_ = nullptr;
     float ppu_ = 1;  // logical pixels per world unit
+    // The clip in force while items are added, and what shows of the screen through it.
+    bool clipped_ = false;
+    platform::Vec2 clipLo_, clipHi_;
     float pixelScale_ = 1;
     double time_ = 0;
     int canvasCount_ = 0;

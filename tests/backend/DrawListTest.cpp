@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
 
@@ -185,6 +186,51 @@ TEST_F(DrawListTest, ItemsUnderAnOpaqueRectangleAreLeftOut) {
     const std::vector<std::string> expected = {"640,360 1280", "190,100 40",  "600,100 20", "900,100 20",
                                                "100,100 200",  "600,100 200", "900,100 200", "0,0 0"};
     EXPECT_EQ(shapes, expected);
+}
+
+// A scrolling viewport paints its content inside itself only: its clip takes the screen's place
+// (within the screen) and gives it back; what lies wholly outside it is left out, and a viewport
+// inside another shows only where both do.
+TEST_F(DrawListTest, WhatAViewportScrollsOutOfItIsNotPainted) {
+    GameObject* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<platform::Canvas>();
+    auto* viewport = Add<platform::ScrollRect>("Viewport", {640, 360}, canvas);
+    viewport->size = {400, 200};  // 440..840 by 260..460
+    GameObject* content = engine.CreateObject("Content", &viewport->gameObject());
+    viewport->content = content;
+    const auto card = [&](const char* name, Vec2 at, GameObject* parent) {
+        auto* image = Add<platform::Image>(name, at, parent);
+        image->picture = "circle";
+        image->size = {60, 60};
+        return image;
+    };
+    // At 600, 840 and 1100 on the screen.
+    card("Inside", {-40, 0}, content);
+    card("Across", {200, 0}, content);
+    card("Away", {460, 0}, content);
+    auto* inner = Add<platform::ScrollRect>("Inner", {-200, 100}, content);
+    inner->size = {100, 100};  // overlaps the outer one in 440..490 by 410..460
+    card("InInner", {20, -20}, &inner->gameObject());
+    card("Outside", {200, 600}, canvas);
+
+    const std::vector<std::string> expected = {
+        "clip at 640,360 400x200",
+        "shape circle at 600,360 60x60 rgba 1,1,1,1",
+        "shape circle at 840,360 60x60 rgba 1,1,1,1",
+        "unclip",
+        "clip at 465,435 50x50",
+        "shape circle at 460,440 60x60 rgba 1,1,1,1",
+        "unclip",
+        "clip at 640,360 1280x720",
+        "shape circle at 200,600 60x60 rgba 1,1,1,1",
+        "unclip",
+    };
+    EXPECT_EQ(Describe(Build()), expected);
+
+    // A viewport off the screen shows nothing and leaves the screen's clip alone.
+    viewport->gameObject().localPosition = {2000, 360, 0};
+    EXPECT_EQ(Describe(Build()), (std::vector<std::string>{"clip at 640,360 1280x720",
+                                                           "shape circle at 200,600 60x60 rgba 1,1,1,1", "unclip"}));
 }
 
 TEST_F(DrawListTest, AnUprightScreenAsksToTurnThePhoneInsteadOfShowingTheGame) {
