@@ -648,16 +648,21 @@ void BuildCoach(Vec2 screen) {
     GameObject* canvas = screen::MakeCanvas("CoachCanvas", CoachOrder);
     const Vec2 size = DetailSize;
     GameObject* panel = screen::Make("Coach", canvas, DetailAt);
-    auto* face = panel->AddComponent<platform::Image>();
-    face->size = size;
-    face->color = CoachColor;
-    screen::MakeFrame(panel, size, screen::RimColor, 4);
+    const bool drawn = Drawn();
+    if (drawn) {
+        auto* face = panel->AddComponent<platform::Image>();
+        face->size = size;
+        face->color = CoachColor;
+        screen::MakeFrame(panel, size, screen::RimColor, 4);
+    }
     auto* coach = panel->AddComponent<Coach>();
-    platform::TextLabel* title = screen::MakeLabel("Title", panel, "🍺 Welcome!", {0, 190}, 28, {300, 40});
-    title->color = TitleColor;
-    coach->text = screen::MakeLabel("Text", panel, "", {0, 50}, 22, {292, 220});
-    coach->progress = screen::MakeLabel("Progress", panel, "", {0, -110}, 22, {200, 30});
-    coach->progress->color = screen::MutedTextColor;
+    if (drawn) {
+        platform::TextLabel* title = screen::MakeLabel("Title", panel, "🍺 Welcome!", {0, 190}, 28, {300, 40});
+        title->color = TitleColor;
+        coach->text = screen::MakeLabel("Text", panel, "", {0, 50}, 22, {292, 220});
+        coach->progress = screen::MakeLabel("Progress", panel, "", {0, -110}, 22, {200, 30});
+        coach->progress->color = screen::MutedTextColor;
+    }
     const Vec3 above{0, 96};
     const Vec3 shopOffer = OnScreen(screen, UnitShopRowAt) + above;
     const Vec3 team = OnScreen(screen, TeamRowAt + Vec3{CellSpacing * 2, 0}) + above;
@@ -674,9 +679,11 @@ void BuildCoach(Vec2 screen) {
          OnScreen(screen, TeamRowAt) + above, Lesson::Order},
         {"Tap any card to read all about it. Press Battle when your team is ready!", Vec3{1090, 150}, Lesson::Battle},
     };
-    GameObject* pointer = screen::Make("CoachPointer", canvas);
-    screen::MakeImage("Finger", pointer, "👇", {}, {64, 64});
-    coach->pointer = pointer;
+    if (drawn) {
+        GameObject* pointer = screen::Make("CoachPointer", canvas);
+        screen::MakeImage("Finger", pointer, "👇", {}, {64, 64});
+        coach->pointer = pointer;
+    }
     const platform::Ref<Coach> coachRef = coach;
     screen::MakeButton("CoachSkip", panel, "Skip", {-78, -174}, {136, 84})->AddListener([coachRef] {
         if (coachRef) coachRef->Skip();
@@ -691,13 +698,16 @@ GameObject* BuildEmptyTeamConfirm(Vec2 screen, platform::Ref<MasterMenu> master)
     GameObject* canvas = screen::MakeCanvas("ConfirmCanvas", ConfirmOrder);
     const Vec2 size{560, 280};
     GameObject* panel = screen::Make("EmptyTeamConfirm", canvas, {screen.x / 2, screen.y / 2});
+    const bool drawn = Drawn();
     screen::MakePressBlocker(panel, Color::FromRgba(0x000000a0));
-    auto* face = panel->AddComponent<platform::Image>();
-    face->size = size;
-    face->color = PopUpColor;
-    screen::MakeFrame(panel, size, screen::RimColor, 4);
-    screen::MakeLabel("Question", panel, "⚔️ Fight with no team?", {0, 90}, 30, {520, 44})->color = TitleColor;
-    screen::MakeLabel("Why", panel, "Nobody stands in your line: the battle is lost and costs a ❤️.", {0, 26}, 22, {500, 64});
+    if (drawn) {
+        auto* face = panel->AddComponent<platform::Image>();
+        face->size = size;
+        face->color = PopUpColor;
+        screen::MakeFrame(panel, size, screen::RimColor, 4);
+        screen::MakeLabel("Question", panel, "⚔️ Fight with no team?", {0, 90}, 30, {520, 44})->color = TitleColor;
+        screen::MakeLabel("Why", panel, "Nobody stands in your line: the battle is lost and costs a ❤️.", {0, 26}, 22, {500, 64});
+    }
     const platform::Ref<GameObject> panelRef = panel;
     screen::MakeButton("StayButton", panel, "🛒 Stay", {-130, -80}, {220, 84})->AddListener([panelRef] {
         if (panelRef) panelRef->SetActive(false);
