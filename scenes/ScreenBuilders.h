@@ -16,6 +16,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/Drawn.h"
 
 namespace screen {
 
@@ -98,6 +99,7 @@ inline platform::Image* MakeShape(const std::string& name, platform::GameObject*
 // A thin brass frame drawn over the edges of a box centred on `parent`.
 inline void MakeFrame(platform::GameObject* parent, platform::Vec2 size, platform::Color color = RimColor,
                       float thickness = 3, int order = 0) {
+    if (!Drawn()) return;
     const float x = size.x / 2 - thickness / 2, y = size.y / 2 - thickness / 2;
     MakeShape("FrameTop", parent, "rect", {0, y}, {size.x - 8, thickness}, color, order);
     MakeShape("FrameBottom", parent, "rect", {0, -y}, {size.x - 8, thickness}, color, order);
@@ -136,7 +138,7 @@ inline PressBlocker* MakePressBlocker(platform::GameObject* popUp, platform::Col
     auto* blocker = object->AddComponent<PressBlocker>();
     const platform::Vec2 screenSize = platform::Engine::Current().screenSize;
     blocker->size = screenSize;  // what it covers, for anyone who measures it
-    if (dim.a > 0) {
+    if (dim.a > 0 && Drawn()) {
         const platform::Vec3 centre = platform::Vec3(screenSize * 0.5f) - popUp->Position();
         MakeShape("Dim", object, "rect", centre, screenSize, dim, -1);
     }
@@ -144,10 +146,16 @@ inline PressBlocker* MakePressBlocker(platform::GameObject* popUp, platform::Col
 }
 
 // A button in a colour of its own: a rounded face with a darker lip under it and a light top.
+// Without a screen it is only the control.
 inline platform::Button* MakeColoredButton(const std::string& name, platform::GameObject* parent,
                                            const std::string& caption, platform::Vec3 at, platform::Vec2 size,
                                            platform::Color color, float fontSize = 24) {
     platform::GameObject* object = Make(name, parent, at);
+    if (!Drawn()) {
+        auto* button = object->AddComponent<platform::Button>();
+        button->size = size;
+        return button;
+    }
     auto* image = object->AddComponent<platform::Image>();
     image->picture = "roundrect";
     image->size = size;
