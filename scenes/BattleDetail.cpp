@@ -41,6 +41,7 @@ public:
 }  // namespace
 
 void BuildBattleDetail(platform::Engine& engine, int canvasOrder) {
+    if (!engine.hasScreen) return;  // the card is only read on the screen
     platform::GameObject* canvas = screen::MakeCanvas("DetailCanvas", canvasOrder);
     Game::UnitDetail* detail = cards::BuildModalDetailCard(canvas, engine.screenSize);
     canvas->AddComponent<LongPressDetail>()->detail = detail;

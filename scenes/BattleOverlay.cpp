@@ -49,6 +49,7 @@ constexpr float BannerDepth = 102;  // the name banners reach this far down from
 // [SECTION] The name banners, the skill pop-ups and the toggles.
 Battle::UI::PlayerBannerFiller::PlayerBanner MakeBanner(const std::string& name, GameObject* canvas, Vec3 at,
                                                         const std::string& avatar, Color avatarColor) {
+    if (!Drawn()) return {};
     GameObject* banner = MakeFramed(name, canvas, at, {330, 84}, Card, 3);
     MakeShapeImage("AvatarBack", banner, "circle", {-122, 0}, {68, 68}, avatarColor);
     MakeImage("Avatar", banner, avatar, {-122, 0}, {52, 52});
@@ -116,12 +117,16 @@ platform::Toggle* MakeBattleToggle(const std::string& name, GameObject* parent, 
                                    const std::string& caption, Vec3 at) {
     const Vec2 size{92, 84};
     GameObject* object = Make(name, parent, at);
-    MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 6, size.y + 6}, Rim);
-    MakeShapeImage("Face", object, "roundrect", {}, size, ToggleColor);
+    if (Drawn()) {
+        MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 6, size.y + 6}, Rim);
+        MakeShapeImage("Face", object, "roundrect", {}, size, ToggleColor);
+    }
     auto* toggle = object->AddComponent<platform::Toggle>();
     toggle->size = size;
-    MakeImage("Icon", object, icon, {0, 10}, {40, 40});
-    MakeText("Caption", object, caption, {0, -25}, 22, {size.x, 28}, Cream);
+    if (Drawn()) {
+        MakeImage("Icon", object, icon, {0, 10}, {40, 40});
+        MakeText("Caption", object, caption, {0, -25}, 22, {size.x, 28}, Cream);
+    }
     return toggle;
 }
 
@@ -137,6 +142,34 @@ public:
 private:
     float phase = 0;
 };
+
+GameObject* MakeFingerLook(GameObject* finger) {
+    if (!Drawn()) return nullptr;
+    GameObject* look = Make("Look", finger);
+    MakeImage("Finger", look, "👇", {}, {56, 56});
+    MakeText("Hint", look, "Tap to play turns by themselves", {262, 4}, 28, {460, 40}, Gold, platform::TextAlign::Left);
+    return look;
+}
+
+GameObject* MakeTapHint(GameObject* parent, Vec2 screenSize) {
+    if (!Drawn()) return nullptr;
+    GameObject* tapHint = MakeFramed("TapHint", parent, {screenSize.x / 2, 232}, {430, 64}, Card, 3);
+    MakeImage("Hand", tapHint, "👆", {-170, 0}, {46, 46});
+    MakeText("Text", tapHint, "Tap for the next turn", {28, 0}, 30, {360, 50}, Gold);
+    tapHint->AddComponent<TutorialPulse>();
+    tapHint->SetActive(false);
+    return tapHint;
+}
+
+GameObject* MakePausedNotice(GameObject* canvas, Vec2 screenSize) {
+    if (!Drawn()) return nullptr;
+    GameObject* paused = Make("PausedNotice", canvas, {screenSize.x / 2, screenSize.y - 190});
+    MakeShapeImage("Band", paused, "rect", {}, {screenSize.x, 120}, Dim);
+    MakeText("Title", paused, "⏸️ Paused", {0, 14}, 48, {600, 64});
+    MakeText("Caption", paused, "Press Pause again to go on", {0, -34}, 24, {600, 34}, Muted);
+    paused->SetActive(false);
+    return paused;
+}
 
 // [SECTION] The match end.
 // Names the result on the ribbon from the banner picture the pop-up chose.
@@ -194,6 +227,7 @@ platform::Button* MakeShiningButton(const std::string& name, GameObject* parent,
     const float reach = size.x / 2 - 20;
     shine->shiningMinPosX = -reach;
     shine->shiningMaxPosX = reach;
+    if (!Drawn()) return button;
     GameObject* stripe = Make("Shining", &button->gameObject(), {-reach, 0});
     MakeShapeImage("Stripe", stripe, "rect", {}, {18, size.y - 8}, Color::FromRgba(0xffffff60))->gameObject().localEulerAngles = {
         0, 0, -12};
@@ -231,16 +265,9 @@ GameObject* MakeBar(const std::string& name, GameObject* parent, Vec3 at, float 
     return bar;
 }
 
-Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
-    GameObject* holder = Make("MatchEnd", canvas);
-    auto* matchEnd = holder->AddComponent<Battle::UI::MatchEnd>();
-    const Ref<Battle::UI::MatchEnd> matchEndRef = matchEnd;
-
-    GameObject* general = MakePanel("General", holder, {size.x / 2, size.y / 2}, size);
-    general->GetComponent<platform::Image>()->color = Dim;
-    matchEnd->general = general;
-    GameObject* card = MakeFramed("Card", general, {0, -20}, {860, 560}, Card, 5);
-
+// What the match end shows of the result: the ribbon with its title, the pictures and the bars.
+void AddResultLooks(Battle::UI::MatchEnd* matchEnd, GameObject* general, GameObject* card) {
+    if (!Drawn()) return;
     // The ribbon names the result; its colour, text and the line under it follow the banner picture.
     platform::Image* ribbon = nullptr;
     MakeFramed("Ribbon", general, {0, 262}, {560, 84}, VictoryRibbon, 4, &ribbon);
@@ -252,9 +279,6 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
     naming->title = title;
     naming->subtitle = MakeText("Subtitle", card, "", {0, 200}, 28, {700, 40}, Cream);
     naming->ribbon = ribbon;
-    matchEnd->victory = {ResultTitle::Victory, "😄"};
-    matchEnd->defeat = {ResultTitle::Defeat, "😢"};
-    matchEnd->draw = {ResultTitle::Draw, "😐"};
 
     MakeText("TrophiesCaption", card, "Wins", {0, 150}, 22, {300, 30}, Muted);
     MakeText("LivesCaption", card, "Hearts", {0, 30}, 22, {300, 30}, Muted);
@@ -267,11 +291,27 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
     matchEnd->lives = lives;
     matchEnd->trophiesParticle = trophiesBurst;
     matchEnd->livesParticle = livesBurst;
+}
+
+Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
+    GameObject* holder = Make("MatchEnd", canvas);
+    auto* matchEnd = holder->AddComponent<Battle::UI::MatchEnd>();
+    const Ref<Battle::UI::MatchEnd> matchEndRef = matchEnd;
+
+    GameObject* general = MakePanel("General", holder, {size.x / 2, size.y / 2}, size);
+    general->GetComponent<platform::Image>()->color = Dim;
+    matchEnd->general = general;
+    GameObject* card = MakeFramed("Card", general, {0, -20}, {860, 560}, Card, 5);
+    AddResultLooks(matchEnd, general, card);
+    matchEnd->victory = {ResultTitle::Victory, "😄"};
+    matchEnd->defeat = {ResultTitle::Defeat, "😢"};
+    matchEnd->draw = {ResultTitle::Draw, "😐"};
 
     // The extra heart, offered once a run at its end, says what it is beside it.
     platform::Button* addLife = MakeShiningButton("AddLifeButton", card, "❤️ +1 Life", {-170, -120}, LifeColor);
-    MakeText("Offer", &addLife->gameObject(), "One more heart to play on:\nfree, once a run", {360, 0}, 24, {380, 70}, Cream,
-             platform::TextAlign::Left);
+    if (Drawn())
+        MakeText("Offer", &addLife->gameObject(), "One more heart to play on:\nfree, once a run", {360, 0}, 24, {380, 70},
+                 Cream, platform::TextAlign::Left);
     addLife->AddListener([matchEndRef] {
         if (matchEndRef) matchEndRef->WatchRewardedToGetLife();
     });
@@ -329,29 +369,19 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
     });
 
     // The hint: a finger over the auto-play toggle with a line of text beside it. Its look is a
-    // child, so that the turn hint can hold it back while the finger itself stays findable.
+    // child, so that the turn hint can hold it back while the finger itself stays findable. The
+    // finger keeps whether the hint has been used, so it is there without a screen too.
     GameObject* finger = Make("TutorialFinger", controls, {116, 100});
-    GameObject* fingerLook = Make("Look", finger);
-    MakeImage("Finger", fingerLook, "👇", {}, {56, 56});
-    MakeText("Hint", fingerLook, "Tap to play turns by themselves", {262, 4}, 28, {460, 40}, Gold, platform::TextAlign::Left);
+    GameObject* fingerLook = MakeFingerLook(finger);
     finger->AddComponent<TutorialFinger>();
 
     // Over the middle of the battle, where the player looks.
     auto* turnHint = Make("TurnHint", canvas)->AddComponent<TurnHint>();
     turnHint->master = &master;
-    GameObject* tapHint = MakeFramed("TapHint", &turnHint->gameObject(), {size.x / 2, 232}, {430, 64}, Card, 3);
-    MakeImage("Hand", tapHint, "👆", {-170, 0}, {46, 46});
-    MakeText("Text", tapHint, "Tap for the next turn", {28, 0}, 30, {360, 50}, Gold);
-    tapHint->AddComponent<TutorialPulse>();
-    tapHint->SetActive(false);
-    turnHint->hint = tapHint;
+    turnHint->hint = MakeTapHint(&turnHint->gameObject(), size);
     turnHint->finger = fingerLook;
 
-    GameObject* paused = Make("PausedNotice", canvas, {size.x / 2, size.y - 190});
-    MakeShapeImage("Band", paused, "rect", {}, {size.x, 120}, Dim);
-    MakeText("Title", paused, "⏸️ Paused", {0, 14}, 48, {600, 64});
-    MakeText("Caption", paused, "Press Pause again to go on", {0, -34}, 24, {600, 34}, Muted);
-    paused->SetActive(false);
+    GameObject* paused = MakePausedNotice(canvas, size);
     buttons->pausedNotice = paused;
 
     Battle::UI::MatchEnd* matchEnd = BuildMatchEnd(canvas, size);

@@ -56,6 +56,7 @@ const Color FooterShade = Color::FromRgba(0x0000004c);
 
 // [SECTION] The room: back wall with its candles and crest, a plank floor, a rug under the fight.
 void BuildRoom() {
+    if (!Drawn()) return;  // the room is all look
     GameObject* room = Make("Room", nullptr);
     const float wallHeight = CameraSize + ShakeReach - WallBottom;
     const float floorHeight = CameraSize + ShakeReach + WallBottom;

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/Drawn.h"
 #include "scenes/ScreenBuilders.h"
 
 namespace panels {
@@ -46,10 +47,12 @@ inline platform::Image* MakeShapeImage(const std::string& name, GameObject* pare
     return image;
 }
 
-// A rounded panel with a golden rim; `face` receives the panel's own image.
+// A rounded panel with a golden rim; `face` receives the panel's own image (none without a screen).
 inline GameObject* MakeFramed(const std::string& name, GameObject* parent, Vec3 at, Vec2 size, Color fill, float rim = 4,
                        platform::Image** face = nullptr) {
     GameObject* object = Make(name, parent, at);
+    if (face) *face = nullptr;
+    if (!Drawn()) return object;
     MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 2 * rim, size.y + 2 * rim}, Rim);
     platform::Image* image = MakeShapeImage("Fill", object, "roundrect", {}, size, fill);
     if (face) *face = image;
@@ -69,11 +72,13 @@ inline platform::Button* MakeFramedButton(const std::string& name, GameObject* p
                                    Vec2 size, Color color) {
     GameObject* object = Make(name, parent, at);
     // Rim and face are children, so the face lies over the rim.
-    MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 8, size.y + 8}, Rim);
-    MakeShapeImage("Face", object, "roundrect", {}, size, color);
+    if (Drawn()) {
+        MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 8, size.y + 8}, Rim);
+        MakeShapeImage("Face", object, "roundrect", {}, size, color);
+    }
     auto* button = object->AddComponent<platform::Button>();
     button->size = size;
-    MakeText("Caption", object, caption, {}, 28, size);
+    if (Drawn()) MakeText("Caption", object, caption, {}, 28, size);
     return button;
 }
 
