@@ -12,10 +12,9 @@ GetRewardPanel* BuildRunSummary(GameObject* parent, Vec2 size) {
     GameObject* panel = screen::MakePanel("GetRewardPanel", parent, {size.x / 2, size.y / 2}, size);
     panel->GetComponent<platform::Image>()->color = Dim;
     auto* summary = panel->AddComponent<GetRewardPanel>();
+    GameObject* card = MakeFramed("Card", panel, {0, -10}, {780, 470}, Card, 5);
     // The summary only tells what the run was; its way on is the continue button.
-    const bool drawn = Drawn();
-    GameObject* card = drawn ? MakeFramed("Card", panel, {0, -10}, {780, 470}, Card, 5) : Make("Card", panel, {0, -10});
-    if (drawn) {
+    if (Drawn()) {
         MakeFramed("Ribbon", panel, {0, 232}, {460, 80}, CoinColor, 4);
         MakeText("Title", panel, "Run over!", {0, 232}, 44, {440, 64});
         summary->resultText = MakeText("Result", card, "", {0, 130}, 40, {720, 56}, Gold);
