@@ -16,8 +16,8 @@ namespace {
 }  // namespace
 
 void DragAndDrop::Awake() {
-    slots.clear();
-    for (Slot* slot : gameObject().engine().FindObjectsOfType<Slot>()) slots.emplace_back(slot);
+    const std::vector<Slot*> found = gameObject().engine().FindObjectsOfType<Slot>();
+    slots.assign(found.begin(), found.end());
 }
 
 void DragAndDrop::OnDestroy() {
