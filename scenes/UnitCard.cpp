@@ -4,6 +4,7 @@
 #include "game/UnitDetail.h"
 #include "platform/Engine.h"
 #include "platform/ui/ParticleEffect.h"
+#include "scenes/Drawn.h"
 #include "scenes/WorldBuilders.h"
 
 using platform::Color;
@@ -110,6 +111,11 @@ void UnitCardParts::AssignTo(Unit& unit) const {
 
 UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
     UnitCardParts parts;
+    if (!Drawn()) {
+        // The card only shows; its picture stays for the holder that hangs an outline on it.
+        parts.picture = MakeSprite("Picture", Make("Card", owner), "");
+        return parts;
+    }
     parts.animator = owner->AddComponent<platform::Animator>();
     GameObject* parent = Make("Card", owner);
     parent->localScale = {style.scale, style.scale, 1};
@@ -178,6 +184,7 @@ UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
 }
 
 platform::TextLabel* MakeTierMark(GameObject* parent, Vec3 at, Game::TierView* view) {
+    if (!Drawn()) return nullptr;
     platform::TextLabel* label = MakeLabel("TierMark", parent, "", at, 22, {0.56f, 0.34f});
     label->color = TierColor;
     label->sortingOrder = 6;

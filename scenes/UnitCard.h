@@ -51,10 +51,12 @@ struct UnitCardParts {
     void AssignTo(Unit& unit) const;
 };
 
-// Builds the card's parts under a "Card" child of `parent` (and its Animator on `parent`).
+// Builds the card's parts under a "Card" child of `parent` (and its Animator on `parent`). Without
+// a screen only the picture.
 UnitCardParts BuildUnitCard(platform::GameObject* parent, const UnitCardStyle& style = {});
 
 // The tier mark of a card: the tier symbol and number, kept in step with `view` (world units).
+// None without a screen.
 platform::TextLabel* MakeTierMark(platform::GameObject* parent, platform::Vec3 at, Game::TierView* view);
 
 }  // namespace cards
