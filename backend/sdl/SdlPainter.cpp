@@ -35,48 +35,24 @@ SdlPainter::~SdlPainter() {
     if (cache_) SDL_DestroyTexture(cache_);
 }
 
-void SdlPainter::Invalidate() { cached_.clear(); }
-
-namespace {
-
-// How many first items two lists share.
-std::size_t SameStart(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    std::size_t i = 0;
-    while (i < n && a[i] == b[i]) ++i;
-    return i;
-}
-
-// Fewer unchanged items than this are painted directly: the kept picture costs a full-screen copy.
-constexpr std::size_t kWorthKeeping = 8;
-
-}  // namespace
+void SdlPainter::Invalidate() { kept_.Forget(); }
 
 void SdlPainter::Paint(const DrawList& list, float pixelScale) {
     pixelScale = pixelScale > 0 ? pixelScale : 1;
-    if (pixelScale != pixelScale_) cached_.clear();
+    if (pixelScale != pixelScale_) kept_.Forget();
     pixelScale_ = pixelScale;
     top_ = list.size.y;
     if (!(list.size == size_)) {
         size_ = list.size;
-        cached_.clear();
+        kept_.Forget();
         SDL_RenderSetLogicalSize(renderer_, static_cast<int>(std::lround(size_.x)), static_cast<int>(std::lround(size_.y)));
     }
     cachedCount_ = 0;
-    // Most of a frame is the same as the last one (the room, the boards): those first items are
-    // painted once into a picture of their own and copied, so a frame fills the screen about once.
     std::size_t start = 0;
     if (cacheLayers) {
-        const std::size_t kept = SameStart(list.items, cached_);
-        const std::size_t steady = SameStart(list.items, previous_);
-        if (!cached_.empty() && kept == cached_.size() && steady < kept + kWorthKeeping) {
-            start = kept;
-        } else if (steady >= kWorthKeeping && KeepFirstItems(list, steady)) {
-            start = steady;
-        } else {
-            cached_.clear();
-        }
-        previous_ = list.items;
+        const KeptItems::Plan plan = kept_.Next(list.items);
+        if (plan.repaint && !KeepFirstItems(list, plan.count)) kept_.Forget();
+        else start = plan.count;
     }
     if (start > 0) {
         SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
@@ -106,10 +82,7 @@ bool SdlPainter::KeepFirstItems(const DrawList& list, std::size_t count) {
         if (cache_) SDL_SetTextureScaleMode(cache_, SDL_ScaleModeNearest);
         cacheW_ = w, cacheH_ = h;
     }
-    if (!cache_ || SDL_SetRenderTarget(renderer_, cache_) != 0) {
-        cached_.clear();
-        return false;
-    }
+    if (!cache_ || SDL_SetRenderTarget(renderer_, cache_) != 0) return false;
     SDL_RenderSetScale(renderer_, static_cast<float>(w) / size_.x, static_cast<float>(h) / size_.y);
     const SDL_Color background = ToSdl(list.background);
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
@@ -121,7 +94,6 @@ bool SdlPainter::KeepFirstItems(const DrawList& list, std::size_t count) {
     top_ = size_.y;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
-    cached_.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(count));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend/draw/DrawList.h"
+#include "backend/draw/KeptItems.h"
 #include "backend/sdl/SdlGraphics.h"
 
 namespace backend {
@@ -51,8 +52,7 @@ private:
     // The kept picture: the first items of earlier lists, painted once over the background.
     SDL_Texture* cache_ = nullptr;
     int cacheW_ = 0, cacheH_ = 0;
-    std::vector<DrawItem> cached_;     // what the picture shows
-    std::vector<DrawItem> previous_;   // the last list's items, to see which stayed as they were
+    KeptItems kept_;  // which first items the picture shows
     int cachedCount_ = 0;
     std::vector<bool> covered_;
     std::vector<SDL_Vertex> vertices_;

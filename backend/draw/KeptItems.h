@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "backend/draw/DrawList.h"
+
+namespace backend {
+
+// Most of a frame is the same as the last one (the room, the boards). A painter paints those first
+// items once into a picture of its own and copies it, so a frame fills the screen about once. This
+// decides, frame by frame, how many first items come from that picture and when it is painted
+// again; every painter follows the same rule.
+class KeptItems {
+public:
+    struct Plan {
+        std::size_t count = 0;  // the list's first `count` items come from the kept picture
+        bool repaint = false;   // paint them into the picture first (over the background)
+    };
+
+    // The plan for the next list. A painter that then cannot make its picture calls Forget().
+    Plan Next(const std::vector<DrawItem>& items);
+    // The picture is gone or no longer fits (another output size or pixel scale).
+    void Forget() { kept_.clear(); }
+
+    // How many lists in a row the first items must stay the same before they are painted into the
+    // picture: painting it costs more than a frame, so a start that holds still for a frame or
+    // two between moves (a shaking camera pauses) is not worth it.
+    static constexpr std::size_t HeldLists = 4;
+
+private:
+    std::vector<DrawItem> kept_;      // what the picture shows
+    std::vector<DrawItem> previous_;  // the last list's items, to see which stayed as they were
+    // How many first items each of the last lists shared with the one before (newest last).
+    std::array<std::size_t, HeldLists - 1> same_{};
+};
+
+}  // namespace backend
