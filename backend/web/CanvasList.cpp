@@ -62,12 +62,13 @@ int CanvasList::TextNumber(const std::string& text) {
     return it->second;
 }
 
-void CanvasList::Encode(const DrawList& list) {
+void CanvasList::Encode(const DrawList& list, KeptItems::Plan kept) {
     data_.clear();
     data_.reserve(HeaderFloats + list.items.size() * ItemFloats);
     const auto& bg = list.background;
     data_.insert(data_.end(), {list.size.x, list.size.y, bg.r, bg.g, bg.b, bg.a, list.portrait ? 1.f : 0.f,
-                               static_cast<float>(list.items.size())});
+                               static_cast<float>(list.items.size()), static_cast<float>(kept.count),
+                               kept.repaint ? 1.f : 0.f});
     for (const DrawItem& item : list.items) {
         const float flags = (item.flipX ? 1.f : 0.f) + (item.silhouette ? 2.f : 0.f);
         data_.insert(data_.end(), {static_cast<float>(item.kind), static_cast<float>(item.shape), static_cast<float>(item.fill),

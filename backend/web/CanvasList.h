@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/draw/DrawList.h"
+#include "backend/draw/KeptItems.h"
 
 namespace backend {
 
@@ -30,15 +31,17 @@ private:
 
 // A draw list as the page's painter reads it: numbers in one float array, texts by number. A text
 // is handed to the page once, the first time a list uses it.
-//   header: size x, size y, background r g b a, portrait, item count
+//   header: size x, size y, background r g b a, portrait, item count, kept count, repaint kept
+//           (the first `kept count` items come from the page's kept picture, painted again first
+//           when `repaint kept` is 1: backend/draw/KeptItems.h)
 //   item:   kind, shape, fill, style, flags (1 flipX, 2 silhouette), centre x y, size x y, rotation,
 //           amount, radius, font size, colour r g b a, text number (-1 none)
 class CanvasList {
 public:
-    static constexpr int HeaderFloats = 8;
+    static constexpr int HeaderFloats = 10;
     static constexpr int ItemFloats = 18;
 
-    void Encode(const DrawList& list);
+    void Encode(const DrawList& list, KeptItems::Plan kept);
     const float* Data() const { return data_.data(); }
 
 private:

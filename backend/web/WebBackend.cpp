@@ -121,6 +121,9 @@ struct WebBackend::Impl {
     DrawListBuilder builder;
     CanvasMeasurer measurer;
     CanvasList list;
+    KeptItems kept;
+    platform::Vec2 output{0, 0};  // the canvas the kept picture fits, in pixels
+    platform::Vec2 screen{0, 0};  // and the list's logical screen
     bool built = false;
 };
 
@@ -152,8 +155,15 @@ void WebBackend::Frame(double step) {
 }
 
 void WebBackend::Build(float width, float height) {
-    impl_->list.Encode(impl_->builder.Build(impl_->engine, impl_->measurer, {width, height}));
-    impl_->built = true;
+    auto& impl = *impl_;
+    const platform::Vec2 output{width, height};
+    const DrawList& list = impl.builder.Build(impl.engine, impl.measurer, output);
+    // Another canvas size (a turned phone, a zoom, another pixel ratio) needs another picture.
+    if (!(output == impl.output) || !(list.size == impl.screen)) impl.kept.Forget();
+    impl.output = output;
+    impl.screen = list.size;
+    impl.list.Encode(list, impl.kept.Next(list.items));
+    impl.built = true;
 }
 
 const float* WebBackend::List() const { return impl_->built ? impl_->list.Data() : nullptr; }
@@ -239,6 +249,9 @@ EMSCRIPTEN_KEEPALIVE void tavrinel_scroll(float x, float y) {
 EMSCRIPTEN_KEEPALIVE void tavrinel_hidden() {
     if (auto* web = backend::WebBackend::Current()) web->Hidden();
 }
+
+// What a link in the game does with `url`, for the page's tests: web and mail links reach the page.
+EMSCRIPTEN_KEEPALIVE void tavrinel_open_link(const char* url) { platform::LinkOpener::Current().Open(url); }
 
 EMSCRIPTEN_KEEPALIVE const char* tavrinel_dump_scene() {
     static std::string dump;

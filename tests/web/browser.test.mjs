@@ -31,14 +31,14 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     server?.close();
   });
 
-  // The desktop's dump of the same script and seed, played by its own mouse path; it runs once,
-  // beside the browser runs.
-  let desktop;
-  function desktopDump() {
-    desktop ??= new Promise((resolve, reject) => {
+  // The desktop's dump of the same script and seed, played by its own mouse path; each script runs
+  // once, beside the browser runs.
+  const desktop = new Map();
+  function desktopDump(script = turnScript) {
+    if (!desktop.has(script)) desktop.set(script, new Promise((resolve, reject) => {
       const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tavrinel-script-"));
       const file = path.join(folder, "turn.script");
-      fs.writeFileSync(file, turnScript);
+      fs.writeFileSync(file, script);
       const child = spawn(native, ["--script", file, "--seed", String(seed), "--dump-scene"], {
         env: { ...process.env, SDL_AUDIODRIVER: "dummy" }, stdio: ["ignore", "pipe", "pipe"],
       });
@@ -51,8 +51,8 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
         if (status === 0) resolve(out);
         else reject(new Error(`the desktop run failed (${status}): ${err}`));
       });
-    });
-    return desktop;
+    }));
+    return desktop.get(script);
   }
   const desktopSkip = (!native || !process.env.DISPLAY) && "needs NATIVE and a DISPLAY for the desktop run";
 
@@ -94,6 +94,170 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     }
   });
 
+  // The mouse hovers over the collection and the wheel turns down, up and down again: the browser
+  // counts notches as the desktop does, so both end with the grid scrolled alike.
+  test("the wheel scrolls the collection as on the desktop", { skip: desktopSkip }, async () => {
+    const open = "wait 0.5\ntap 640 260        # Collection\nwait 1\nmove 640 380\nwait 0.2";
+    const script = open + "\nwheel 0 -1\nwait 0.1\nwheel 0 1\nwait 0.1\nwheel 0 -1\nwait 0.5";
+    const want = desktopDump(script);
+    const phone = await openPhone(browser, base, { seed, manual: true });
+    try {
+      await phone.play(open, "mouse");
+      const still = panel(await phone.dump(), "CollectionPanel");
+      await phone.play(script.slice(open.length), "mouse");
+      const dump = await phone.dump();
+      assert.notEqual(panel(dump, "CollectionPanel"), still, "the wheel moved the grid");
+      assert.equal(dump, await want);
+    } finally {
+      await phone.close();
+    }
+  });
+
+  // The page's drawing keeps the unchanged first items as a picture of their own; a frame painted
+  // with it must look as one painted whole: while the shop's room holds still, on the frame that
+  // paints the picture again after a kept item moved, and on the frame after, which copies it.
+  test("frames painted with the kept picture look as frames painted whole", async () => {
+    const phone = await openPhone(browser, base, { seed, manual: true });
+    const frame = () => phone.page.evaluate(() => {
+      tavrinel.step(1);
+      const header = Module.HEAPF32.subarray(Module._tavrinel_list() >> 2);
+      const canvas = document.getElementById("game"), context = canvas.getContext("2d");
+      const kept = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      tavrinel.repaint(false);
+      const whole = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      let differ = 0;
+      for (let i = 0; i < kept.length; ++i) if (Math.abs(kept[i] - whole[i]) > 2) ++differ;
+      return { kept: header[8], repaint: header[9] === 1, differ };
+    });
+    try {
+      await phone.play("wait 0.5\ntap 640 360\nwait 3", "touch");
+      const seen = { still: 0, repainted: 0, after: 0 };
+      let last = await frame();
+      for (let i = 0; i < 10; ++i) {
+        last = await frame();
+        assert.equal(last.differ, 0, `the shop, still, frame ${i}`);
+        if (last.kept > 0 && !last.repaint) ++seen.still;
+      }
+      // A buy drags an offer over the kept start; the picture goes and comes back without it.
+      await phone.play("drag 200 250 200 489 0.4", "touch");
+      for (let i = 0; i < 60 && seen.after === 0; ++i) {
+        const now = await frame();
+        assert.equal(now.differ, 0, `after the buy, frame ${i} (kept ${now.kept}, painted again ${now.repaint})`);
+        if (now.repaint) ++seen.repainted;
+        else if (now.kept > 0 && last.repaint) ++seen.after;
+        last = now;
+      }
+      assert.ok(seen.still > 0 && seen.repainted > 0 && seen.after > 0, `every kind of frame was seen: ${JSON.stringify(seen)}`);
+    } finally {
+      await phone.close();
+    }
+  });
+
+  // Sound may start only once the player touched the page: the game asks for its music from the
+  // first frame, but the audio context is resumed, and anything played, only after the first touch.
+  test("sound starts with the first touch and not before", async () => {
+    const phone = await openPhone(browser, base, { seed, manual: true, setup: stubAudio });
+    const log = () => phone.page.evaluate(() => window.audioLog);
+    try {
+      await phone.play("wait 2", "touch");
+      let seen = await log();
+      assert.equal(seen.resumed, 0, "not resumed before a touch");
+      assert.deepEqual(seen.started, [], "nothing played before a touch");
+      await phone.play("tap 100 40\nwait 1", "touch");
+      seen = await log();
+      assert.equal(seen.resumed, 1, "resumed by the touch");
+      assert.ok(seen.started.some((s) => s.loop), "the music plays");
+      assert.ok(seen.started.every((s) => s.touched), "every sound after the touch");
+    } finally {
+      await phone.close();
+    }
+  });
+
+  // A hit in battle buzzes the phone through navigator.vibrate, only while the Vibration setting
+  // is on.
+  test("hits vibrate only with the Vibration setting on", async () => {
+    const toBattle = "wait 0.5\ntap 640 360\nwait 2\ndrag 200 250 200 489 0.4\nwait 1\ntap 1090 58\nwait 5\n" +
+      "tap 640 62\ntap 756 62\nwait 3";
+    for (const [setting, vibrates] of [["1", true], ["0", false]]) {
+      const phone = await openPhone(browser, base, {
+        seed, manual: true, setupArg: setting,
+        setup: (value) => {
+          localStorage.setItem("Tavrinel_Settings_Vibration", value);
+          window.vibrations = [];
+          navigator.vibrate = (milliseconds) => { window.vibrations.push(milliseconds); return true; };
+        },
+      });
+      try {
+        await phone.play(toBattle, "touch");
+        assert.match(await phone.dump(), /\n {2}MatchEnd at/, "the battle was played");
+        const vibrations = await phone.page.evaluate(() => window.vibrations);
+        assert.equal(vibrations.length > 0, vibrates, `Vibration ${setting}: ${JSON.stringify(vibrations)}`);
+        if (vibrates) assert.ok(vibrations.every((ms) => ms > 0 && ms < 1000), "short buzzes");
+      } finally {
+        await phone.close();
+      }
+    }
+  });
+
+  // Links reach window.open only for the web and mail; the game's own Contact button is one.
+  test("only web and mail links reach window.open", async () => {
+    const phone = await openPhone(browser, base, {
+      seed, manual: true,
+      setup: () => {
+        window.opened = [];
+        window.open = (url, target, features) => { window.opened.push([url, target, features]); return null; };
+      },
+    });
+    const cases = [
+      ["https://example.org/page?a=1", true], ["HTTP://example.org/", true], ["mailto:someone@example.org", true],
+      ["javascript:alert(1)", false], ["file:///etc/passwd", false], ["data:text/html,<b>x</b>", false],
+      ["ftp://example.org/", false], ["tel:+15551234", false], [" https://example.org/", false], ["", false],
+    ];
+    try {
+      for (const [url, opens] of cases) {
+        const opened = await phone.page.evaluate((link) => {
+          window.opened.length = 0;
+          const bytes = new TextEncoder().encode(link + "\0");
+          const at = Module._malloc(bytes.length);
+          Module.HEAPU8.set(bytes, at);
+          Module._tavrinel_open_link(at);
+          Module._free(at);
+          return window.opened;
+        }, url);
+        assert.deepEqual(opened, opens ? [[url, "_blank", "noopener"]] : [], JSON.stringify(url));
+      }
+      await phone.play("wait 0.5\ntap 640 164        # Settings\nwait 1\ntap 508 138        # Contact\nwait 0.5", "touch");
+      const opened = await phone.page.evaluate(() => window.opened.map(([url]) => url));
+      assert.equal(opened.length, 1);
+      assert.match(opened[0], /^mailto:/);
+    } finally {
+      await phone.close();
+    }
+  });
+
+  // The analytics lines stay in the browser, the newest 2000 of them: a store already full drops
+  // its oldest lines as the game writes new ones.
+  test("the analytics store keeps the newest 2000 lines", async () => {
+    const phone = await openPhone(browser, base, {
+      seed, manual: true,
+      setup: () => {
+        if (localStorage.getItem("analytics.jsonl") === null)
+          localStorage.setItem("analytics.jsonl", Array.from({ length: 1999 }, (_, i) => `old ${i}\n`).join(""));
+      },
+    });
+    try {
+      await phone.play("wait 0.5\ntap 640 360\nwait 1", "touch");
+      const lines = (await phone.page.evaluate(() => localStorage.getItem("analytics.jsonl"))).split("\n").filter(Boolean);
+      assert.equal(lines.length, 2000);
+      const fresh = lines.filter((line) => !line.startsWith("old "));
+      assert.ok(fresh.length >= 2, `the game wrote lines: ${fresh.join(" | ")}`);
+      assert.equal(lines[0], `old ${fresh.length - 1}`, "the oldest lines went first");
+      assert.ok(fresh.every((line) => JSON.parse(line).name), "the game's lines are events");
+    } finally {
+      await phone.close();
+    }
+  });
+
   test("the battle switches a player sets survive a reload", async () => {
     const toBattle = "wait 0.5\ntap 640 360\nwait 3\ndrag 150 238 150 504 0.4\nwait 1\ntap 1090 58\nwait 3";
     const fast = "tap 640 62        # Fast\nwait 0.5";
@@ -128,6 +292,29 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     }
   });
 });
+
+// A WebAudio that records instead of playing: whether the context was resumed and every sound
+// started, and whether the page had been touched by then. Runs in the page before its scripts.
+function stubAudio() {
+  const log = { resumed: 0, started: [] };
+  window.audioLog = log;
+  let touched = false;
+  window.addEventListener("pointerdown", () => { touched = true; }, { capture: true });
+  class Node { connect(next) { return next; } }
+  class Source extends Node {
+    constructor() { super(); this.loop = false; this.buffer = null; }
+    start() { log.started.push({ loop: this.loop, touched }); }
+    stop() {}
+  }
+  class Gain extends Node { constructor() { super(); this.gain = { value: 1 }; } }
+  window.AudioContext = class {
+    constructor() { this.state = "suspended"; this.destination = new Node(); }
+    resume() { ++log.resumed; this.state = "running"; return Promise.resolve(); }
+    createBuffer(channels, length) { const data = new Float32Array(length); return { length, getChannelData: () => data }; }
+    createGain() { return new Gain(); }
+    createBufferSource() { return new Source(); }
+  };
+}
 
 function coins(dump) {
   const match = dump.match(/^ {6}Count at .* text "(\d+)"/m);

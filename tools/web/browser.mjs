@@ -41,10 +41,13 @@ function pageUrl(base, { seed, manual }) {
 }
 
 // A fresh browser context (its own storage and service workers) with one phone-sized page.
+// `options.setup(arg)`, with `options.setupArg`, runs in the page before any of its scripts, on
+// every load (to stub a browser service or fill the storage).
 export async function openPhone(browser, base, options = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(PhoneScreen);
+  if (options.setup) await page.evaluateOnNewDocument(options.setup, options.setupArg);
   const phone = new Phone(context, page, base, options);
   await phone.load();
   return phone;
@@ -76,17 +79,26 @@ export class Phone {
 
   async step(frames) { if (frames > 0) await this.page.evaluate((n) => tavrinel.step(n), frames); }
 
-  // Plays a script in the desktop's script language (press, move, release, tap, drag, wait; logical
-  // positions, y up) through the browser's own touch or mouse input, one frame per pointer command,
-  // exactly as the desktop replays it.
+  // Plays a script in the desktop's script language (press, move, release, tap, drag, wheel, wait;
+  // logical positions, y up) through the browser's own touch or mouse input, one frame per pointer
+  // command, exactly as the desktop replays it. A wheel turns by mouse where the mouse last was.
   async play(script, by = "touch") {
     for (const step of parseScript(script)) {
       if (step.kind === "wait") {
         await this.step(Math.ceil(step.seconds / FrameStep - 1e-9));
         continue;
       }
-      const at = await this.page.evaluate((x, y) => tavrinel.toPage(x, y), step.x, step.y);
       const seen = await this.page.evaluate(() => tavrinel.pointerEvents);
+      if (step.kind === "wheel") {
+        // In notches, up positive, as the desktop counts them; the page takes 100 CSS pixels for
+        // one, and the driver's deltas reach it divided by the pixel ratio.
+        const pixels = 100 * PhoneScreen.deviceScaleFactor;
+        await this.page.mouse.wheel({ deltaX: step.x * pixels, deltaY: -step.y * pixels });
+        await this.page.waitForFunction((n) => tavrinel.pointerEvents > n, { polling: 2, timeout: 5000 }, seen);
+        await this.step(1);
+        continue;
+      }
+      const at = await this.page.evaluate((x, y) => tavrinel.toPage(x, y), step.x, step.y);
       if (by === "touch") {
         if (step.kind === "press") await this.page.touchscreen.touchStart(at.x, at.y);
         else if (step.kind === "move") await this.page.touchscreen.touchMove(at.x, at.y);
@@ -104,7 +116,7 @@ export class Phone {
   }
 }
 
-// The desktop's script language, the pointer and wait commands of it.
+// The desktop's script language, the pointer, wheel and wait commands of it.
 export function parseScript(text) {
   const steps = [];
   text.split("\n").forEach((raw, index) => {
@@ -125,7 +137,8 @@ export function parseScript(text) {
         steps.push({ kind: "move", x: n[0] + (n[2] - n[0]) * u, y: n[1] + (n[3] - n[1]) * u });
       }
       steps.push({ kind: "release", x: n[2], y: n[3] });
-    } else if (command === "wait" && n.length === 1) steps.push({ kind: "wait", seconds: n[0] });
+    } else if (command === "wheel" && n.length === 2) steps.push({ kind: "wheel", x: n[0], y: n[1] });
+    else if (command === "wait" && n.length === 1) steps.push({ kind: "wait", seconds: n[0] });
     else fail();
   });
   return steps;

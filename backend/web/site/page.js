@@ -61,7 +61,7 @@
     };
   }
   function heldCount() { return touches.size + (mouseHeld ? 1 : 0); }
-  let pointerEvents = 0;  // presses, releases and drag moves taken, for tests that wait for them
+  let pointerEvents = 0;  // presses, releases, moves and wheel turns taken, for tests that wait for them
   function send(kind, event) {
     if (!started || portrait) return;
     ++pointerEvents;
@@ -89,10 +89,7 @@
   });
   canvas.addEventListener("pointermove", (event) => {
     if (event.pointerId === pointerId) send(Move, event);
-    else if (pointerId === null && event.pointerType === "mouse" && started) {  // hover
-      const at = logical(event);
-      Module._tavrinel_pointer(Move, at.x, at.y, heldCount());
-    }
+    else if (pointerId === null && event.pointerType === "mouse") send(Move, event);  // hover
   });
   function lift(event) {
     if (event.pointerType === "mouse") mouseHeld = false;
@@ -116,6 +113,7 @@
     event.preventDefault();
     if (!started || portrait) return;
     const per = event.deltaMode === 0 ? PixelsPerNotch : event.deltaMode === 1 ? LinesPerNotch : 1;
+    ++pointerEvents;
     Module._tavrinel_scroll(event.deltaX / per, -event.deltaY / per);
   }, { passive: false });
 
@@ -228,10 +226,17 @@
   // What the page's tests and tools use.
   window.tavrinel = {
     step(frames = 1) {
+      const start = performance.now();
       resize();
       Module._tavrinel_step(frames, view.width, view.height);
+      const built = performance.now();
       paint(painter ? painter.read(Module) : null);
+      this.lastStep = { game: built - start, paint: performance.now() - built };  // ms, for the measurements
     },
+    lastStep: null,
+    // Paints the last frame's list again, every item afresh when `keep` is false (the kept picture
+    // is left as it is), for tests comparing the two ways.
+    repaint(keep = true) { if (painter) painter.paint(context, view, painter.read(Module), keep); },
     dumpScene() { return Module.UTF8ToString(Module._tavrinel_dump_scene()); },
     // CSS pixels of a logical point (origin bottom left, y up), for driving the page by touch.
     toPage(x, y) {

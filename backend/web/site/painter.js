@@ -11,15 +11,19 @@
   const Kind = { Shape: 0, Emoji: 1, Glyph: 2, Text: 3, Clip: 4, Unclip: 5 };
   const Shape = { Rect: 0, RoundRect: 1, Circle: 2, Ring: 3, Glow: 4, Triangle: 5, Diamond: 6, Frame: 7 };
   const Fill = { Horizontal: 0, Vertical: 1, Radial: 2 };
-  const HeaderFloats = 8, ItemFloats = 18;
+  const HeaderFloats = 10, ItemFloats = 18;
 
   const measure = document.createElement("canvas").getContext("2d");
-  const scratch = document.createElement("canvas");
-  const scratchContext = scratch.getContext("2d");
   let atlas = null, pictures = {}, glyphRanges = [];
   const texts = [];
 
-  function font(style, pixels) { return `${Styles[style] || ""}${pixels}px ${Family}`; }
+  const fonts = Styles.map(() => new Map());  // by style, then size: the CSS font, made once
+  function font(style, pixels) {
+    const sized = fonts[style] || fonts[0];
+    let value = sized.get(pixels);
+    if (value === undefined) sized.set(pixels, value = `${Styles[style] || ""}${pixels}px ${Family}`);
+    return value;
+  }
   const metricsKept = new Map();
 
   Module.painter = {
@@ -92,8 +96,26 @@
     loaded.finally(() => Module.removeRunDependency("painter"));
   });
 
+  const byte = (v) => Math.min(255, Math.max(0, Math.round(v * 255)));
+  const colours = new Map();  // CSS colours by 0xRRGGBB, made once
   function rgb(f, i) {
-    return `rgb(${Math.round(f[i] * 255)},${Math.round(f[i + 1] * 255)},${Math.round(f[i + 2] * 255)})`;
+    const r = byte(f[i]), g = byte(f[i + 1]), b = byte(f[i + 2]), key = (r << 16) | (g << 8) | b;
+    let value = colours.get(key);
+    if (value === undefined) colours.set(key, value = `rgb(${r},${g},${b})`);
+    return value;
+  }
+
+  // A context is handed a colour or font only when it differs from the one it has: each hand-over
+  // is parsed again. A restore takes back what was handed over since the save, so it forgets both.
+  function setFill(c, style) {
+    if (c.tavrinelFill !== style) { c.fillStyle = style; c.tavrinelFill = style; }
+  }
+  function setFont(c, value) {
+    if (c.tavrinelFont !== value) { c.font = value; c.tavrinelFont = value; }
+  }
+  function restore(c) {
+    c.restore();
+    c.tavrinelFill = c.tavrinelFont = null;
   }
 
   // Local box of an item, y down, centred: [-w/2, -h/2, w, h].
@@ -149,7 +171,39 @@
     }
   }
 
-  // A tinted emoji (or its silhouette) is made on a scratch canvas at the size it shows, then drawn.
+  // A tinted emoji (or its silhouette) is made on a canvas of its own at the size it shows, then
+  // drawn. The last ones made are kept: outlines and dimmed pictures stay the same for many frames.
+  const tintedKept = new Map();  // "text|colour|silhouette|width x height" -> canvas, oldest first
+  const MaxTintedKept = 64;
+  function tintedPicture(text, clusters, colour, silhouette, tw, th) {
+    const key = `${text}|${colour}|${silhouette ? 1 : 0}|${tw}x${th}`;
+    let picture = tintedKept.get(key);
+    if (picture) {
+      tintedKept.delete(key);  // the newest again
+      tintedKept.set(key, picture);
+      return picture;
+    }
+    if (tintedKept.size >= MaxTintedKept) {  // the oldest one's canvas is made over
+      const [oldest, canvas] = tintedKept.entries().next().value;
+      tintedKept.delete(oldest);
+      picture = canvas;
+    } else {
+      picture = document.createElement("canvas");
+    }
+    picture.width = tw;  // also clears it
+    picture.height = th;
+    const s = picture.getContext("2d");
+    layEmoji(s, clusters, 0, 0, tw, th);
+    s.fillStyle = colour;
+    s.globalCompositeOperation = silhouette ? "source-in" : "multiply";
+    s.fillRect(0, 0, tw, th);
+    if (!silhouette) {  // multiply fills the transparent corners too; take the picture's shape again
+      s.globalCompositeOperation = "destination-in";
+      layEmoji(s, clusters, 0, 0, tw, th);
+    }
+    tintedKept.set(key, picture);
+    return picture;
+  }
   function drawEmoji(c, text, w, h, f, i, silhouette) {
     const clusters = split(text);
     if (!clusters || !atlas) return;
@@ -157,21 +211,7 @@
     if (!tinted) { layEmoji(c, clusters, -w / 2, -h / 2, w, h); return; }
     const t = c.getTransform(), pixels = Math.hypot(t.a, t.b);
     const tw = Math.max(1, Math.ceil(w * pixels)), th = Math.max(1, Math.ceil(h * pixels));
-    if (scratch.width < tw) scratch.width = tw;
-    if (scratch.height < th) scratch.height = th;
-    const s = scratchContext;
-    s.setTransform(1, 0, 0, 1, 0, 0);
-    s.globalCompositeOperation = "source-over";
-    s.clearRect(0, 0, tw, th);
-    layEmoji(s, clusters, 0, 0, tw, th);
-    s.fillStyle = rgb(f, i + 13);
-    s.globalCompositeOperation = silhouette ? "source-in" : "multiply";
-    s.fillRect(0, 0, tw, th);
-    if (!silhouette) {  // multiply fills the transparent corners too; take the picture's shape again
-      s.globalCompositeOperation = "destination-in";
-      layEmoji(s, clusters, 0, 0, tw, th);
-    }
-    c.drawImage(scratch, 0, 0, tw, th, -w / 2, -h / 2, w, h);
+    c.drawImage(tintedPicture(text, clusters, rgb(f, i + 13), silhouette, tw, th), -w / 2, -h / 2, w, h);
   }
 
   function paintItem(c, f, i, s, ox, oy, height) {
@@ -185,7 +225,7 @@
       c.clip();
       return;
     }
-    if (kind === Kind.Unclip) { c.restore(); return; }
+    if (kind === Kind.Unclip) { restore(c); return; }
     const alpha = f[i + 16];
     if (alpha <= 0) return;
     c.globalAlpha = Math.min(alpha, 1);
@@ -196,8 +236,8 @@
     if (flags & 1) c.scale(-1, 1);
     const text = texts[f[i + 17]];
     if (kind === Kind.Text) {
-      c.font = font(f[i + 3], f[i + 12]);
-      c.fillStyle = rgb(f, i + 13);
+      setFont(c, font(f[i + 3], f[i + 12]));
+      setFill(c, rgb(f, i + 13));
       c.fillText(text, 0, 0);
       return;
     }
@@ -212,6 +252,7 @@
         const [r, gg, b] = [f[i + 13], f[i + 14], f[i + 15]].map((v) => Math.round(v * 255));
         for (const d of [0, 0.25, 0.5, 0.75, 1]) g.addColorStop(d, `rgba(${r},${gg},${b},${(1 - d) * (1 - d)})`);
         c.fillStyle = g;
+        c.tavrinelFill = null;
         c.beginPath();
         c.arc(0, 0, 1, 0, 2 * Math.PI);
         c.fill();
@@ -219,8 +260,11 @@
         c.strokeStyle = rgb(f, i + 13);
         c.lineWidth = 1 / s;
         c.strokeRect(-w / 2, -h / 2, w, h);
+      } else if (shape === Shape.Rect) {
+        setFill(c, rgb(f, i + 13));
+        c.fillRect(-w / 2, -h / 2, w, h);
       } else {
-        c.fillStyle = rgb(f, i + 13);
+        setFill(c, rgb(f, i + 13));
         pathOf(c, shape, w, h, f[i + 11]);
         c.fill("evenodd");
       }
@@ -228,15 +272,51 @@
       drawEmoji(c, text, w, h, f, i, (flags & 2) !== 0);
     } else if (kind === Kind.Glyph) {
       const pixels = 64;
-      c.font = font(0, pixels);
-      const advance = c.measureText(text).width || pixels;
+      setFont(c, font(0, pixels));
+      const advance = glyphAdvance(text, pixels);
       const m = Module.painter.metrics(0, pixels);
       c.scale(w / advance, h / m.height);
-      c.fillStyle = rgb(f, i + 13);
+      setFill(c, rgb(f, i + 13));
       c.fillText(text, -advance / 2, -m.height / 2 + m.ascent);
     }
-    if (clipped) c.restore();
+    if (clipped) restore(c);
   }
+
+  const advances = new Map();
+  function glyphAdvance(text, pixels) {
+    let advance = advances.get(text);
+    if (advance === undefined) advances.set(text, advance = Module.painter.width(text, 0, pixels) || pixels);
+    return advance;
+  }
+
+  // Keeps `open`, the clips in force (as item offsets), up to date over an item; false for an
+  // unclip with no clip to end, which is passed over.
+  function track(open, f, i) {
+    if (f[i] === Kind.Clip) open.push(i);
+    else if (f[i] === Kind.Unclip) { if (open.length === 0) return false; open.pop(); }
+    return true;
+  }
+
+  function paintItems(c, list, from, to, place, open) {
+    for (let k = from; k < to; ++k) {
+      const i = k * ItemFloats;
+      if (track(open, list.items, i)) paintItem(c, list.items, i, place.s, place.ox, place.oy, list.size.y);
+    }
+  }
+
+  function begin(c) {
+    c.tavrinelFill = c.tavrinelFont = null;  // a canvas resized forgets its state
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.globalAlpha = 1;
+    c.textBaseline = "alphabetic";
+    c.imageSmoothingQuality = "high";
+  }
+
+  // The list's unchanged first items, painted once at the canvas's size and copied every frame
+  // (backend/draw/KeptItems.h says when they are painted again).
+  const keptPicture = document.createElement("canvas");
+  const keptContext = keptPicture.getContext("2d", { alpha: false });
+  let keptPainted = false;
 
   tavrinel.setPainter({
     // The list the last frame built, as views on the wasm memory.
@@ -251,32 +331,48 @@
         header,
         items: module.HEAPF32.subarray((pointer >> 2) + HeaderFloats, (pointer >> 2) + HeaderFloats + count * ItemFloats),
         count,
+        kept: header[8],
+        repaintKept: header[9] === 1,
       };
     },
-    paint(c, view, list) {
-      c.setTransform(1, 0, 0, 1, 0, 0);
-      c.globalAlpha = 1;
+    // `keep` false paints every item afresh (tests compare the two ways).
+    paint(c, view, list, keep = true) {
+      begin(c);
       if (!list) {
-        c.fillStyle = "#1b1410";
+        setFill(c, "#1b1410");
         c.fillRect(0, 0, view.width, view.height);
         return;
       }
-      const h = list.header;
-      c.fillStyle = rgb(h, 2);
-      c.fillRect(0, 0, view.width, view.height);
       const s = Math.min(view.width / list.size.x, view.height / list.size.y);
-      const ox = (view.width - list.size.x * s) / 2, oy = (view.height - list.size.y * s) / 2;
-      c.textBaseline = "alphabetic";
-      c.imageSmoothingQuality = "high";
-      let clips = 0;
-      for (let k = 0; k < list.count; ++k) {
-        const i = k * ItemFloats;
-        const kind = list.items[i];
-        if (kind === Kind.Clip) ++clips;
-        else if (kind === Kind.Unclip) { if (clips === 0) continue; --clips; }
-        paintItem(c, list.items, i, s, ox, oy, list.size.y);
+      const place = { s, ox: (view.width - list.size.x * s) / 2, oy: (view.height - list.size.y * s) / 2 };
+      const open = [];
+      let start = 0;
+      if (keep && list.kept > 0) {
+        const fits = keptPainted && keptPicture.width === view.width && keptPicture.height === view.height;
+        if (list.repaintKept || !fits) {
+          if (!fits) {
+            keptPicture.width = view.width;
+            keptPicture.height = view.height;
+          }
+          begin(keptContext);
+          setFill(keptContext, rgb(list.header, 2));
+          keptContext.fillRect(0, 0, view.width, view.height);
+          const inKept = [];
+          paintItems(keptContext, list, 0, list.kept, place, inKept);
+          for (let k = inKept.length; k > 0; --k) restore(keptContext);
+          keptPainted = true;
+        }
+        c.drawImage(keptPicture, 0, 0);
+        // The clips the kept items leave in force hold for the rest.
+        for (let k = 0; k < list.kept; ++k) track(open, list.items, k * ItemFloats);
+        for (const i of open) paintItem(c, list.items, i, s, place.ox, place.oy, list.size.y);
+        start = list.kept;
+      } else {
+        setFill(c, rgb(list.header, 2));
+        c.fillRect(0, 0, view.width, view.height);
       }
-      while (clips-- > 0) c.restore();
+      paintItems(c, list, start, list.count, place, open);
+      for (let k = open.length; k > 0; --k) restore(c);
     },
   });
 })();
