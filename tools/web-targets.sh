@@ -6,5 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/web.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRINEL_TESTS=OFF -DTAVRINEL_BENCH=OFF >/dev/null
-cmake --build build-release -j "$(nproc)" --target tavrinel >/dev/null
+cmake --build build-release -j "${JOBS:-$(nproc)}" --target tavrinel >/dev/null
 node tools/web/targets.mjs build-web/site build-web/app/tavrinel.js build-release/app/tavrinel

@@ -3,6 +3,7 @@
 #   build-web/site/            the static site: index.html, the script, the wasm, the content, pictures, fonts
 #   build-web/app/tavrinel.js  every command of the game under node: node build-web/app/tavrinel.js --help
 # Usage: tools/web.sh [--serve [PORT]]   (--serve then serves the site on http://localhost:PORT/, 8080 by default)
+# JOBS=N builds with N jobs (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +24,7 @@ export NODE_PATH=/usr/share/nodejs
 build=build-web/cmake
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTAVRINEL_SDL=OFF -DTAVRINEL_TESTS=OFF -DTAVRINEL_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${JOBS:-$(nproc)}"
 
 mkdir -p build-web/app
 cp "$build/app/tavrinel.js" build-web/app/tavrinel.js

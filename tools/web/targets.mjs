@@ -66,27 +66,50 @@ try {
   }
   report("first frame at 4x slowdown", median(firsts), "s", 0.5, `(median of 5: ${firsts.map((t) => t.toFixed(3)).join(" ")})`);
 
-  // A battle at fast speed with the turns playing by themselves, timed frame by frame.
-  const phone = await openPhone(browser, base, { seed: 3, manual: true });
-  await phone.play("wait 0.5\ntap 640 360\nwait 3\ndrag 150 238 150 504 0.4\nwait 1\ntap 1090 58\nwait 3\n" +
-    "tap 640 62\nwait 0.2\ntap 756 62\nwait 0.5", "touch");
-  const cdp = await phone.page.createCDPSession();
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-  const frames = await phone.page.evaluate(async () => {
-    const times = [];
-    for (let i = 0; i < 60; ++i) tavrinel.step(1);  // the battle's first texts are measured once
-    for (let i = 0; i < 240; ++i) {
-      const start = performance.now();
-      tavrinel.step(1);
-      times.push(performance.now() - start);
-      await new Promise((resolve) => requestAnimationFrame(resolve));  // each frame shows, as in play
-    }
-    return times;
-  });
-  const items = await phone.page.evaluate(() => Module.HEAPF32[(Module._tavrinel_list() >> 2) + 7]);
+  // Fast battles with the turns playing by themselves (the desktop's frame bench script), timed
+  // frame by frame from the script's end until the battle's buttons go; such a battle lasts under
+  // a second, so eight seeds give enough frames for a 99th percentile.
+  const script = fs.readFileSync(new URL("../bench/fast-battle.txt", import.meta.url), "utf8");
+  const frames = [], parts = [];
+  let items = 0, keptItems = 0;
+  const seeds = [1, 2, 3, 4, 5, 6, 7, 8];
+  for (const seed of seeds) {
+    const phone = await openPhone(browser, base, { seed, manual: true });
+    await phone.play(script, "touch");
+    const setting = (name) => phone.page.evaluate((key) => localStorage.getItem(key), `Tavrinel_BattleButton_${name}`);
+    if (await setting("Speed") !== "1" || await setting("Autoplay") !== "1" || !/\n {2}BattleButtons at/.test(await phone.dump()))
+      throw new Error(`seed ${seed}: tools/bench/fast-battle.txt did not lead into a battle at fast speed on auto-play`);
+    const cdp = await phone.page.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    const run = await phone.page.evaluate(async () => {
+      const times = [], split = [];
+      let items = 0, kept = 0;
+      for (let i = 0; i < 1800; ++i) {
+        const start = performance.now();
+        tavrinel.step(1);
+        times.push(performance.now() - start);
+        split.push(tavrinel.lastStep);
+        const list = Module._tavrinel_list() >> 2;
+        items += Module.HEAPF32[list + 7];
+        kept += Module.HEAPF32[list + 8];
+        if (i % 5 === 4 && !/\n {2}BattleButtons at/.test(tavrinel.dumpScene())) break;  // the battle is over
+        await new Promise((resolve) => requestAnimationFrame(resolve));  // each frame shows, as in play
+      }
+      return { times, split, items: items / times.length, kept: kept / times.length };
+    });
+    await phone.close();
+    if (run.times.length < 20) throw new Error(`seed ${seed}: the battle lasted only ${run.times.length} frames`);
+    frames.push(...run.times);
+    parts.push(...run.split);
+    items += run.items / seeds.length;
+    keptItems += run.kept / seeds.length;
+  }
+  const worst = frames.map((t, i) => [t, i]).sort((a, b) => b[0] - a[0]).slice(0, Math.ceil(frames.length / 100));
   report("fast battle frame p99 at 4x slowdown", quantile(frames, 0.99), "ms", 16,
-    `(median ${median(frames).toFixed(2)} ms, max ${Math.max(...frames).toFixed(2)} ms, ${items} items)`);
-  await phone.close();
+    `(median ${median(frames).toFixed(2)} ms, max ${Math.max(...frames).toFixed(2)} ms, ${frames.length} frames of ${seeds.length} battles, ` +
+    `${items.toFixed(0)} items of which ${keptItems.toFixed(0)} kept; game step and list p99 ` +
+    `${quantile(parts.map((p) => p.game), 0.99).toFixed(2)} ms, paint p99 ${quantile(parts.map((p) => p.paint), 0.99).toFixed(2)} ms; ` +
+    `worst 1 %: ${worst.map(([t, i]) => `${t.toFixed(1)} (${parts[i].game.toFixed(1)} + ${parts[i].paint.toFixed(1)})`).join(" ")})`);
 } finally {
   await browser.close();
   server.close();
