@@ -138,7 +138,7 @@ void Line::UpdateUnitsPositions(bool clearPre) {
         if (!unit) continue;
         const Vec2 place = PlaceOf(i, Count());
         if (shown) {
-            unit->StartRoutine(Glide(&unit->gameObject(), place, duration));
+            unit->StartRoutine(Glide(&unit->gameObject(), place, duration, ScaleOf(i, Count())));
         } else {
             unit->gameObject().localPosition = platform::Vec3(place);
         }
@@ -146,27 +146,52 @@ void Line::UpdateUnitsPositions(bool clearPre) {
     }
 }
 
-Vec2 Line::PlaceOf(int index, int count) const {
-    if (index == 0) return fightPoint ? fightPoint->localPosition.XY() : Vec2{};
-    Vec2 step = offset;
-    const int behind = count - 2;  // steps from the origin to the last unit
+Line::Queue Line::QueueOf(int count) const {
+    // Below this size a row is harder to read than one more row.
+    constexpr float LeastSize = 0.75f;
+    const int queued = count - 1;
     const float length = offset.Length();
-    if (depth > 0 && behind > 0 && length * static_cast<float>(behind) > depth)
-        step = offset * (depth / (length * static_cast<float>(behind)));
-    return step * static_cast<float>(index - 1);
+    Queue best;
+    best.step = offset;
+    const int most = rowOffset == Vec2{} ? 1 : std::max(1, rows);
+    for (int r = 1; r <= most && queued > 1; ++r) {
+        const int columns = (queued + r - 1) / r;
+        Queue queue{r, offset, 1};
+        if (depth > 0 && columns > 1 && length * static_cast<float>(columns - 1) > depth)
+            queue.step = offset * (depth / (length * static_cast<float>(columns - 1)));
+        if (width > 0) queue.scale = std::min(1.f, queue.step.Length() / width);
+        if (r > 1) queue.scale = std::min(queue.scale, rowsScale);
+        if (r == 1 || queue.scale > best.scale) best = queue;
+        if (best.scale >= LeastSize) break;
+    }
+    return best;
 }
 
-platform::Routine Line::Glide(platform::GameObject* unit, Vec2 to, float time) {
+Vec2 Line::PlaceOf(int index, int count) const {
+    if (index == 0) return fightPoint ? fightPoint->localPosition.XY() : Vec2{};
+    const Queue queue = QueueOf(count);
+    const int column = (index - 1) / queue.rows, row = (index - 1) % queue.rows;
+    const float side = row == 0 ? 0.f : row % 2 ? -1.f : 1.f;
+    return queue.step * static_cast<float>(column) + rowOffset * (side * static_cast<float>((row + 1) / 2) * queue.scale);
+}
+
+float Line::ScaleOf(int index, int count) const { return index == 0 ? 1.f : QueueOf(count).scale; }
+
+platform::Routine Line::Glide(platform::GameObject* unit, Vec2 to, float time, float scale) {
     // Runs on the unit, so it ends with it; `unit` is never read after that.
     const Vec2 from = unit->localPosition.XY();
+    const float fromScale = unit->localScale.x;
+    const auto size = [unit](float s) { unit->localScale = platform::Vec3(s, s, unit->localScale.z); };
     double t = 0;
     while (t < time) {
         const float u = std::clamp(static_cast<float>(t / time), 0.f, 1.f);
         unit->localPosition = platform::Vec3(from + (to - from) * u);
+        size(fromScale + (scale - fromScale) * u);
         co_await platform::NextFrame{};
         t += unit->engine().clock.DeltaTime();
     }
     unit->localPosition = platform::Vec3(to);
+    size(scale);
     co_await platform::NextFrame{};
 }
 

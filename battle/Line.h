@@ -17,6 +17,10 @@ class BattleUnit;
 // One side of the battle, front unit first. Units are children of the line's object and every
 // position is local to it: the front unit stands at the fight point, the second at the origin and
 // each further one an `offset` further back, closer together when a long line would pass `depth`.
+// A line too long for that queues in up to `rows` rows (the first on the line, the next a
+// `rowOffset` below it, the third as far above), column by column, so that the sooner a unit
+// fights the nearer it stands; units behind the front are drawn smaller when they stand closer
+// than `width`. Only the looks change: every place is reached in the same time.
 // A line holds at most Limits::MaxLineSize units, counting a fallen unit that an extra life will bring
 // back: summons that find no room are not made, and an extra life does not bring a unit back into a
 // line that is full.
@@ -28,6 +32,11 @@ public:
     // How far behind the origin the last unit may stand, so that every unit stays on the screen;
     // 0 or less: no bound.
     float depth = 0;
+    // A unit's width along the line at full size; 0 or less: units keep their size.
+    float width = 0;
+    int rows = 1;
+    platform::Vec2 rowOffset{};
+    float rowsScale = 1;  // the most size of units queued in more than one row, so the rows fit
     platform::Ref<platform::GameObject> fightPoint;
 
     // The collection, front to back. A unit that leaves the scene leaves its line with it.
@@ -61,8 +70,9 @@ public:
 
     // Builds a unit per non-empty record, in order. Earlier units are forgotten, not removed.
     void Populate(const std::vector<std::shared_ptr<UnitCreationInfo>>& infos);
-    // Where the unit at `index` stands for a line of `count` units.
+    // Where the unit at `index` stands for a line of `count` units, and at what size (1: full).
     platform::Vec2 PlaceOf(int index, int count) const;
+    float ScaleOf(int index, int count) const;
     // Starts every unit's glide to its place (without a screen puts it there); the caller waits
     // `duration` itself.
     void UpdateUnitsPositions(bool clearPre);
@@ -71,10 +81,18 @@ public:
     // The shared selection over this line. `All` gives a copy of the line, never the line itself.
     std::vector<BattleUnit*> GetUnits(Skill::Target target, int count, BattleUnit* current, int index) const;
 
-    // Linear, on scaled time, always ending exactly on `to`.
-    static platform::Routine Glide(platform::GameObject* unit, platform::Vec2 to, float time);
+    // Linear, on scaled time, always ending exactly on `to` at the uniform `scale`.
+    static platform::Routine Glide(platform::GameObject* unit, platform::Vec2 to, float time, float scale = 1);
 
 private:
+    // How the units behind the front stand in a line of `count`.
+    struct Queue {
+        int rows = 1;
+        platform::Vec2 step;  // from one column to the next
+        float scale = 1;
+    };
+    Queue QueueOf(int count) const;
+
     std::vector<platform::Ref<BattleUnit>> listUnits;
     // Every unit that stood in this line and is still in the scene, in standing order: the units of
     // listUnits with the fallen ones kept at the places they left.

@@ -112,6 +112,10 @@ Line* MakeLine(const std::string& name, float side) {
     // The player's line queues to the left and fights to the right; the enemy's mirrors it.
     line->offset = {side * BattleSceneParts::QueueStep, 0};
     line->depth = BattleSceneParts::LineDepth;
+    line->width = BattleSceneParts::QueueStep;
+    line->rows = BattleSceneParts::LineRows;
+    line->rowOffset = {0, BattleSceneParts::RowStep};
+    line->rowsScale = BattleSceneParts::RowsScale;
     line->fightPoint = Make("FightPoint", object, {-side * BattleSceneParts::FightPointX, 0});
     line->battleUnitBlueprint = BattleSceneParts::BattleUnitBlueprint();
     return line;

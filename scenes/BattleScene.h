@@ -19,6 +19,11 @@ inline constexpr float LineY = -0.6f;
 // The last unit of a long line stands at most this far behind the line's origin: a card's half width
 // inside the screen's edge (the view is 2 x 5 x 16/9 wide), so lines of any length stay on the screen.
 inline constexpr float LineDepth = 5 * 16.f / 9 - LineX - 0.9f;
+// A long line queues in up to three rows this far apart (a battle card's height and a little), its
+// units at most RowsScale of their size so that the rows keep between the banners and the toggles.
+inline constexpr int LineRows = 3;
+inline constexpr float RowStep = 2.45f;
+inline constexpr float RowsScale = 0.9f;
 
 // Battle unit numbers.
 inline constexpr float DeathDuration = 0.6f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/Engine.h"
@@ -64,21 +65,42 @@ TEST_F(LineTest, UnitsGlideToTheirPlacesWithTheAuraOnTheFrontUnit) {
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(line[i]->aura->activeSelf());
 }
 
-TEST_F(LineTest, ALongLineStandsCloserAndKeepsItsLastUnitWithinTheDepth) {
+// However long a line grows, no two cards behind the front overlap: a long line stands closer, then
+// in rows and smaller, never past its depth, and the sooner a unit fights the nearer it stands.
+TEST_F(LineTest, ALongLineKeepsEveryCardClearOfTheOthersAndWithinItsDepth) {
     UnitTemplate& u = Template("U", 5, 1);
     BuildAndOpen({Ally(u)}, {Enemy(u)});
     const Line& line = AllyLine();
     ASSERT_GT(line.depth, 0);
-    // Short lines keep the authored step; the scene's depth has room for five units at it.
+    ASSERT_GT(line.width, 0);
+    ASSERT_GT(line.rows, 1);
+    // Short lines keep the authored step and size; the scene's depth has room for five units at it.
     EXPECT_EQ(line.PlaceOf(4, 5), line.offset * 3);
-    for (int count = 6; count <= Limits::MaxLineSize; ++count) {
+    EXPECT_EQ(line.ScaleOf(4, 5), 1);
+    const float along = line.offset.Length(), across = line.rowOffset.Length();
+    const auto distance = [&](Vec2 place) { return (place.x * line.offset.x + place.y * line.offset.y) / along; };
+    for (int count = 2; count <= Limits::MaxLineSize; ++count) {
         SCOPED_TRACE(count);
-        const Vec2 last = line.PlaceOf(count - 1, count);
-        EXPECT_NEAR(last.Length(), line.depth, 1e-4);
-        // Still in order, evenly spaced, on the same side as the authored step.
-        const Vec2 step = line.PlaceOf(2, count);
-        EXPECT_GT(step.x * line.offset.x, 0);
-        EXPECT_NEAR((last - line.PlaceOf(count - 2, count)).Length(), step.Length(), 1e-4);
+        EXPECT_EQ(line.ScaleOf(0, count), 1) << "the front unit keeps its size";
+        const float scale = line.ScaleOf(1, count);
+        EXPECT_GE(scale, 0.75f);
+        EXPECT_LE(scale, 1);
+        for (int i = 1; i < count; ++i) {
+            const Vec2 place = line.PlaceOf(i, count);
+            EXPECT_EQ(line.ScaleOf(i, count), scale);
+            EXPECT_GE(distance(place), -1e-4);
+            EXPECT_LE(distance(place), line.depth + 1e-4);
+            if (i > 1) {
+                EXPECT_GE(distance(place), distance(line.PlaceOf(i - 1, count)) - 1e-4) << i;
+            }
+            for (int j = 1; j < i; ++j) {
+                const Vec2 apart = place - line.PlaceOf(j, count);
+                const bool clear = std::abs(distance(apart)) >= line.width * scale - 1e-4 ||
+                                   std::abs(apart.x * line.rowOffset.x + apart.y * line.rowOffset.y) / across >=
+                                       across * scale - 1e-4;
+                EXPECT_TRUE(clear) << "units " << j << " and " << i;
+            }
+        }
     }
 }
 
