@@ -1,6 +1,8 @@
 // The main menu scene "MainMenu" (build index 0): the services that live for the whole app, the run
 // reset, the play button, the collection screen, the settings panel and the rating prompt, on the
 // planks of a lamp-lit tavern wall.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "game/AdvertisementManager.h"
@@ -17,6 +19,7 @@
 #include "platform/Blueprint.h"
 #include "platform/Camera.h"
 #include "scenes/DetailCard.h"
+#include "scenes/Drawn.h"
 #include "scenes/GameScenes.h"
 #include "shop/MenuUnit.h"
 #include "scenes/ScreenBuilders.h"
@@ -108,7 +111,7 @@ void BuildWall(GameObject* canvas, Vec2 size) {
         MakeShape("OnCounter", canvas, t.picture, {t.x, 80 + t.size / 2 - 4}, {t.size, t.size});
 }
 
-void BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu, Game::UnitDetail* detail) {
+GameObject* BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu, Game::UnitDetail* detail) {
     GameObject* panel = MakePanel("CollectionPanel", canvas, {size.x / 2, size.y / 2}, size);
     panel->GetComponent<platform::Image>()->color = WallColor;
     auto* collection = panel->AddComponent<Main_menu::Collection>();
@@ -141,7 +144,28 @@ void BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu, Game::Unit
         if (menuRef) menuRef->SetActive(true);
     });
     panel->SetActive(false);  // the collection fills its grid when first opened
+    return panel;
 }
+
+// A panel made the first time it opens, its parts awoken together as a scene's are: most visits to
+// the menu only press Play.
+class Deferred {
+public:
+    explicit Deferred(std::function<GameObject*()> build) : build_(std::move(build)) {}
+    GameObject* Get() {
+        if (build_) {
+            const auto build = std::move(build_);
+            build_ = nullptr;
+            const Engine::BuildScope scope(Engine::Current());
+            made_ = build();
+        }
+        return made_.Get();
+    }
+
+private:
+    std::function<GameObject*()> build_;
+    Ref<GameObject> made_;
+};
 
 void BuildRatePrompt(GameObject* canvas, Vec2 screenSize) {
     GameObject* holder = Make("Rate", canvas);
@@ -183,40 +207,49 @@ void BuildMainMenuScene(Engine& engine) {
 
     const Vec2 size = engine.screenSize;
     GameObject* canvas = MakeCanvas("Canvas", 0);
-    BuildWall(canvas, size);
+    const bool drawn = Drawn();
+    if (drawn) BuildWall(canvas, size);
 
     GameObject* menu = Make("Menu", canvas);
-    MakeShape("LeftCandle", menu, "🕯️", {size.x / 2 - 430, size.y - 150}, {64, 64});
-    MakeShape("RightCandle", menu, "🕯️", {size.x / 2 + 430, size.y - 150}, {64, 64});
-    MakeShape("Mug", menu, "🍺", {size.x / 2, size.y - 90}, {76, 76});
-    MakeLabel("TitleShadow", menu, "Tavrinel", {size.x / 2 + 3, size.y - 177}, 88, {800, 110})->color = ShadowColor;
-    MakeLabel("Title", menu, "Tavrinel", {size.x / 2, size.y - 173}, 88, {800, 110})->color = TitleColor;
-    MakeLabel("Subtitle", menu, "Hire a band of heroes, merge them, and let them brawl.", {size.x / 2, size.y - 245}, 22,
-              {800, 34})->color = MutedTextColor;
+    if (drawn) {
+        MakeShape("LeftCandle", menu, "🕯️", {size.x / 2 - 430, size.y - 150}, {64, 64});
+        MakeShape("RightCandle", menu, "🕯️", {size.x / 2 + 430, size.y - 150}, {64, 64});
+        MakeShape("Mug", menu, "🍺", {size.x / 2, size.y - 90}, {76, 76});
+        MakeLabel("TitleShadow", menu, "Tavrinel", {size.x / 2 + 3, size.y - 177}, 88, {800, 110})->color = ShadowColor;
+        MakeLabel("Title", menu, "Tavrinel", {size.x / 2, size.y - 173}, 88, {800, 110})->color = TitleColor;
+        MakeLabel("Subtitle", menu, "Hire a band of heroes, merge them, and let them brawl.", {size.x / 2, size.y - 245}, 22,
+                  {800, 34})->color = MutedTextColor;
+    }
     auto* main = menu->AddComponent<Main_menu::Main>();
     const Ref<Main_menu::Main> mainRef = main;
     MakeColoredButton("PlayButton", menu, "▶️ Play", {size.x / 2, size.y / 2}, {300, 84}, GoodColor, 34)->AddListener([mainRef] {
         if (mainRef) mainRef->StartGame();
     });
-    MakeShape("LeftShield", menu, "🛡️", {size.x / 2 - 250, size.y / 2 - 60}, {70, 70});
-    MakeShape("RightSwords", menu, "⚔️", {size.x / 2 + 250, size.y / 2 - 60}, {70, 70});
+    if (drawn) {
+        MakeShape("LeftShield", menu, "🛡️", {size.x / 2 - 250, size.y / 2 - 60}, {70, 70});
+        MakeShape("RightSwords", menu, "⚔️", {size.x / 2 + 250, size.y / 2 - 60}, {70, 70});
+    }
 
     // Panels sit on canvases of their own so they draw, and take presses, over the menu; the rating
     // prompt over everything.
     GameObject* panels = MakeCanvas("PanelCanvas", 1);
-    // The detail card opens over everything, the rating prompt too.
-    Game::UnitDetail* detail = cards::BuildModalDetailCard(MakeCanvas("DetailCanvas", 3), size);
-    BuildCollection(panels, size, menu, detail);
-    GameObject* collectionPanel = panels->Find("CollectionPanel");
-    GameObject* settingsPanel = BuildSettingsPanel(panels, size, true);
     BuildRatePrompt(MakeCanvas("RateCanvas", 2), size);
 
-    const Ref<GameObject> collectionRef = collectionPanel, settingsRef = settingsPanel, menuRef = menu;
-    MakeButton("CollectionButton", menu, "📖 Collection", {size.x / 2, size.y / 2 - 100}, {300, 84})->AddListener([collectionRef, menuRef] {
-        if (menuRef) menuRef->SetActive(false);
-        if (collectionRef) collectionRef->SetActive(true);
+    const Ref<GameObject> panelsRef = panels, menuRef = menu;
+    // The collection's detail card opens over everything, the rating prompt too.
+    const auto collection = std::make_shared<Deferred>([panelsRef, menuRef, size]() -> GameObject* {
+        if (!panelsRef) return nullptr;
+        Game::UnitDetail* detail = cards::BuildModalDetailCard(MakeCanvas("DetailCanvas", 3), size);
+        return BuildCollection(panelsRef.Get(), size, menuRef.Get(), detail);
     });
-    MakeButton("SettingsButton", menu, "⚙️ Settings", {size.x / 2, size.y / 2 - 196}, {300, 84})->AddListener([settingsRef] {
-        if (settingsRef) settingsRef->SetActive(true);
+    const auto settings = std::make_shared<Deferred>([panelsRef, size]() -> GameObject* {
+        return panelsRef ? BuildSettingsPanel(panelsRef.Get(), size, true) : nullptr;
+    });
+    MakeButton("CollectionButton", menu, "📖 Collection", {size.x / 2, size.y / 2 - 100}, {300, 84})->AddListener([collection, menuRef] {
+        if (menuRef) menuRef->SetActive(false);
+        if (GameObject* panel = collection->Get()) panel->SetActive(true);
+    });
+    MakeButton("SettingsButton", menu, "⚙️ Settings", {size.x / 2, size.y / 2 - 196}, {300, 84})->AddListener([settings] {
+        if (GameObject* panel = settings->Get()) panel->SetActive(true);
     });
 }
