@@ -107,6 +107,7 @@ void MasterMenu::Hide(const platform::Ref<SkillPopUp>& popUp) const {
 }
 
 void MasterMenu::ShowPopup() {
+    if (!skillPopUpPlayer && !skillPopUpShop && !boosterPopUp) return;  // a scene without them
     Selectable* selected = Selectable::selectedUnit.Get();
     if (!selected) {
         Hide(skillPopUpPlayer);
