@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "model/BoosterTemplate.h"
 #include "model/Content.h"
+#include "model/Limits.h"
 #include "model/UnitTemplate.h"
 
 namespace {
@@ -66,6 +68,11 @@ TeamList TeamList::Parse(std::string_view text) {
         list.team.push_back(std::move(info));
         if (comma == std::string_view::npos) break;
         from = comma + 1;
+    }
+    const auto units = std::count_if(list.team.begin(), list.team.end(), [](const auto& info) { return info != nullptr; });
+    if (units > Limits::MaxLineSize) {
+        list.error = fmt::format("a team of {} units is more than a line holds ({})", units, Limits::MaxLineSize);
+        list.team.clear();
     }
     return list;
 }

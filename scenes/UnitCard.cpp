@@ -43,12 +43,15 @@ public:
     void Update() override {
         const Game::TierView* badge = view.Get();
         platform::TextLabel* text = label.Get();
-        if (!badge || !text) return;
-        const int tier = badge->Tier();
-        const std::string wanted = tier > 0 && !Game::IsSummonTier(tier) ? Game::TierText(tier) : std::string();
-        if (text->text != wanted) text->text = wanted;
-        if (auto* backing = back.Get()) backing->enabled = !wanted.empty();
+        if (!badge || !text || badge->Tier() == shown) return;
+        shown = badge->Tier();
+        const bool marked = shown > 0 && !Game::IsSummonTier(shown);
+        text->text = marked ? Game::TierText(shown) : std::string();
+        if (auto* backing = back.Get()) backing->enabled = marked;
     }
+
+private:
+    std::int32_t shown = -1;  // the tier written, once one is
 };
 
 // Floats the health change up a little while Appearance grows and shrinks it (real time, so a fast

@@ -50,6 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
         MemberCase{"Mage:", {}, "\"Mage:\": the experience after ':' must be a whole number of at least 0"},
         MemberCase{"Mage:3x", {}, "\"Mage:3x\": the experience after ':' must be a whole number of at least 0"},
         MemberCase{"Mage@", {}, "\"Mage@\" names no booster after '@'"},
-        MemberCase{"Mage,Mage@Mage", {}, "\"Mage@Mage\": no booster template with the id \"Mage\""}));
+        MemberCase{"Mage,Mage@Mage", {}, "\"Mage@Mage\": no booster template with the id \"Mage\""},
+        // A line holds 15; empty slots take no place in it.
+        MemberCase{",Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,",
+                   {{"", 0, ""}, {"Mage", 0, ""}, {"Mage", 0, ""}, {"Mage", 0, ""}, {"Mage", 0, ""}, {"Mage", 0, ""},
+                    {"Mage", 0, ""}, {"Mage", 0, ""}, {"Mage", 0, ""}, {"Mage", 0, ""}, {"Mage", 0, ""}, {"Mage", 0, ""},
+                    {"Mage", 0, ""}, {"Mage", 0, ""}, {"Mage", 0, ""}, {"Mage", 0, ""}, {"", 0, ""}},
+                   ""},
+        MemberCase{"Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage,Mage", {},
+                   "a team of 16 units is more than a line holds (15)"}));
 
 }  // namespace

@@ -85,15 +85,7 @@ TEST_F(CoachTest, SkipEndsItAtOnceAndTheTableWorksWhileItShows) {
     // A drag from an offer into the team goes through while the coach shows.
     auto* master = engine().FindObjectOfType<MasterMenu>();
     const int coins = CoinManager::Count;
-    const platform::Camera* camera = platform::Camera::Main();
-    const platform::Vec2 from = camera->WorldToScreen(master->unitShopCollection->Cell(0)->gameObject().Position());
-    const platform::Vec2 to = camera->WorldToScreen(master->playerCollection->Cell(0)->gameObject().Position());
-    world.backend().Press(from);
-    Frames(1);
-    world.backend().Move(to);
-    Frames(1);
-    world.backend().Release(to);
-    Frames(2);
+    Drag(OnScreen(*master->unitShopCollection->Cell(0)), OnScreen(*master->playerCollection->Cell(0)));
     EXPECT_EQ(CoinManager::Count, coins - MenuUnit::UnitPrice);
 
     TapButton("CoachSkip");

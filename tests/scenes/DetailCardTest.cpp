@@ -52,6 +52,14 @@ protected:
     platform::Vec2 OnScreen(const GameObject& object) const {
         return platform::Camera::Main()->WorldToScreen(object.Position());
     }
+    // Holds the unit long enough for its detail card, which the release leaves open.
+    void LongPress(const BattleUnit& unit) {
+        const platform::Vec2 at = OnScreen(unit.gameObject()) + platform::Vec2{0, 40};
+        world.backend().Press(at);
+        RunFor(platform::Input::LongPressSeconds + 0.2);
+        world.backend().Release(at);
+        Frames(1);
+    }
     Game::UnitDetail* OpenDetail() {
         auto* detail = engine().FindObjectOfType<Game::UnitDetail>();
         return detail && detail->gameObject().ActiveInHierarchy() ? detail : nullptr;
@@ -115,12 +123,7 @@ TEST_F(DetailCardTest, ALongPressOnABattleUnitOpensItsDetailsAndPlaysNoTurn) {
     for (BattleUnit* unit : engine().FindObjectsOfType<BattleUnit>())
         if (unit->belongsToPlayer) ally = unit;
     ASSERT_NE(ally, nullptr);
-    const platform::Vec2 at = OnScreen(ally->gameObject()) + platform::Vec2{0, 40};
-
-    world.backend().Press(at);
-    RunFor(platform::Input::LongPressSeconds + 0.2);
-    world.backend().Release(at);
-    Frames(1);
+    LongPress(*ally);
     Game::UnitDetail* detail = OpenDetail();
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->name->text, ally->name);
@@ -148,11 +151,7 @@ TEST_F(DetailCardTest, ASummonShowsNoTierOnItsCardsNorOnItsDetails) {
         if (summon) bee = unit;
     }
     ASSERT_NE(bee, nullptr);
-    const platform::Vec2 at = OnScreen(bee->gameObject()) + platform::Vec2{0, 40};
-    world.backend().Press(at);
-    RunFor(platform::Input::LongPressSeconds + 0.2);
-    world.backend().Release(at);
-    Frames(1);
+    LongPress(*bee);
     ASSERT_NE(OpenDetail(), nullptr);
     EXPECT_EQ(OpenDetail()->name->text, "Bee");
     EXPECT_EQ(OpenDetail()->tier->text, "Summoned, never on offer");
