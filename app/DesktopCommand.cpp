@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -168,7 +169,7 @@ constexpr int kBenchBlock = 30;
 void Append(backend::FrameTimes& to, const backend::FrameTimes& from) {
     for (auto [a, b] : {std::pair{&to.frames, &from.frames}, std::pair{&to.steps, &from.steps},
                         std::pair{&to.draws, &from.draws}, std::pair{&to.presents, &from.presents}, std::pair{&to.items, &from.items},
-                        std::pair{&to.kept, &from.kept}})
+                        std::pair{&to.kept, &from.kept}, std::pair{&to.shown, &from.shown}})
         a->insert(a->end(), b->begin(), b->end());
     to.startupSeconds = from.startupSeconds;
     to.firstFrameEpoch = from.firstFrameEpoch;
@@ -180,8 +181,9 @@ void ReportBench(const backend::FrameTimes& times) {
     std::printf("  step median %.3f p99 %.3f ms; draw median %.3f p99 %.3f ms; present median %.3f p99 %.3f ms\n",
                 Quantile(times.steps, 0.5), Quantile(times.steps, 0.99), Quantile(times.draws, 0.5),
                 Quantile(times.draws, 0.99), Quantile(times.presents, 0.5), Quantile(times.presents, 0.99));
-    std::printf("  items median %.0f, of them kept from the frame before %.0f\n", Quantile(times.items, 0.5) / 1000,
-                Quantile(times.kept, 0.5) / 1000);
+    std::printf("  items median %.0f, of them kept from the frame before %.0f; presented %.0f of %zu frames\n",
+                Quantile(times.items, 0.5) / 1000, Quantile(times.kept, 0.5) / 1000,
+                std::accumulate(times.shown.begin(), times.shown.end(), 0.0), times.frames.size());
     std::printf("startup %.3f s\nfirst frame at %.6f\npeak memory %.1f MB\n", times.startupSeconds, times.firstFrameEpoch,
                 PeakMemoryMegabytes());
 }

@@ -11,7 +11,8 @@ namespace backend {
 // Most of a frame is the same as the last one (the room, the boards). A painter paints those first
 // items once into a picture of its own and copies it, so a frame fills the screen about once. This
 // decides, frame by frame, how many first items come from that picture and when it is painted
-// again; every painter follows the same rule.
+// again. (The desktop's painter keeps its whole picture and paints again only what changed, see
+// backend/sdl/SdlPainter.h; after a shaking camera it waits as many lists before making it again.)
 class KeptItems {
 public:
     struct Plan {

@@ -39,7 +39,7 @@ struct SdlBackend::Impl {
     bool Open(std::string& why);
     void Close();
     void HandleEvent(const SDL_Event& event);
-    void Render();
+    bool Render();
     bool Frame(double step);
     bool EmptyFrame();
     Vec2 LogicalSize() const { return engine.screenSize; }
@@ -62,6 +62,7 @@ struct SdlBackend::Impl {
     double startupSeconds = 0, firstFrameEpoch = 0;
     std::optional<Uint64> lastCounter;
     double lastStep = 0, lastDraw = 0, lastPresent = 0;  // seconds, of the last frame
+    bool lastShown = false;                              // whether the last frame was presented
 
     // One pointer: the mouse, or the first finger down. Mouse events that SDL makes up for a
     // touch are dropped so a tap is not seen twice.
@@ -172,7 +173,7 @@ bool SdlBackend::Impl::Open(std::string& why) {
     graphics = std::make_unique<SdlGraphics>(renderer);
     if (!graphics->Load(why)) return false;
     painter = std::make_unique<SdlPainter>(renderer, *graphics);
-    painter->cacheLayers = options.keepUnchanged;
+    painter->keepPicture = options.keepUnchanged;
     drawList.showPressAreas = options.showPressAreas;
 
     if (options.openLinks) {
@@ -267,6 +268,17 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& event) {
         case SDL_RENDER_DEVICE_RESET:
             if (painter) painter->Invalidate();
             break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:  // uncovered, resized, shown again: the picture may be gone
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (painter) painter->ScreenLost();
+                    break;
+                default: break;
+            }
+            break;
         case SDL_MOUSEWHEEL: {
             // A wheel is no pointer: it scrolls whatever lies under the pointer, for mouse and
             // trackpad alike. Natural scrolling flips the numbers; undo that so up means up.
@@ -284,12 +296,13 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& event) {
     input.SetTouchCount(static_cast<int>(fingers.size()) + (mouseHeld ? 1 : 0));
 }
 
-void SdlBackend::Impl::Render() {
+bool SdlBackend::Impl::Render() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     const DrawList& list = drawList.Build(engine, *graphics, {static_cast<float>(w), static_cast<float>(h)});
-    painter->Paint(list, drawList.PixelScale());
+    const bool painted = painter->Paint(list, drawList.PixelScale());
     graphics->EndFrame();
+    return painted;
 }
 
 bool SdlBackend::Impl::Frame(double step) {
@@ -313,10 +326,11 @@ bool SdlBackend::Impl::Frame(double step) {
     if (!drawList.List().portrait) engine.Step(step);  // the game waits while the window stands upright
     lastStep = since(mark);
     mark = SDL_GetPerformanceCounter();
-    Render();
+    // A frame that looks like the one on the screen is not presented: the window keeps it.
+    lastShown = Render() || !presentedOnce;
     lastDraw = since(mark);
     mark = SDL_GetPerformanceCounter();
-    SDL_RenderPresent(renderer);
+    if (lastShown) SDL_RenderPresent(renderer);
     lastPresent = since(mark);
     if (!presentedOnce) {
         presentedOnce = true;
@@ -335,6 +349,8 @@ bool SdlBackend::Impl::EmptyFrame() {
     SDL_SetRenderDrawColor(renderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     SDL_RenderClear(renderer);
     lastStep = lastDraw = 0;
+    lastShown = true;
+    if (painter) painter->ScreenLost();  // the game's next frame must paint over the cleared window
     const Uint64 mark = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer);
     lastPresent = static_cast<double>(SDL_GetPerformanceCounter() - mark) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -460,23 +476,29 @@ FrameTimes SdlBackend::Bench(int frames, bool empty) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     for (int i = 0; i < frames; ++i) {
         const Uint64 start = SDL_GetPerformanceCounter();
-        if (!(empty ? impl_->EmptyFrame() : impl_->Frame(-1))) break;
+        // Each frame shows the game a sixtieth of a second on, as at 60 Hz, however fast it is painted.
+        if (!(empty ? impl_->EmptyFrame() : impl_->Frame(1.0 / 60.0))) break;
         times.frames.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency);
         times.steps.push_back(impl_->lastStep);
         times.draws.push_back(impl_->lastDraw);
         times.presents.push_back(impl_->lastPresent);
         times.items.push_back(empty ? 0 : static_cast<double>(impl_->drawList.List().items.size()));
-        times.kept.push_back(empty ? 0 : impl_->painter->CachedItems());
+        times.kept.push_back(empty ? 0 : impl_->painter->ItemsKept());
+        times.shown.push_back(impl_->lastShown ? 1 : 0);
     }
     times.startupSeconds = impl_->startupSeconds;
     times.firstFrameEpoch = impl_->firstFrameEpoch;
     return times;
 }
 
-Picture SdlBackend::ReadScreen() {
+Picture SdlBackend::ReadScreen(bool paintedWhole) {
     Picture picture;
     if (!IsOpen()) return picture;
+    impl_->painter->ScreenLost();  // painted into the window's buffer however little changed
+    const bool keep = impl_->painter->keepPicture;
+    impl_->painter->keepPicture = keep && !paintedWhole;
     impl_->Render();
+    impl_->painter->keepPicture = keep;
     // Read the whole output: the logical size is lifted for the read and put back.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
@@ -490,6 +512,7 @@ Picture SdlBackend::ReadScreen() {
     if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, picture.pixels.data(), w * 4) != 0)
         picture = {};
     SDL_RenderSetLogicalSize(impl_->renderer, logicalW, logicalH);
+    impl_->painter->ScreenLost();  // read, not presented
     return picture;
 }
 

@@ -24,7 +24,7 @@ struct SdlOptions {
     bool sound = true;
     bool showPressAreas = false;  // outlines where presses land, for checking a layout
     bool openLinks = true;        // false: links are only recorded (replays, benchmarks)
-    bool keepUnchanged = true;    // paint the unchanged first items of a frame once and keep the picture
+    bool keepUnchanged = true;    // keep the picture and paint only what changed (off: every frame whole)
     double fixedStep = 0;  // seconds per frame; 0 steps real time
     double maxStep = 0.1;  // a real-time step never exceeds this (a stall does not jump the game)
     std::chrono::steady_clock::time_point launched{};  // start-up is timed from here; default: creation
@@ -44,7 +44,8 @@ struct FrameTimes {
     std::vector<double> draws;   // of which building the picture
     std::vector<double> presents;
     std::vector<double> items;   // draw items in the frame's list
-    std::vector<double> kept;    // of which came from the kept picture of unchanged items
+    std::vector<double> kept;    // of which were not painted again (the kept picture had them)
+    std::vector<double> shown;   // 1 for a frame that was presented, 0 for one that looked as the last
     double startupSeconds = 0;   // from the backend's creation to the first presented frame
     double firstFrameEpoch = 0;  // when the first frame was presented, seconds since 1970 (for timing from outside)
 };
@@ -73,8 +74,9 @@ public:
     int Run();
     // Replays a script, then keeps running unless `quitAtEnd`. Throws on a script that cannot run.
     int Run(const InputScript& script, bool quitAtEnd);
-    // Runs `frames` frames as fast as it can and records their times. `empty`: frames that only
-    // take the events, clear the window and present it, the floor any frame stands on.
+    // Runs `frames` frames as fast as it can, each a sixtieth of a second of the game, and records
+    // their times. `empty`: frames that only take the events, clear the window and present it, the
+    // floor any frame stands on.
     FrameTimes Bench(int frames, bool empty = false);
 
     // One frame: events, engine step (`step` seconds; < 0 for the option's clock), draw, present.
@@ -84,7 +86,9 @@ public:
 
     // Draws the current state again and keeps it; PNG on disk or pixels in memory.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& why);
-    Picture ReadScreen();
+    // `paintedWhole`: the list is painted whole straight onto the screen for this read, however
+    // little changed, to check that keeping the picture does not change the look.
+    Picture ReadScreen(bool paintedWhole = false);
     static Picture LoadPicture(const std::filesystem::path& file);
 
     // Input as the window system would deliver it, through the same path as real input.

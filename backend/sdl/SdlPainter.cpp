@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/draw/KeptItems.h"
+
 namespace backend {
 
 using platform::Color;
@@ -32,85 +34,246 @@ SdlGraphics::Shape ShapeOf(DrawShape shape) {
 SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlGraphics& graphics) : renderer_(renderer), graphics_(graphics) {}
 
 SdlPainter::~SdlPainter() {
-    if (cache_) SDL_DestroyTexture(cache_);
+    if (picture_) SDL_DestroyTexture(picture_);
 }
 
-void SdlPainter::Invalidate() { kept_.Forget(); }
+void SdlPainter::Invalidate() {
+    shownValid_ = pictureValid_ = false;
+    screenHolds_ = false;
+}
 
-void SdlPainter::Paint(const DrawList& list, float pixelScale) {
+bool SdlPainter::Paint(const DrawList& list, float pixelScale) {
     pixelScale = pixelScale > 0 ? pixelScale : 1;
-    if (pixelScale != pixelScale_) kept_.Forget();
+    if (pixelScale != pixelScale_) Invalidate();
     pixelScale_ = pixelScale;
-    top_ = list.size.y;
     if (!(list.size == size_)) {
         size_ = list.size;
-        kept_.Forget();
+        Invalidate();
         SDL_RenderSetLogicalSize(renderer_, static_cast<int>(std::lround(size_.x)), static_cast<int>(std::lround(size_.y)));
     }
-    cachedCount_ = 0;
-    std::size_t start = 0;
-    if (cacheLayers) {
-        const KeptItems::Plan plan = kept_.Next(list.items);
-        if (plan.repaint && !KeepFirstItems(list, plan.count)) kept_.Forget();
-        else start = plan.count;
+    top_ = size_.y;
+    keptCount_ = 0;
+    if (!keepPicture) {
+        PaintScreen(list);
+        return true;
     }
-    if (start > 0) {
-        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
-        const SDL_FRect all{0, 0, size_.x, size_.y};
-        SDL_RenderCopyF(renderer_, cache_, nullptr, &all);
-        cachedCount_ = static_cast<int>(start);
-        // The clip the kept items left in force holds for the rest.
-        const DrawItem* clip = nullptr;
-        for (std::size_t i = 0; i < start; ++i)
-            if (list.items[i].kind == DrawKind::Clip || list.items[i].kind == DrawKind::Unclip) clip = &list.items[i];
-        ApplyClip(clip);
-    } else {
-        const SDL_Color background = ToSdl(list.background);
-        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
-        SDL_RenderClear(renderer_);
-    }
-    PaintItems(list, start, list.items.size());
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    bounds_.clear();
+    for (const DrawItem& item : list.items) bounds_.push_back(Bounds(item));
+    dirty_.clear();
+    bool whole = !shownValid_ || !(list.background == shownBackground_);
+    if (!whole) FindChanges(list.items, whole);
+    const bool painted = PaintChanges(list, whole);
+    shown_ = list.items;
+    shownBounds_.swap(bounds_);
+    shownBackground_ = list.background;
+    shownValid_ = true;
+    return painted;
 }
 
-bool SdlPainter::KeepFirstItems(const DrawList& list, std::size_t count) {
-    const int w = static_cast<int>(std::lround(size_.x * pixelScale_)), h = static_cast<int>(std::lround(size_.y * pixelScale_));
-    if (!cache_ || w != cacheW_ || h != cacheH_) {
-        if (cache_) SDL_DestroyTexture(cache_);
-        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        // Copied pixel for pixel, so no filtering is needed, and none is cheaper.
-        if (cache_) SDL_SetTextureScaleMode(cache_, SDL_ScaleModeNearest);
-        cacheW_ = w, cacheH_ = h;
+bool SdlPainter::PaintChanges(const DrawList& list, bool whole) {
+    std::int64_t area = 0;
+    for (const SDL_Rect& d : dirty_) area += static_cast<std::int64_t>(d.w) * d.h;
+    const bool most = whole || area * 2 > static_cast<std::int64_t>(size_.x * size_.y);
+    calmLists_ = most ? 0 : calmLists_ + 1;
+    if (!whole && dirty_.empty() && screenHolds_) {
+        keptCount_ = static_cast<int>(list.items.size());
+        return false;
     }
-    if (!cache_ || SDL_SetRenderTarget(renderer_, cache_) != 0) return false;
-    SDL_RenderSetScale(renderer_, static_cast<float>(w) / size_.x, static_cast<float>(h) / size_.y);
+    // When most of it changes (a scene comes in, the camera shakes) the list is painted straight
+    // onto the screen. The picture is made again only once the changes stayed small for as many
+    // lists as the browser's painter waits: a shaking camera pauses for a frame or two.
+    if (most || (!pictureValid_ && calmLists_ < KeptItems::HeldLists) || !PaintPicture(list)) {
+        pictureValid_ = false;
+        PaintScreen(list);
+        screenHolds_ = true;
+        return true;
+    }
     const SDL_Color background = ToSdl(list.background);
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
-    SDL_RenderClear(renderer_);
-    // A texture target is drawn upside down, so an edge that falls exactly on a pixel centre would
-    // round the other way than on the screen; a hair's shift keeps the kept picture the same.
-    top_ = size_.y + 0.005f / pixelScale_;
-    PaintItems(list, 0, count);
-    top_ = size_.y;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderClear(renderer_);  // the letterbox bars
+    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const SDL_FRect pixelForPixel{0, 0, static_cast<float>(pictureW_) / scaleX, static_cast<float>(pictureH_) / scaleY};
+    SDL_RenderCopyF(renderer_, picture_, nullptr, &pixelForPixel);
+    screenHolds_ = true;
     return true;
 }
 
-void SdlPainter::PaintItems(const DrawList& list, std::size_t from, std::size_t to) {
+void SdlPainter::PaintScreen(const DrawList& list) {
+    const SDL_Color background = ToSdl(list.background);
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(renderer_);
+    PaintItems(list, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlPainter::PaintPicture(const DrawList& list) {
+    // The picture is as many pixels as the window shows the screen in (the renderer rounds the
+    // uneven side down) and is painted at the renderer's own scale, so its pixels are the ones
+    // painting straight onto the screen makes.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const int w = static_cast<int>(std::floor(size_.x * scaleX + 1e-3f)), h = static_cast<int>(std::floor(size_.y * scaleY + 1e-3f));
+    if (!picture_ || w != pictureW_ || h != pictureH_) {
+        if (picture_) SDL_DestroyTexture(picture_);
+        picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        // Copied pixel for pixel, so no filtering is needed, and none is cheaper.
+        if (picture_) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+        pictureW_ = w, pictureH_ = h;
+        pictureValid_ = false;
+    }
+    const bool whole = !pictureValid_;
+    if (!whole && dirty_.empty()) {
+        keptCount_ = static_cast<int>(list.items.size());
+        return true;
+    }
+    if (!picture_ || SDL_SetRenderTarget(renderer_, picture_) != 0) {
+        pictureValid_ = false;
+        return false;
+    }
+    if (whole) dirty_.assign(1, SDL_Rect{0, 0, static_cast<int>(std::lround(size_.x)), static_cast<int>(std::lround(size_.y))});
+    SDL_RenderSetScale(renderer_, scaleX, scaleY);
+    // A texture target is drawn upside down, so an edge that falls exactly on a pixel centre would
+    // round the other way than on the screen; a hair's shift keeps the kept picture the same.
+    top_ = size_.y + 0.005f / pixelScale_;
+    const SDL_Color background = ToSdl(list.background);
+    for (const SDL_Rect& area : dirty_) {
+        // What is painted again starts from the background, as a whole picture does.
+        SDL_RenderSetClipRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+        // A clip's edge can fall a pixel short of the picture's (its size is rounded down).
+        if (whole) SDL_RenderClear(renderer_);
+        else SDL_RenderFillRect(renderer_, &area);
+        PaintItems(list, &area);
+    }
+    top_ = size_.y;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    for (const SDL_Rect& item : bounds_)
+        keptCount_ += std::none_of(dirty_.begin(), dirty_.end(), [&](const SDL_Rect& d) { return SDL_HasIntersection(&d, &item); });
+    pictureValid_ = true;
+    return true;
+}
+
+namespace {
+
+bool IsClip(const DrawItem& item) { return item.kind == DrawKind::Clip || item.kind == DrawKind::Unclip; }
+
+// How far ahead to look for where two lists meet again after items came or went.
+constexpr std::size_t kLookAhead = 16;
+// More changed boxes than this are painted as the one box around them all.
+constexpr std::size_t kMostBoxes = 24;
+
+}  // namespace
+
+void SdlPainter::FindChanges(const std::vector<DrawItem>& items, bool& whole) {
+    // Items that are in both lists in the same order cover every pixel as they did; so a pixel
+    // can only change under an item that came, went or changed. A clip that changed moves what
+    // it holds, so then everything is painted again.
+    const std::vector<DrawItem>& old = shown_;
+    const auto gone = [&](std::size_t k) {
+        if (IsClip(old[k])) whole = true;
+        AddDirty(shownBounds_[k]);
+    };
+    const auto came = [&](std::size_t k) {
+        if (IsClip(items[k])) whole = true;
+        AddDirty(bounds_[k]);
+    };
+    std::size_t i = 0, j = 0;
+    while (i < old.size() && j < items.size() && !whole) {
+        if (old[i] == items[j]) {
+            ++i, ++j;
+            continue;
+        }
+        std::size_t skipOld = 0, skipNew = 0;
+        for (std::size_t k = 1; k <= kLookAhead && !skipOld && !skipNew; ++k) {
+            if (i + k < old.size() && old[i + k] == items[j]) skipOld = k;
+            else if (j + k < items.size() && old[i] == items[j + k]) skipNew = k;
+        }
+        if (skipOld) {
+            for (const std::size_t end = i + skipOld; i < end;) gone(i++);
+        } else if (skipNew) {
+            for (const std::size_t end = j + skipNew; j < end;) came(j++);
+        } else {
+            gone(i++);
+            came(j++);
+        }
+    }
+    while (i < old.size() && !whole) gone(i++);
+    while (j < items.size() && !whole) came(j++);
+}
+
+void SdlPainter::AddDirty(SDL_Rect rect) {
+    const SDL_Rect screen{0, 0, static_cast<int>(std::lround(size_.x)), static_cast<int>(std::lround(size_.y))};
+    if (!SDL_IntersectRect(&rect, &screen, &rect)) return;
+    // Boxes that overlap become one, so no pixel is painted twice.
+    for (std::size_t k = 0; k < dirty_.size();) {
+        if (SDL_HasIntersection(&dirty_[k], &rect)) {
+            SDL_UnionRect(&dirty_[k], &rect, &rect);
+            dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(k));
+            k = 0;
+        } else {
+            ++k;
+        }
+    }
+    if (dirty_.size() >= kMostBoxes) {
+        for (const SDL_Rect& d : dirty_) SDL_UnionRect(&d, &rect, &rect);
+        dirty_.clear();
+    }
+    dirty_.push_back(rect);
+}
+
+SDL_Rect SdlPainter::Bounds(const DrawItem& item) {
+    Box local{-item.size.x / 2, -item.size.y / 2, item.size.x / 2, item.size.y / 2};
+    if (IsClip(item)) return {0, 0, 0, 0};
+    if (item.kind == DrawKind::Text) {
+        // The run's texture, placed as PaintText places it.
+        const int px = SdlGraphics::RoundPixelSize(item.fontSize * pixelScale_);
+        const auto style = static_cast<SdlGraphics::Style>(item.style);
+        const auto texture = graphics_.Text(item.text, style, px);
+        if (!texture.texture) return {0, 0, 0, 0};
+        const float toLogical = item.fontSize / static_cast<float>(px);
+        const float top = static_cast<float>(graphics_.Ascent(style, px)) * toLogical;
+        local = {0, top - static_cast<float>(texture.height) * toLogical, static_cast<float>(texture.width) * toLogical, top};
+    }
+    const float r = item.rotation * DegToRad, cs = std::cos(r), sn = std::sin(r);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vec2 corner : {Vec2{local.x0, local.y0}, Vec2{local.x1, local.y0}, Vec2{local.x0, local.y1}, Vec2{local.x1, local.y1}}) {
+        const float x = item.centre.x + corner.x * cs - corner.y * sn, y = item.centre.y + corner.x * sn + corner.y * cs;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    // Filtering and edge smoothing reach about a pixel past the box; frames are drawn on its edge.
+    const float margin = 1 + 2 / pixelScale_;
+    const int left = static_cast<int>(std::floor(x0 - margin)), right = static_cast<int>(std::ceil(x1 + margin));
+    const int top = static_cast<int>(std::floor(size_.y - y1 - margin)), bottom = static_cast<int>(std::ceil(size_.y - y0 + margin));
+    return {left, top, right - left, bottom - top};
+}
+
+void SdlPainter::PaintItems(const DrawList& list, const SDL_Rect* area) {
+    area_ = area;
+    clippedAway_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (std::size_t i = from; i < to; ++i) PaintItem(list.items[i]);
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        if (IsClip(item) || (!clippedAway_ && (!area || SDL_HasIntersection(&bounds_[i], area)))) PaintItem(item);
+    }
+    area_ = nullptr;
 }
 
 void SdlPainter::ApplyClip(const DrawItem* clip) {
+    clippedAway_ = false;
     if (!clip || clip->kind != DrawKind::Clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, area_);
         return;
     }
-    const SDL_Rect rect{static_cast<int>(std::lround(clip->centre.x - clip->size.x / 2)),
-                        static_cast<int>(std::lround(size_.y - clip->centre.y - clip->size.y / 2)),
-                        static_cast<int>(std::lround(clip->size.x)), static_cast<int>(std::lround(clip->size.y))};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_Rect rect{static_cast<int>(std::lround(clip->centre.x - clip->size.x / 2)),
+                  static_cast<int>(std::lround(size_.y - clip->centre.y - clip->size.y / 2)),
+                  static_cast<int>(std::lround(clip->size.x)), static_cast<int>(std::lround(clip->size.y))};
+    // A clip outside the part being painted again leaves nothing to paint until it ends.
+    if ((area_ && !SDL_IntersectRect(&rect, area_, &rect)) || SDL_RectEmpty(&rect)) clippedAway_ = true;
+    else SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 void SdlPainter::PaintItem(const DrawItem& item) {

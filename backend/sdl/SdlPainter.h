@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "backend/draw/DrawList.h"
-#include "backend/draw/KeptItems.h"
 #include "backend/sdl/SdlGraphics.h"
 
 namespace backend {
 
 // Paints a draw list with the SDL renderer, letterboxed into the window.
+//
+// The whole picture is kept in a texture of our own, whose pixels stay as they were (a window's
+// back buffer does not promise that). Each list is compared with the one the picture shows: only
+// the boxes of the items that came, went or changed are painted again, clipped to those boxes, and
+// the picture is then copied to the screen. When nothing changed, nothing is painted at all and
+// the window keeps showing what it shows.
 class SdlPainter {
 public:
     SdlPainter(SDL_Renderer* renderer, SdlGraphics& graphics);
@@ -19,22 +24,37 @@ public:
     SdlPainter& operator=(const SdlPainter&) = delete;
 
     // `pixelScale`: output pixels per logical pixel, so text and emoji are made sharp.
-    void Paint(const DrawList& list, float pixelScale);
-    // How many of the last list's items came from the kept picture of the unchanged first items.
-    int CachedItems() const { return cachedCount_; }
+    // False when the screen already shows this list: nothing was painted and nothing needs presenting.
+    bool Paint(const DrawList& list, float pixelScale);
+    // How many of the last list's items were not painted again (the kept picture had them).
+    int ItemsKept() const { return keptCount_; }
     // Forgets the kept picture (the renderer lost its textures).
     void Invalidate();
-    // Whether unchanged first items are kept in a picture of their own (on by default).
-    bool cacheLayers = true;
+    // The window lost what it showed (uncovered, resized, read back): the next Paint presents.
+    void ScreenLost() { screenHolds_ = false; }
+    // Whether the picture is kept and only what changed is painted (on by default); off, every
+    // list is painted whole onto the screen.
+    bool keepPicture = true;
 
 private:
     struct Box {  // relative to a centre, unrotated, y up
         float x0, y0, x1, y1;
     };
-    void PaintItems(const DrawList& list, std::size_t from, std::size_t to);
+    // Paints the items that reach into `area` (logical pixels, y down; null: all of them).
+    void PaintItems(const DrawList& list, const SDL_Rect* area);
     void PaintItem(const DrawItem& item);
-    // Paints the list's first `count` items into the kept picture; false when there is no picture.
-    bool KeepFirstItems(const DrawList& list, std::size_t count);
+    // Paints what changed since the last list (`dirty_`, or everything when `whole`); false when
+    // the screen already shows it.
+    bool PaintChanges(const DrawList& list, bool whole);
+    // Brings the kept picture up to `list`; false when there is no picture to keep.
+    bool PaintPicture(const DrawList& list);
+    // Paints the whole list straight onto the screen.
+    void PaintScreen(const DrawList& list);
+    // The logical pixels (y down) that `item` may touch, or an empty box for clips.
+    SDL_Rect Bounds(const DrawItem& item);
+    // Where the picture's items and the new list's differ; `whole` when everything must go.
+    void FindChanges(const std::vector<DrawItem>& items, bool& whole);
+    void AddDirty(SDL_Rect rect);
     void ApplyClip(const DrawItem* clip);
     void PaintText(const DrawItem& item);
     void PaintFilled(const DrawItem& item, SDL_Texture* texture);
@@ -49,12 +69,22 @@ private:
     float pixelScale_ = 1;
     platform::Vec2 size_{0, 0};  // the logical size the renderer is set to
     float top_ = 0;              // where y = 0 lands when flipped to y down
-    // The kept picture: the first items of earlier lists, painted once over the background.
-    SDL_Texture* cache_ = nullptr;
-    int cacheW_ = 0, cacheH_ = 0;
-    KeptItems kept_;  // which first items the picture shows
-    int cachedCount_ = 0;
-    std::vector<bool> covered_;
+    const SDL_Rect* area_ = nullptr;  // the part being painted again, which every clip stays inside
+    bool clippedAway_ = false;        // the clip in force lies outside `area_`
+    // The kept picture, at output resolution, and what it shows.
+    SDL_Texture* picture_ = nullptr;
+    int pictureW_ = 0, pictureH_ = 0;
+    bool pictureValid_ = false;  // it shows `shown_`
+    // The last list painted, into the picture or straight onto the screen.
+    bool shownValid_ = false;
+    platform::Color shownBackground_;
+    std::vector<DrawItem> shown_;
+    std::vector<SDL_Rect> shownBounds_;
+    std::vector<SDL_Rect> bounds_;  // of the list being painted
+    std::vector<SDL_Rect> dirty_;   // what is painted again, logical pixels, y down
+    bool screenHolds_ = false;      // the window shows the picture as it is
+    std::size_t calmLists_ = 0;     // lists in a row that changed less than most of the screen
+    int keptCount_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<float> angles_;

@@ -318,10 +318,34 @@ TEST_F(SdlBackendTest, HigherSortingOrdersAndCanvasesDrawOnTop) {
     EXPECT_FALSE(Near(At(picture, 680, 320), (Rgb{0, 255, 0})));
 }
 
-// Frames that keep the unchanged part of the picture look exactly like frames painted whole,
-// also after something in the kept part moved.
-TEST_F(SdlBackendTest, KeepingTheUnchangedPartOfAFrameDoesNotChangeItsLook) {
-    // A floor of tiles under everything, enough to be worth keeping.
+// A frame that looks like the one on the screen is not presented; one where something changed
+// is, and so is the first after the window lost its picture (resized, uncovered).
+TEST_F(SdlBackendTest, OnlyFramesThatChangeSomethingArePresented) {
+    Open();
+    // The window system tells of the new window over its first frames.
+    for (int i = 0; i < 30 && sdl->Bench(1).shown.front() == 1; ++i) {
+    }
+    EXPECT_EQ(sdl->Bench(3).shown, (std::vector<double>{0, 0, 0}));
+    // The window system may tell of a new size over a few frames.
+    const auto changed = [&] {
+        const std::vector<double> shown = sdl->Bench(10).shown;
+        return shown.front() == 1 && shown.back() == 0;
+    };
+    rect->localPosition.x += 0.5f;
+    EXPECT_TRUE(changed());
+    sdl->SetWindowSize(1000, 600);
+    EXPECT_TRUE(changed());
+    sdl.reset();
+    backend::SdlOptions whole;
+    whole.keepUnchanged = false;
+    Open(whole);
+    EXPECT_EQ(sdl->Bench(2).shown, (std::vector<double>{1, 1}));
+}
+
+// Frames that keep the picture and paint only what changed look exactly like frames painted
+// whole, also after something under other things moved.
+TEST_F(SdlBackendTest, KeepingThePictureDoesNotChangeTheLook) {
+    // A floor of tiles under everything.
     std::vector<GameObject*> tiles;
     for (int i = 0; i < 12; ++i) {
         auto* tile = world.engine().CreateObject("Tile")->AddComponent<platform::Sprite>();

@@ -171,6 +171,82 @@ TEST_F(SdlGameTest, AShopTurnAndABattlePlayedWithThePointer) {
     }
 }
 
+// Whether `a` and `b` look the same: each pixel of one is close to the other's at the same place
+// or one pixel off (an edge exactly on pixel centres may round either way in a kept picture).
+// A part left unpainted shows as pixels with nothing like them nearby.
+int PixelsUnlike(const backend::Picture& a, const backend::Picture& b) {
+    const auto near = [](std::uint32_t p, std::uint32_t q) {
+        for (int shift : {8, 16, 24})
+            if (std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)) > 16) return false;
+        return true;
+    };
+    int unlike = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const int bx = x + dx, by = y + dy;
+                    found = bx >= 0 && by >= 0 && bx < b.width && by < b.height && near(a.At(x, y), b.At(bx, by));
+                }
+            unlike += !found;
+        }
+    return unlike;
+}
+
+// Painting only what changed since the last frame looks like painting every frame whole: every
+// few frames through the menu, a shop turn with a drag and a battle at fast speed with its camera
+// shakes, the screen as it was painted is compared with the same list painted whole. In a window
+// that letterboxes the screen at an uneven scale, where rounding at the edges of what is painted
+// again would show.
+TEST_F(SdlGameTest, PaintingOnlyWhatChangedLooksLikePaintingEveryFrameWhole) {
+    sdl->SetWindowSize(915, 412);
+    int checked = 0;
+    const auto compare = [&] {
+        const backend::Picture kept = sdl->ReadScreen(), whole = sdl->ReadScreen(true);
+        ASSERT_EQ(kept.width, 915);
+        ASSERT_EQ(whole.width, 915);
+        // A few lone pixels on edges may differ; a part not painted again would be many.
+        EXPECT_LT(PixelsUnlike(kept, whole) + PixelsUnlike(whole, kept), 8) << "screen " << checked << " in " << world.engine().ActiveScene();
+        ++checked;
+    };
+    // Every fifth frame for `seconds`.
+    const auto watch = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 5 / 60.0) {
+            Play("wait 0.0833");
+            compare();
+        }
+    };
+    const auto tap = [&](std::string_view name) {
+        const GameObject* object = Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        Play(fmt::format("tap {} {}", OnScreen(*object).x, OnScreen(*object).y));
+    };
+    watch(0.5);
+    tap("PlayButton");
+    watch(2);
+    tap("CoachSkip");
+    watch(0.5);
+    const GameObject* shopRow = Find("UnitShopRow");
+    const GameObject* teamRow = Find("TeamRow");
+    ASSERT_TRUE(shopRow && teamRow);
+    const Vec2 offer = OnScreen(*shopRow->Children().front()), cell = OnScreen(*teamRow->Children().front());
+    Play(fmt::format("press {} {}", offer.x, offer.y));
+    for (int i = 1; i <= 6; ++i) {
+        const Vec2 p = offer + (cell - offer) * (static_cast<float>(i) / 6);
+        Play(fmt::format("move {} {}", p.x, p.y));
+        compare();
+    }
+    Play(fmt::format("release {} {}", cell.x, cell.y));
+    watch(1);
+    tap("BattleButton");
+    ASSERT_TRUE(WaitFor([&] { return world.engine().ActiveScene() == "Battle"; }, 5));
+    watch(1);
+    tap("SpeedToggle");
+    tap("AutoplayToggle");
+    watch(4);
+}
+
 }  // namespace
 
 #endif
