@@ -106,7 +106,6 @@ void BM_BattleSceneBuild(benchmark::State& state) {
         Storage::TemporaryStorage::creationInfos = team;
         platform::Engine engine;
         engine.hasScreen = false;
-    engine.hasScreen = false;
         backend::HeadlessBackend backend(engine);
         RegisterGameScenes(engine);
         engine.LoadScene("Battle");

@@ -43,7 +43,6 @@ void SkillPopUp::Show(const Skill* skill, Unit& unit, bool isBattle) {
 }
 
 void SkillPopUp::ShowCast(Unit& caster, std::string what, std::vector<platform::Ref<Unit>> targets) {
-    if (!gameObject().engine().hasScreen) return;  // a battle's pop-ups are only for the eye
     describesUnit = false;
     const UnitTemplate* unitTemplate = caster.creationInfo ? caster.creationInfo->unitTemplate : nullptr;
     Cast cast{&caster, caster.name, unitTemplate ? unitTemplate->sprite : std::string(), std::move(what), std::move(targets)};
