@@ -141,11 +141,39 @@ public:
     }
 };
 
-// Shows the price while the thing is still for sale, and lifts it over the table while it is held
-// (away from its slot).
-class ShopCardState : public platform::Component {
+// A held thing (away from its slot, or picked up by a tap) grows a little, and what takes its presses
+// with it.
+class HeldScale : public platform::Component {
 public:
     platform::Ref<DragAndDrop> holder;
+
+    bool Lifted() const { return lifted; }
+
+    void Update() override {
+        const bool held = Held();
+        if (held == lifted) return;
+        lifted = held;
+        gameObject().localScale = held ? Vec3{1.08f, 1.08f, 1} : Vec3{1, 1, 1};
+    }
+    bool Resting() const override { return Held() == lifted; }
+
+private:
+    bool Held() const {
+        const DragAndDrop* drag = holder.Get();
+        if (!drag) return lifted;
+        const Slot* slot = drag->currentSlot.Get();
+        const Vec3 d = slot ? gameObject().Position() - slot->gameObject().Position() : Vec3{};
+        return d.x * d.x + d.y * d.y > 0.0004f || DragAndDrop::picked.Get() == drag;
+    }
+
+    bool lifted = false;
+};
+
+// Shows the price while the thing is still for sale, and draws it over the table while it is held.
+class ShopCardLook : public platform::Presentation {
+public:
+    platform::Ref<DragAndDrop> holder;
+    platform::Ref<HeldScale> held;
     platform::Ref<platform::GameObject> priceTag;
 
     void Update() override {
@@ -156,10 +184,10 @@ public:
             const bool forSale = slot && slot->type == Slot::Type::Shop;
             if (tag->activeSelf() != forSale) tag->SetActive(forSale);
         }
-        const bool held = Held(*drag);
-        if (held == lifted) return;
-        lifted = held;
-        if (held) {
+        const bool lifted = held && held->Lifted();
+        if (lifted == raised) return;
+        raised = lifted;
+        if (lifted) {
             Raise(gameObject());
         } else {
             for (auto& sprite : raisedSprites)
@@ -169,26 +197,9 @@ public:
             raisedSprites.clear();
             raisedLabels.clear();
         }
-        gameObject().localScale = held ? Vec3{1.08f, 1.08f, 1} : Vec3{1, 1, 1};
-    }
-
-    bool Resting() const override {
-        const DragAndDrop* drag = holder.Get();
-        if (!drag) return true;
-        const Slot* slot = drag->currentSlot.Get();
-        if (const GameObject* tag = priceTag.Get(); tag && tag->activeSelf() != (slot && slot->type == Slot::Type::Shop))
-            return false;
-        return Held(*drag) == lifted;
     }
 
 private:
-    // Away from its slot, or picked up by a tap.
-    bool Held(const DragAndDrop& drag) const {
-        const Slot* slot = drag.currentSlot.Get();
-        const Vec3 d = slot ? gameObject().Position() - slot->gameObject().Position() : Vec3{};
-        return d.x * d.x + d.y * d.y > 0.0004f || DragAndDrop::picked.Get() == &drag;
-    }
-
     void Raise(GameObject& object) {
         for (const auto& component : object.Components()) {
             if (auto* sprite = dynamic_cast<platform::Sprite*>(component.get())) {
@@ -206,7 +217,7 @@ private:
     // What was raised comes back down, and only that: parts made while held never went up.
     std::vector<platform::Ref<platform::Sprite>> raisedSprites;
     std::vector<platform::Ref<platform::TextLabel>> raisedLabels;
-    bool lifted = false;
+    bool raised = false;
 };
 
 // Shows in red what the purse cannot pay for now: an offer's price, the roll.
@@ -383,6 +394,13 @@ GameObject* MakePriceTag(GameObject* parent, int price) {
     return tag;
 }
 
+void MakeCardLook(GameObject* object, DragAndDrop* holder, HeldScale* held, int price) {
+    auto* look = object->AddComponent<ShopCardLook>();
+    look->holder = holder;
+    look->held = held;
+    look->priceTag = MakePriceTag(object, price);
+}
+
 platform::TextLabel* MakeNamePlate(GameObject* parent, float y) {
     world::MakeShape("NamePlate", parent, "roundrect", {0, y}, {1.76f, 0.36f}, NamePlate, 4);
     platform::TextLabel* name = world::MakeLabel("Name", parent, "", {0, y}, 24, {1.7f, 0.36f});
@@ -411,9 +429,8 @@ platform::Blueprint<DragAndDrop> MenuUnitBlueprint() {
         AddPickupParts(object, holder, selectable);
         auto* unit = object->AddComponent<MenuUnit>();
         unit->dragAndDrop = holder;
-        // Its scale while held is part of what takes presses.
-        auto* state = object->AddComponent<ShopCardState>();
-        state->holder = holder;
+        auto* held = object->AddComponent<HeldScale>();
+        held->holder = holder;
         if (!Drawn()) return holder;
 
         GameObject* body = world::Make("Body", object, {0, -CardDrop});
@@ -423,7 +440,7 @@ platform::Blueprint<DragAndDrop> MenuUnitBlueprint() {
         parts.AssignTo(*unit);
         selectable->outline = parts.picture->gameObject().AddComponent<platform::Material>();
 
-        state->priceTag = MakePriceTag(object, MenuUnit::UnitPrice);
+        MakeCardLook(object, holder, held, MenuUnit::UnitPrice);
         object->AddComponent<FlipIn>()->holder = holder;
         auto* plate = object->AddComponent<NamePlateText>();
         plate->unit = unit;
@@ -443,8 +460,8 @@ platform::Blueprint<DragAndDrop> BoosterBlueprint() {
         AddPickupParts(object, holder, selectable);
         auto* booster = object->AddComponent<Booster>();
         booster->dragAndDrop = holder;
-        auto* state = object->AddComponent<ShopCardState>();
-        state->holder = holder;
+        auto* held = object->AddComponent<HeldScale>();
+        held->holder = holder;
         if (!Drawn()) return holder;
 
         // A potion-shelf plate with the booster on it.
@@ -458,7 +475,7 @@ platform::Blueprint<DragAndDrop> BoosterBlueprint() {
         booster->tierView = badge->AddComponent<Game::TierView>();
         cards::MakeTierMark(badge, {}, booster->tierView.Get());
 
-        state->priceTag = MakePriceTag(object, Booster::BoosterPrice);
+        MakeCardLook(object, holder, held, Booster::BoosterPrice);
         object->AddComponent<FlipIn>()->holder = holder;
         auto* plate = object->AddComponent<NamePlateText>();
         plate->booster = booster;

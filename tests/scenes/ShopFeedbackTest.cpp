@@ -105,6 +105,26 @@ TEST_F(ShopFeedbackTest, ASaleSendsCoinsToThePurseAndARollTurnsTheOffersOver) {
     EXPECT_EQ(offer->gameObject().Find("Body")->localScale.x, 1);
 }
 
+// A card held by the pointer grows and draws over the table; put down again, it is as it was.
+TEST_F(ShopFeedbackTest, AHeldCardGrowsAndDrawsOverTheTableUntilItIsPutDown) {
+    MenuUnit* offer = master->unitShopCollection->Units().front();
+    auto* picture = offer->spriteRenderer.Get();
+    ASSERT_NE(picture, nullptr);
+    const int order = picture->sortingOrder;
+    const platform::Camera* camera = platform::Camera::Main();
+    const platform::Vec3 from = offer->gameObject().Position();
+    world.backend().Press(camera->WorldToScreen(from));
+    Frames(1);
+    world.backend().Move(camera->WorldToScreen(from + platform::Vec3{0, 1.5f, 0}));
+    Frames(2);
+    EXPECT_GT(offer->gameObject().localScale.x, 1) << "held, it takes presses over a larger area too";
+    EXPECT_GT(picture->sortingOrder, order);
+    world.backend().Release(camera->WorldToScreen(from + platform::Vec3{0, 1.5f, 0}));
+    Frames(2);
+    EXPECT_EQ(offer->gameObject().localScale.x, 1) << "back in its cell";
+    EXPECT_EQ(picture->sortingOrder, order);
+}
+
 TEST_F(ShopFeedbackTest, TheBattleButtonAsksBeforeABattleWithAnEmptyTeam) {
     BuyFirstOffer();
     Drag(master->playerCollection->Units().front()->gameObject().Position(), Bin()->gameObject().Position());
