@@ -69,8 +69,10 @@ std::string UnitDetail::LevelLine(int level, int exp, int maxExp) {
 void UnitDetail::Fill(const UnitTemplate& unitTemplate, int health, int damage, const std::string& levelLine, int currentLevel,
                       const std::string& valueLine) {
     if (auto* image = picture.Get()) image->picture = unitTemplate.sprite;
-    Set(tier, IsSummonTier(unitTemplate.tier) ? std::string("Summoned, never on offer")
-                                               : fmt::format("{}  Tier {}", TierText(unitTemplate.tier), unitTemplate.tier));
+    // A summon is met only in battle: it has no tier and nothing to sell.
+    const bool summon = IsSummonTier(unitTemplate.tier);
+    Set(tier, summon ? std::string("Summoned, never on offer")
+                     : fmt::format("{}  Tier {}", TierText(unitTemplate.tier), unitTemplate.tier));
     Set(stats, fmt::format("⚔️ {}    ❤️ {}", damage, health));
     Set(level, levelLine);
     std::string text = SkillLines(unitTemplate.skills, currentLevel, mostLevels);
@@ -79,7 +81,7 @@ void UnitDetail::Fill(const UnitTemplate& unitTemplate, int health, int damage, 
         text += fmt::format("\n<color={}><i>{}</i></color>", OtherColor, unitTemplate.description);
     Set(skills, std::move(text));
     Set(description, unitTemplate.description);
-    Set(value, valueLine);
+    Set(value, summon ? std::string() : valueLine);
     gameObject().SetActive(true);
 }
 

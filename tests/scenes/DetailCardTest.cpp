@@ -155,6 +155,7 @@ TEST_F(DetailCardTest, ASummonShowsNoTierOnItsCardsNorOnItsDetails) {
     ASSERT_NE(OpenDetail(), nullptr);
     EXPECT_EQ(OpenDetail()->name->text, "Bee");
     EXPECT_EQ(OpenDetail()->tier->text, "Summoned, never on offer");
+    EXPECT_EQ(OpenDetail()->value->text, "") << "a summon is never for sale";
 
     engine().LoadScene("MainMenu");
     Frames(1);
