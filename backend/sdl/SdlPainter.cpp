@@ -373,14 +373,21 @@ void SdlPainter::DrawRoundRect(Box local, float radius, Vec2 centre, float rotat
             const float wx = centre.x + xs[i] * cs - ys[j] * sn, wy = centre.y + xs[i] * sn + ys[j] * cs;
             vertices[j * 4 + i] = {{wx, top_ - wy}, color, {us[i], us[j]}};
         }
-    int indices[54];
+    // The middle patch samples only the texture's opaque white centre: it is the plain colour,
+    // painted without the texture (and without blending when opaque), which costs less per pixel.
+    int indices[48];
     int n = 0;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             const int a = j * 4 + i, b = a + 1, c = a + 5, d = a + 4;
-            for (int v : {a, b, c, a, c, d}) indices[n++] = v;
+            if (i != 1 || j != 1)
+                for (int v : {a, b, c, a, c, d}) indices[n++] = v;
         }
     SDL_RenderGeometry(renderer_, circle, vertices, 16, indices, n);
+    static const int middle[6] = {5, 6, 10, 5, 10, 9};
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, nullptr, vertices, 16, middle, 6);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlPainter::DrawFan(SDL_Texture* texture, Vec2 half, float amount, Vec2 centre, float rotation, SDL_Color color,
