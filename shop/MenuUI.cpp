@@ -58,20 +58,31 @@ bool InSlotOfType(const platform::Component& content, Slot::Type type) {
 }
 }  // namespace
 
+const MenuUI::Selected& MenuUI::Look(Selectable& selectable) {
+    if (looked.selectable.Get() != &selectable) {
+        looked.selectable = &selectable;
+        looked.unit = selectable.GetComponent<MenuUnit>();
+        looked.booster = looked.unit ? nullptr : selectable.GetComponent<Booster>();
+        looked.holder = selectable.GetComponent<DragAndDrop>();
+    }
+    return looked;
+}
+
 void MenuUI::UpdateBtn() {
-    Selectable* selected = Selectable::selectedUnit.Get();
-    if (!selected) {
+    Selectable* selectable = Selectable::selectedUnit.Get();
+    if (!selectable) {
         SetShown(freezeBtn.Get(), false);
         SetShown(unfreezeBtn.Get(), false);
         SetShown(sellBtn.Get(), false);
         return;
     }
-    auto* unit = selected->GetComponent<MenuUnit>();
+    const Selected& look = Look(*selectable);
+    MenuUnit* unit = look.unit.Get();
     if (unit) {
         SlotCollection* team = masterMenu ? masterMenu->playerCollection.Get() : nullptr;
         if (team)
-            for (ISlotable* content : team->Contents())
-                if (content == unit) {
+            for (std::size_t i = 0; i < team->CellCount(); ++i)
+                if (const Slot* cell = team->Cell(i); cell && cell->Content() == unit) {
                     SetShown(freezeBtn.Get(), false);
                     SetShown(unfreezeBtn.Get(), false);
                     SetShown(sellBtn.Get(), true);
@@ -79,15 +90,16 @@ void MenuUI::UpdateBtn() {
                 }
     }
     SetShown(sellBtn.Get(), false);
-    auto showFreeze = [&](const platform::Component& content, bool frozen) {
-        if (InSlotOfType(content, Slot::Type::Player)) return;
+    const Slot* slot = look.holder ? look.holder->currentSlot.Get() : nullptr;
+    auto showFreeze = [&](bool frozen) {
+        if (slot && slot->type == Slot::Type::Player) return;
         SetShown(freezeBtn.Get(), !frozen);
         SetShown(unfreezeBtn.Get(), frozen);
     };
     if (unit) {
-        showFreeze(*unit, unit->IsFrozen());
-    } else if (auto* booster = selected->GetComponent<Booster>()) {
-        showFreeze(*booster, booster->IsFrozen());
+        showFreeze(unit->IsFrozen());
+    } else if (Booster* booster = look.booster.Get()) {
+        showFreeze(booster->IsFrozen());
     }
 }
 

@@ -7,7 +7,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 
+class Booster;
+class DragAndDrop;
 class MasterMenu;
+class MenuUnit;
+class Selectable;
 
 // The shop screen: the sell, freeze and unfreeze buttons that follow the selection, and the run
 // counters in the header.
@@ -43,7 +47,18 @@ public:
     }
 
 private:
+    // The selected object's unit or booster and its holder, looked up once per object selected:
+    // the buttons follow the selection on every trade, freeze and drop.
+    struct Selected {
+        platform::Ref<Selectable> selectable;
+        platform::Ref<MenuUnit> unit;
+        platform::Ref<Booster> booster;
+        platform::Ref<DragAndDrop> holder;
+    };
+    const Selected& Look(Selectable& selectable);
+
     platform::Ref<MasterMenu> masterMenu;
+    Selected looked;
 };
 
 // A screen element that hides itself when the pointer goes down on it.
