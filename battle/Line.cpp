@@ -137,10 +137,11 @@ void Line::UpdateUnitsPositions(bool clearPre) {
         BattleUnit* unit = listUnits[static_cast<std::size_t>(i)].Get();
         if (!unit) continue;
         const Vec2 place = PlaceOf(i, Count());
+        const float scale = ScaleOf(i, Count());
         if (shown) {
-            unit->StartRoutine(Glide(&unit->gameObject(), place, duration, ScaleOf(i, Count())));
+            unit->StartRoutine(Glide(&unit->gameObject(), place, duration, scale));
         } else {
-            unit->gameObject().localPosition = platform::Vec3(place);
+            Stand(unit->gameObject(), place, scale);
         }
         if (unit->aura) unit->aura->SetActive(i == 0);
     }
@@ -177,21 +178,23 @@ Vec2 Line::PlaceOf(int index, int count) const {
 
 float Line::ScaleOf(int index, int count) const { return index == 0 ? 1.f : QueueOf(count).scale; }
 
+void Line::Stand(platform::GameObject& unit, Vec2 at, float scale) {
+    unit.localPosition = platform::Vec3(at);
+    unit.localScale = platform::Vec3(scale, scale, unit.localScale.z);
+}
+
 platform::Routine Line::Glide(platform::GameObject* unit, Vec2 to, float time, float scale) {
     // Runs on the unit, so it ends with it; `unit` is never read after that.
     const Vec2 from = unit->localPosition.XY();
     const float fromScale = unit->localScale.x;
-    const auto size = [unit](float s) { unit->localScale = platform::Vec3(s, s, unit->localScale.z); };
     double t = 0;
     while (t < time) {
         const float u = std::clamp(static_cast<float>(t / time), 0.f, 1.f);
-        unit->localPosition = platform::Vec3(from + (to - from) * u);
-        size(fromScale + (scale - fromScale) * u);
+        Stand(*unit, from + (to - from) * u, fromScale + (scale - fromScale) * u);
         co_await platform::NextFrame{};
         t += unit->engine().clock.DeltaTime();
     }
-    unit->localPosition = platform::Vec3(to);
-    size(scale);
+    Stand(*unit, to, scale);
     co_await platform::NextFrame{};
 }
 

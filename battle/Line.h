@@ -85,6 +85,8 @@ public:
     static platform::Routine Glide(platform::GameObject* unit, platform::Vec2 to, float time, float scale = 1);
 
 private:
+    // Puts a unit at `at`, `scale` times its size: where a glide ends.
+    static void Stand(platform::GameObject& unit, platform::Vec2 at, float scale);
     // How the units behind the front stand in a line of `count`.
     struct Queue {
         int rows = 1;

@@ -1,6 +1,7 @@
 // Without a screen the battle scene builds and does only what its rules need. It must play exactly
 // as it does on a screen: the same log, result and counters, the match end's buttons on the same
-// frames, and the shared random stream left at the same place.
+// frames, the shared random stream left at the same place, and the units standing where their
+// walks would have left them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleUnit.h"
+#include "battle/Line.h"
 #include "battle/Master.h"
 #include "battle/TeamList.h"
 #include "game/AnalyticsClient.h"
@@ -42,7 +45,20 @@ struct Outcome {
     int wins = 0, hearts = 0, timeCount = 0;
     bool lostBattle = false;
     std::uint64_t nextDraw = 0;  // the shared stream's next draw once it is all over
+    // x, y and scale of every unit in the lines, both front first: once the first turn may start,
+    // and once it is all over.
+    std::vector<float> opening, standing;
 };
+
+std::vector<float> Standing(const Master& master) {
+    std::vector<float> standing;
+    for (const Line* line : {master.allyLine.Get(), master.enemyLine.Get()})
+        for (const BattleUnit* unit : line->Units()) {
+            const platform::GameObject& object = unit->gameObject();
+            standing.insert(standing.end(), {object.localPosition.x, object.localPosition.y, object.localScale.x});
+        }
+    return standing;
+}
 
 Outcome Play(const Case& c, bool screen) {
     test::TestWorld world(TAVRINEL_CONTENT_DIR);
@@ -69,6 +85,7 @@ Outcome Play(const Case& c, bool screen) {
     engine.clock.timeScale = 10;
     for (int frame = 0; frame < 100000 && !outcome.continueFrame; ++frame) {
         world.Frames(1);
+        if (master->readyToFight && outcome.opening.empty()) outcome.opening = Standing(*master);
         if (master->result && !outcome.endFrame) outcome.endFrame = engine.clock.Frame();
         if (const auto* end = master->matchEnd.Get())
             if (const auto* next = end->continueBtn.Get(); next && next->activeSelf())
@@ -84,6 +101,7 @@ Outcome Play(const Case& c, bool screen) {
     outcome.timeCount = PlayerInfo::timeCount;
     outcome.lostBattle = PlayerInfo::lostBattle;
     outcome.nextDraw = static_cast<std::uint64_t>(platform::Random::Shared().Range(0, 1 << 30));
+    outcome.standing = Standing(*master);
     AnalyticsClient::SetCurrent(nullptr);
     return outcome;
 }
@@ -96,6 +114,7 @@ TEST(NoScreenBattleTest, PlaysAsOnAScreen) {
         {4, 12, 4, 3, "Mimic@HoneyMead,Alchemist,Quartermaster,Berserker@DragonTooth"},
         {5, 9, 4, 2, "Ghost@PhoenixFeather,Troll,StormMage,Lich,Dragon@IronHelm"},
         {6, 1, 1, 0, ""},  // an empty team loses at once
+        {2, 3, 2, 3, "Squire,Squire,Squire,Beekeeper,Squire,Squire,Beekeeper,Squire"},  // a long line stands in rows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.team);
@@ -114,6 +133,8 @@ TEST(NoScreenBattleTest, PlaysAsOnAScreen) {
         EXPECT_EQ(unseen.timeCount, shown.timeCount);
         EXPECT_EQ(unseen.lostBattle, shown.lostBattle);
         EXPECT_EQ(unseen.nextDraw, shown.nextDraw);
+        EXPECT_EQ(unseen.opening, shown.opening);
+        EXPECT_EQ(unseen.standing, shown.standing);
     }
 }
 
