@@ -715,9 +715,8 @@ GameObject* BuildEmptyTeamConfirm(Vec2 screen, platform::Ref<MasterMenu> master)
     GameObject* canvas = screen::MakeCanvas("ConfirmCanvas", ConfirmOrder);
     const Vec2 size{560, 280};
     GameObject* panel = screen::Make("EmptyTeamConfirm", canvas, {screen.x / 2, screen.y / 2});
-    const bool drawn = Drawn();
     screen::MakePressBlocker(panel, Color::FromRgba(0x000000a0));
-    if (drawn) {
+    if (Drawn()) {
         auto* face = panel->AddComponent<platform::Image>();
         face->size = size;
         face->color = PopUpColor;
