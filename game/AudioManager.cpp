@@ -7,6 +7,7 @@ void AudioManager::Awake() {
     if (!instance) {
         instance = this;
         sfxSource = GetComponent<platform::AudioSource>();
+        if (!punchSfx.empty()) platform::AudioDevice::Current().Prepare(punchSfx);
         UpdateMusic();
     } else if (instance.Get() != this) {
         gameObject().Destroy();

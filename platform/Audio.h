@@ -16,6 +16,9 @@ public:
     // One clip looping under everything else until stopped; a new one replaces it.
     virtual void PlayMusic(const std::string& clip, float volume) = 0;
     virtual void StopMusic() = 0;
+    // A clip the game will play later: a device that makes its sounds may make it ahead, off the
+    // frame that first plays it.
+    virtual void Prepare(const std::string& /*clip*/) {}
 
     static AudioDevice& Current();
     static void SetCurrent(std::shared_ptr<AudioDevice> device);

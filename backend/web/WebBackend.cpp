@@ -26,6 +26,10 @@ EM_JS(void, page_start, (int manualFrames), { Module.page.start(!!manualFrames);
 EM_JS(void, page_play, (const char* name, float volume, const std::int16_t* samples, int count, int rate, int loop), {
     Module.page.play(UTF8ToString(name), volume, samples ? HEAP16.subarray(samples >> 1, (samples >> 1) + count) : null, rate, loop);
 });
+// A clip made ahead, kept by the page until it is played.
+EM_JS(void, page_keep_clip, (const char* name, const std::int16_t* samples, int count, int rate), {
+    Module.page.keepClip(UTF8ToString(name), HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate);
+});
 EM_JS(void, page_vibrate, (int milliseconds), { Module.page.vibrate(milliseconds); });
 EM_JS(void, page_open, (const char* url), { Module.page.open(UTF8ToString(url)); });
 // An empty key asks for every entry, as one JSON object.
@@ -52,6 +56,8 @@ WebBackend* current = nullptr;
 constexpr int SampleRate = 44100;
 
 // Sounds are made in code once per name and handed to the page, which keeps them as audio buffers.
+// Clips the game says it will play are made ahead, one a frame once a frame is on screen, so the
+// frame that first plays one does not make it.
 class WebAudio : public platform::AudioDevice {
 public:
     void Play(const std::string& clip, float volume) override { Send(clip, volume, 0); }
@@ -66,14 +72,25 @@ public:
         pending_.reset();
         page_play("", 0, nullptr, 0, SampleRate, -1);
     }
+    void Prepare(const std::string& clip) override {
+        if (!sent_.contains(clip)) ahead_.insert(clip);
+    }
+    // Makes what waits: the music first, then one clip made ahead.
     void SendPending() {
-        if (!pending_) return;
-        const Pending music = *std::exchange(pending_, std::nullopt);
-        Send(music.clip, music.volume, 1);
+        if (pending_) {
+            const Pending music = *std::exchange(pending_, std::nullopt);
+            Send(music.clip, music.volume, 1);
+        } else if (!ahead_.empty()) {
+            const std::string clip = ahead_.extract(ahead_.begin()).value();
+            if (!sent_.insert(clip).second) return;
+            const auto samples = SynthesiseClip(clip, SampleRate);
+            page_keep_clip(clip.c_str(), samples.data(), static_cast<int>(samples.size()), SampleRate);
+        }
     }
 
 private:
     void Send(const std::string& clip, float volume, int loop) {
+        ahead_.erase(clip);
         if (sent_.insert(clip).second) {
             const auto samples = SynthesiseClip(clip, SampleRate);
             page_play(clip.c_str(), volume, samples.data(), static_cast<int>(samples.size()), SampleRate, loop);
@@ -86,6 +103,7 @@ private:
         float volume;
     };
     std::set<std::string> sent_;
+    std::set<std::string> ahead_;  // to make ahead
     std::optional<Pending> pending_;
 };
 

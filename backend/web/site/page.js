@@ -129,8 +129,20 @@
   let audio = null;
   const clips = new Map();
   function unlock() {
-    if (!audio && window.AudioContext) audio = new AudioContext();
-    if (audio && audio.state === "suspended") audio.resume().then(() => { if (musicWanted && !music) startMusic(); });
+    const made = !audio && window.AudioContext;
+    if (made) audio = new AudioContext();
+    if (made || (audio && audio.state === "suspended")) {
+      const running = audio.state === "suspended" ? audio.resume() : Promise.resolve();
+      running.then(() => { if (musicWanted && !music) startMusic(); });
+      // A silent sound started by the touch itself wakes the output (some phones ask for one),
+      // and the clips made before are turned into buffers now, so the first real sound, in a
+      // frame, pays for neither.
+      const wake = audio.createBufferSource();
+      wake.buffer = audio.createBuffer(1, 1, 22050);
+      wake.connect(audio.destination);
+      wake.start();
+      for (const name of clips.keys()) bufferOf(name);
+    }
     // A phone turned sideways stays sideways where the browser lets a page say so.
     if (screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(() => {});
   }
@@ -157,9 +169,13 @@
     music.connect(gain).connect(audio.destination);
     music.start();
   }
+  function keepClip(name, samples, rate) {
+    clips.set(name, { samples: samples.slice(), rate });
+    bufferOf(name);  // at once when there is audio already
+  }
   // `loop` 1: the music (replacing what plays; it starts once sound is allowed); -1: stop the music.
   function play(name, volume, samples, rate, loop) {
-    if (samples) clips.set(name, { samples: samples.slice(), rate });
+    if (samples) keepClip(name, samples, rate);
     if (loop === -1) { musicWanted = null; startMusic(); return; }
     if (loop === 1) { musicWanted = { name, volume }; startMusic(); return; }
     if (!audio || audio.state !== "running") return;
@@ -263,6 +279,7 @@
         else requestAnimationFrame(frame);
       },
       play,
+      keepClip,
       open(url) { window.open(url, "_blank", "noopener"); },
       vibrate(milliseconds) { if (navigator.vibrate) navigator.vibrate(milliseconds); },
       storageGet(key) {
