@@ -128,6 +128,10 @@ const nativeRun = [0, 1, 2].map(() => timed(native, runArgs));
 const nodeRun = [0, 1, 2].map(() => timed(process.execPath, [nodeBuild, ...runArgs]));
 if (nativeRun[0].out !== nodeRun[0].out) throw new Error("the node build printed other runs than the native one");
 const n = median(nativeRun.map((r) => r.seconds)), w = median(nodeRun.map((r) => r.seconds));
-report("node / native, 100 headless runs", w / n, "x", 1.5, `(native ${n.toFixed(2)} s, node ${w.toFixed(2)} s)`);
+// What starting costs each (node itself, the wasm compiled, the program set up), and the runs past it.
+const ns = median([0, 1, 2].map(() => timed(native, ["--help"]).seconds));
+const ws = median([0, 1, 2].map(() => timed(process.execPath, [nodeBuild, "--help"]).seconds));
+report("node / native, 100 headless runs", w / n, "x", 1.5, `(native ${n.toFixed(2)} s, node ${w.toFixed(2)} s; ` +
+  `starting: native ${ns.toFixed(3)} s, node ${ws.toFixed(3)} s; past starting ${((w - ws) / (n - ns)).toFixed(2)}x)`);
 
 process.exit(results.every(Boolean) ? 0 : 1);
