@@ -113,41 +113,44 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     }
   });
 
-  // The page's drawing keeps the unchanged first items as a picture of their own; a frame painted
-  // with it must look as one painted whole: while the shop's room holds still, on the frame that
-  // paints the picture again after a kept item moved, and on the frame after, which copies it.
+  // The page's drawing keeps the unchanged first items as a picture of their own, made between
+  // frames; a frame painted with it must look as one painted whole: while the shop's room holds
+  // still, and after a buy dragged an offer over the kept items, once the picture is made again.
   test("frames painted with the kept picture look as frames painted whole", async () => {
     const phone = await openPhone(browser, base, { seed, manual: true });
-    const frame = () => phone.page.evaluate(() => {
-      tavrinel.step(1);
-      const header = Module.HEAPF32.subarray(Module._tavrinel_list() >> 2);
-      const canvas = document.getElementById("game"), context = canvas.getContext("2d");
-      const kept = context.getImageData(0, 0, canvas.width, canvas.height).data;
-      tavrinel.repaint(false);
-      const whole = context.getImageData(0, 0, canvas.width, canvas.height).data;
-      let differ = 0;
-      for (let i = 0; i < kept.length; ++i) if (Math.abs(kept[i] - whole[i]) > 2) ++differ;
-      return { kept: header[8], repaint: header[9] === 1, differ };
-    });
+    const frame = async () => {
+      await phone.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 30)));  // time between frames
+      return phone.page.evaluate(() => {
+        tavrinel.step(1);
+        const header = Module.HEAPF32.subarray(Module._tavrinel_list() >> 2);
+        const canvas = document.getElementById("game"), context = canvas.getContext("2d");
+        const kept = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        tavrinel.repaint(false);
+        const whole = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        let differ = 0;
+        for (let i = 0; i < kept.length; ++i) if (Math.abs(kept[i] - whole[i]) > 2) ++differ;
+        return { fromKept: tavrinel.keptItems, count: header[7], repaint: header[9] === 1, differ };
+      });
+    };
     try {
       await phone.play("wait 0.5\ntap 640 360\nwait 3", "touch");
-      const seen = { still: 0, repainted: 0, after: 0 };
-      let last = await frame();
+      let still = 0;
       for (let i = 0; i < 10; ++i) {
-        last = await frame();
-        assert.equal(last.differ, 0, `the shop, still, frame ${i}`);
-        if (last.kept > 0 && !last.repaint) ++seen.still;
-      }
-      // A buy drags an offer over the kept start; the picture goes and comes back without it.
-      await phone.play("drag 200 250 200 489 0.4", "touch");
-      for (let i = 0; i < 60 && seen.after === 0; ++i) {
         const now = await frame();
-        assert.equal(now.differ, 0, `after the buy, frame ${i} (kept ${now.kept}, painted again ${now.repaint})`);
-        if (now.repaint) ++seen.repainted;
-        else if (now.kept > 0 && last.repaint) ++seen.after;
-        last = now;
+        assert.equal(now.differ, 0, `the shop, still, frame ${i} (${now.fromKept} of ${now.count} kept)`);
+        if (now.fromKept > 0) ++still;
       }
-      assert.ok(seen.still > 0 && seen.repainted > 0 && seen.after > 0, `every kind of frame was seen: ${JSON.stringify(seen)}`);
+      assert.ok(still > 0, "the still shop was painted from the kept picture");
+      // A buy drags an offer over the kept items: the picture goes and is made again without it.
+      await phone.play("drag 200 250 200 489 0.4", "touch");
+      let repainted = false, after = 0;
+      for (let i = 0; i < 60 && after === 0; ++i) {
+        const now = await frame();
+        assert.equal(now.differ, 0, `after the buy, frame ${i} (${now.fromKept} of ${now.count} kept, made again ${now.repaint})`);
+        if (now.repaint) repainted = true;
+        else if (repainted && now.fromKept > 0) ++after;
+      }
+      assert.ok(repainted && after > 0, "the picture was made again and then painted from");
     } finally {
       await phone.close();
     }

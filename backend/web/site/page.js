@@ -208,12 +208,13 @@
 
   let last = null;
   let manual = false;
+  let keptItems = 0;  // how many of the last frame's items came from the painter's kept picture
   function paint(list) {
     if (list) {
       screenSize = list.size;
       portrait = list.portrait;
     }
-    if (painter) painter.paint(context, view, list);
+    keptItems = painter ? painter.paint(context, view, list) : 0;
     if (!window.tavrinelFirstFrame) {
       window.tavrinelFirstFrame = performance.now();
       document.body.classList.add("running");
@@ -262,6 +263,7 @@
     },
     get started() { return started; },
     get pointerEvents() { return pointerEvents; },
+    get keptItems() { return keptItems; },
     get manual() { return manual; },
     setPainter(p) { painter = p; },
   };

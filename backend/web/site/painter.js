@@ -313,10 +313,38 @@
   }
 
   // The list's unchanged first items, painted once at the canvas's size and copied every frame
-  // (backend/draw/KeptItems.h says when they are painted again).
-  const keptPicture = document.createElement("canvas");
-  const keptContext = keptPicture.getContext("2d", { alpha: false });
-  let keptPainted = false;
+  // (backend/draw/KeptItems.h says when they are painted again). Painting them, and the browser
+  // turning that into pixels, costs more than a frame, so it is done between frames: until the
+  // picture is in, frames are painted whole.
+  const keptCanvas = document.createElement("canvas");
+  const keptContext = keptCanvas.getContext("2d", { alpha: false });
+  let kept = null;    // the picture in: an ImageBitmap
+  let making = null;  // what a picture is being made of
+  const later = window.requestIdleCallback ? (task) => requestIdleCallback(task, { timeout: 50 }) : (task) => setTimeout(task, 0);
+  function makeKept(list, view, place) {
+    if (kept) kept.close();
+    kept = null;
+    const job = making = {
+      list: { items: list.items.slice(0, list.kept * ItemFloats), size: { ...list.size } },
+      count: list.kept, background: rgb(list.header, 2), width: view.width, height: view.height, place,
+    };
+    later(() => {
+      if (making !== job) return;
+      if (keptCanvas.width !== job.width || keptCanvas.height !== job.height) {
+        keptCanvas.width = job.width;
+        keptCanvas.height = job.height;
+      }
+      begin(keptContext);
+      setFill(keptContext, job.background);
+      keptContext.fillRect(0, 0, job.width, job.height);
+      const open = [];
+      paintItems(keptContext, job.list, 0, job.count, job.place, open);
+      for (let k = open.length; k > 0; --k) restore(keptContext);
+      createImageBitmap(keptCanvas).then((bitmap) => {
+        if (making === job) { making = null; kept = bitmap; } else bitmap.close();
+      }, () => { if (making === job) making = null; });
+    });
+  }
 
   tavrinel.setPainter({
     // The list the last frame built, as views on the wasm memory.
@@ -335,44 +363,36 @@
         repaintKept: header[9] === 1,
       };
     },
-    // `keep` false paints every item afresh (tests compare the two ways).
+    // `keep` false paints every item afresh (tests compare the two ways). Answers how many items
+    // came from the kept picture.
     paint(c, view, list, keep = true) {
       begin(c);
       if (!list) {
         setFill(c, "#1b1410");
         c.fillRect(0, 0, view.width, view.height);
-        return;
+        return 0;
       }
       const s = Math.min(view.width / list.size.x, view.height / list.size.y);
       const place = { s, ox: (view.width - list.size.x * s) / 2, oy: (view.height - list.size.y * s) / 2 };
       const open = [];
       let start = 0;
       if (keep && list.kept > 0) {
-        const fits = keptPainted && keptPicture.width === view.width && keptPicture.height === view.height;
-        if (list.repaintKept || !fits) {
-          if (!fits) {
-            keptPicture.width = view.width;
-            keptPicture.height = view.height;
-          }
-          begin(keptContext);
-          setFill(keptContext, rgb(list.header, 2));
-          keptContext.fillRect(0, 0, view.width, view.height);
-          const inKept = [];
-          paintItems(keptContext, list, 0, list.kept, place, inKept);
-          for (let k = inKept.length; k > 0; --k) restore(keptContext);
-          keptPainted = true;
-        }
-        c.drawImage(keptPicture, 0, 0);
+        const fits = kept && kept.width === view.width && kept.height === view.height;
+        if (list.repaintKept || (!fits && !making)) makeKept(list, view, place);
+        else if (fits) start = list.kept;
+      }
+      if (start > 0) {
+        c.drawImage(kept, 0, 0);
         // The clips the kept items leave in force hold for the rest.
-        for (let k = 0; k < list.kept; ++k) track(open, list.items, k * ItemFloats);
+        for (let k = 0; k < start; ++k) track(open, list.items, k * ItemFloats);
         for (const i of open) paintItem(c, list.items, i, s, place.ox, place.oy, list.size.y);
-        start = list.kept;
       } else {
         setFill(c, rgb(list.header, 2));
         c.fillRect(0, 0, view.width, view.height);
       }
       paintItems(c, list, start, list.count, place, open);
       for (let k = open.length; k > 0; --k) restore(c);
+      return start;
     },
   });
 })();
