@@ -17,32 +17,44 @@ namespace {
 constexpr float HalfWidth = 0.75f;
 constexpr float Height = 2.0f;
 
+// Sits on the card's canvas and makes the card there on the first long press on a unit: most
+// battles end without one.
 class LongPressDetail : public platform::Component {
 public:
-    platform::Ref<Game::UnitDetail> detail;
-
     void Update() override {
         const auto at = gameObject().engine().input.WorldLongPressed();
-        Game::UnitDetail* card = detail.Get();
-        if (!at || !card) return;
+        if (!at) return;
         const platform::Camera* camera = platform::Camera::Main();
         const platform::Vec3 world = camera ? camera->ScreenToWorld(*at) : platform::Vec3(*at);
         for (BattleUnit* unit : gameObject().engine().FindObjectsOfType<BattleUnit>()) {
             if (!unit->isAlive || !unit->IsBuilt()) continue;
             const platform::Vec3 foot = unit->gameObject().Position();
             if (std::abs(world.x - foot.x) <= HalfWidth && world.y >= foot.y - 0.2f && world.y <= foot.y + Height) {
-                card->Show(*unit, MenuUnit::UnitPrice / 2);
+                if (Game::UnitDetail* card = Card()) card->Show(*unit, MenuUnit::UnitPrice / 2);
                 return;
             }
         }
     }
+
+private:
+    Game::UnitDetail* Card() {
+        if (!built) {
+            built = true;
+            platform::Engine& engine = gameObject().engine();
+            // Awoken once all of it is made, as the parts of a scene are.
+            const platform::Engine::BuildScope scope(engine);
+            detail = cards::BuildModalDetailCard(&gameObject(), engine.screenSize);
+        }
+        return detail.Get();
+    }
+
+    bool built = false;
+    platform::Ref<Game::UnitDetail> detail;
 };
 
 }  // namespace
 
 void BuildBattleDetail(platform::Engine& engine, int canvasOrder) {
     if (!engine.hasScreen) return;  // the card is only read on the screen
-    platform::GameObject* canvas = screen::MakeCanvas("DetailCanvas", canvasOrder);
-    Game::UnitDetail* detail = cards::BuildModalDetailCard(canvas, engine.screenSize);
-    canvas->AddComponent<LongPressDetail>()->detail = detail;
+    screen::MakeCanvas("DetailCanvas", canvasOrder)->AddComponent<LongPressDetail>();
 }
