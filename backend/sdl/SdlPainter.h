@@ -15,7 +15,8 @@ namespace backend {
 // back buffer does not promise that). Each list is compared with the one the picture shows: only
 // the boxes of the items that came, went or changed are painted again, clipped to those boxes, and
 // the picture is then copied to the screen. When nothing changed, nothing is painted at all and
-// the window keeps showing what it shows.
+// the window keeps showing what it shows; when most of the screen changed (a shaking camera moves
+// the whole world), the list is painted straight onto the screen instead.
 class SdlPainter {
 public:
     SdlPainter(SDL_Renderer* renderer, SdlGraphics& graphics);
@@ -52,7 +53,7 @@ private:
     void PaintScreen(const DrawList& list);
     // The logical pixels (y down) that `item` may touch, or an empty box for clips.
     SDL_Rect Bounds(const DrawItem& item);
-    // Where the picture's items and the new list's differ; `whole` when everything must go.
+    // Where the last list's items and the new list's differ; `whole` when everything must go.
     void FindChanges(const std::vector<DrawItem>& items, bool& whole);
     void AddDirty(SDL_Rect rect);
     void ApplyClip(const DrawItem* clip);
@@ -82,7 +83,7 @@ private:
     std::vector<SDL_Rect> shownBounds_;
     std::vector<SDL_Rect> bounds_;  // of the list being painted
     std::vector<SDL_Rect> dirty_;   // what is painted again, logical pixels, y down
-    bool screenHolds_ = false;      // the window shows the picture as it is
+    bool screenHolds_ = false;      // the window shows the last list painted
     std::size_t calmLists_ = 0;     // lists in a row that changed less than most of the screen
     int keptCount_ = 0;
     std::vector<SDL_Vertex> vertices_;
