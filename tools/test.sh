@@ -24,6 +24,10 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # can crash the leak checker's pass over the process.
 export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
+# The leak checker misreads the thread-local blocks of the GL driver that SDL loads at run time and
+# crashes at exit ("Tracer caught signal 11") in most desktop test runs; it skips thread-local storage
+# and is told about the few system-library leaks it then sees.
+export LSAN_OPTIONS="use_tls=0:suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
