@@ -2,9 +2,10 @@
 // renders each once from the emoji font the desktop draws with, and packs them into one picture
 // with an index, so a phone shows the desktop's pictures whatever emoji font it has. Also draws the
 // site's icons.
-//   emoji_atlas OUT_FOLDER HEIGHT ICON_EMOJI FILE...
+//   emoji_atlas OUT_FOLDER HEIGHT ICON_EMOJI [--large EMOJI] FILE...
 // writes OUT_FOLDER/emoji.png, emoji.json ({"pictures": {"🍺": [x, y, w, h], ...}}), icon-192.png
-// and icon-512.png.
+// and icon-512.png. Pictures are HEIGHT pixels high; the ones in the --large text (drawn large, as
+// on the "turn your phone" screen) as high as the font draws them.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -134,8 +135,14 @@ std::string JsonString(const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: emoji_atlas OUT_FOLDER HEIGHT ICON_EMOJI FILE...\n");
+        std::fprintf(stderr, "usage: emoji_atlas OUT_FOLDER HEIGHT ICON_EMOJI [--large EMOJI] FILE...\n");
         return 2;
+    }
+    int files = 4;
+    std::string largeText;
+    if (std::string(argv[4]) == "--large" && argc > 6) {
+        largeText = argv[5];
+        files = 6;
     }
     const std::string out = argv[1];
     const int height = std::max(8, std::atoi(argv[2]));
@@ -149,34 +156,38 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const std::set<std::string> large = Clusters(Decode(largeText), font);
     std::set<std::string> clusters;
-    for (int i = 4; i < argc; ++i) {
+    for (int i = files; i < argc; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         clusters.merge(Clusters(Decode(text), font));
     }
 
-    // Shelf packing: one row of HEIGHT-high pictures after another.
+    // Shelf packing: rows of pictures one after another, the large ones in rows of their own.
     struct Placed {
         SDL_Surface* picture;
         SDL_Rect at;
     };
     std::map<std::string, Placed> placed;
-    int x = 0, y = 0;
-    for (const std::string& cluster : clusters) {
-        SDL_Surface* drawn = Render(font, cluster);
-        if (!drawn || drawn->w == 0) continue;
-        const int w = std::max(1, drawn->w * height / drawn->h);
-        SDL_Surface* scaled = Scaled(drawn, w, height);
-        SDL_FreeSurface(drawn);
-        if (x + w > AtlasWidth) {
-            x = 0;
-            y += height + 1;
+    int x = 0, y = 0, row = 0;  // row: the height of the row being filled
+    for (const bool big : {false, true}) {
+        if (x > 0) x = 0, y += row + 1, row = 0;
+        for (const std::string& cluster : clusters) {
+            if (large.contains(cluster) != big) continue;
+            SDL_Surface* drawn = Render(font, cluster);
+            if (!drawn || drawn->w == 0) continue;
+            const int h = big ? drawn->h : height;
+            const int w = std::max(1, drawn->w * h / drawn->h);
+            SDL_Surface* scaled = Scaled(drawn, w, h);
+            SDL_FreeSurface(drawn);
+            if (x + w > AtlasWidth) x = 0, y += row + 1, row = 0;
+            placed[cluster] = {scaled, {x, y, w, h}};
+            x += w + 1;
+            row = std::max(row, h);
         }
-        placed[cluster] = {scaled, {x, y, w, height}};
-        x += w + 1;
     }
-    SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(0, AtlasWidth, y + height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(0, AtlasWidth, y + row, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(atlas, nullptr, 0);
     std::ostringstream index;
     index << "{\"pictures\": {";
