@@ -1,0 +1,18 @@
+// The node program's standard output. A native program buffers what it writes to a file or a pipe
+// and writes line by line only to a terminal; under node each line would otherwise be a call out
+// of the wasm and a write of its own, a twentieth of a long headless run.
+#include <emscripten.h>
+
+#include <cstdio>
+
+EM_JS(int, node_stdout_is_terminal, (), { return process.stdout.isTTY ? 1 : 0; });
+
+namespace {
+
+const bool buffered = [] {
+    if (node_stdout_is_terminal()) return false;
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    return true;
+}();
+
+}  // namespace
