@@ -95,7 +95,7 @@ void BM_BattleTurn10FiveASide(benchmark::State& state) {
 BENCHMARK(BM_BattleTurn10FiveASide)->Unit(benchmark::kMicrosecond);
 
 // The part of a battle that is not turns: loading the scene with both lines built, and leaving it.
-void BM_BattleSceneBuild(benchmark::State& state) {
+void BuildScene(benchmark::State& state, bool screen) {
     platform::Debug::ClearSinks();
     Content::Load(ContentFolder());
     const auto team = Team();
@@ -105,7 +105,7 @@ void BM_BattleSceneBuild(benchmark::State& state) {
         Game::TierController::maxTier = 2;
         Storage::TemporaryStorage::creationInfos = team;
         platform::Engine engine;
-        engine.hasScreen = false;
+        engine.hasScreen = screen;
         backend::HeadlessBackend backend(engine);
         RegisterGameScenes(engine);
         engine.LoadScene("Battle");
@@ -115,6 +115,13 @@ void BM_BattleSceneBuild(benchmark::State& state) {
     }
     Content::Reset();
 }
+
+void BM_BattleSceneBuild(benchmark::State& state) { BuildScene(state, false); }
 BENCHMARK(BM_BattleSceneBuild)->Unit(benchmark::kMicrosecond);
+
+// The same with everything a screen would show built (nothing is painted): the window's and the
+// browser's share of loading a battle.
+void BM_BattleSceneBuildDrawn(benchmark::State& state) { BuildScene(state, true); }
+BENCHMARK(BM_BattleSceneBuildDrawn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
