@@ -5,8 +5,6 @@
 
 namespace platform {
 
-bool Component::IsActiveAndEnabled() const { return enabled && owner_ && owner_->ActiveInHierarchy(); }
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     return owner_->engine().scheduler.Start(std::move(routine), this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "platform/Ref.h"
@@ -37,8 +38,8 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Active and enabled: the object and all its parents are active.
-    bool IsActiveAndEnabled() const;
+    // Active and enabled: the object and all its parents are active. Asked every frame.
+    bool IsActiveAndEnabled() const { return enabled && ownerActive_ && *ownerActive_; }
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);
@@ -60,8 +61,11 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
+    const bool* ownerActive_ = nullptr;  // the owner's cached ActiveInHierarchy
     std::size_t kind_ = 0;  // the engine's number for this component's class
+    std::uint64_t order_ = 0;  // place in creation order
     bool awoken_ = false;
+    bool dormant_ = false;  // its turn to awake came while its object was inactive
     bool started_ = false;
     bool needsUpdate_ = true;
     bool screenOnly_ = false;

@@ -8,10 +8,18 @@
 namespace platform {
 
 namespace {
-Engine* current = nullptr;
+// Whether a class of component is, or implements, an indexed type and where that type sits in it is
+// the same in every engine: each pair is cast once per process. By KindOf the class, then KindOf
+// the indexed type.
+struct CastAnswer {
+    bool known = false;
+    bool member = false;
+    std::ptrdiff_t offset = 0;
+};
+std::vector<std::vector<CastAnswer>> castAnswers;
 }
 
-Engine::Engine() : tweens_(std::make_unique<TweenRunner>()) { current = this; }
+Engine::Engine() : tweens_(std::make_unique<TweenRunner>()) { current_ = this; }
 
 Engine::~Engine() {
     scheduler.StopAll();
@@ -19,11 +27,8 @@ Engine::~Engine() {
     // By index: an OnDestroy may still make objects, and they are torn down with the rest.
     for (std::size_t i = 0; i < roots_.size(); ++i) CallOnDestroy(*roots_[i]);
     roots_.clear();
-    if (current == this) current = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
-
-Engine& Engine::Current() { return *current; }
-bool Engine::HasCurrent() { return current != nullptr; }
 
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(std::move(name));
@@ -55,15 +60,22 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject* object) {
     return owned;
 }
 
-Engine::KindEntry& Engine::Kind(std::size_t kind, Component* sample) const {
+Engine::KindEntry& Engine::CheckKind(std::size_t kind, Component* sample) const {
     if (kind >= kinds_.size()) kinds_.resize(kind + 1);
     KindEntry& entry = kinds_[kind];
+    if (kind >= castAnswers.size()) castAnswers.resize(kind + 1);
+    auto& answers = castAnswers[kind];
     // Indices made since this class was last seen are tested once, on any of its components: the
     // answer and the offset are the same for every object of one class.
     for (; entry.checked < indexCasts_.size(); ++entry.checked) {
-        auto [index, cast] = indexCasts_[entry.checked];
-        if (void* typed = cast(sample))
-            entry.memberships.push_back({index, static_cast<char*>(typed) - reinterpret_cast<char*>(sample)});
+        const IndexCast& index = indexCasts_[entry.checked];
+        if (index.type >= answers.size()) answers.resize(index.type + 1);
+        CastAnswer& answer = answers[index.type];
+        if (!answer.known) {
+            void* typed = index.cast(sample);
+            answer = {true, typed != nullptr, typed ? static_cast<char*>(typed) - reinterpret_cast<char*>(sample) : 0};
+        }
+        if (answer.member) entry.memberships.push_back({index.index, answer.offset});
     }
     return entry;
 }
@@ -77,7 +89,7 @@ Engine::TypeIndex& Engine::NewIndex(std::size_t type, Cast cast) const {
     if (type >= indexOfType_.size()) indexOfType_.resize(type + 1);
     indexOfType_[type] = std::make_unique<TypeIndex>();
     TypeIndex& index = *indexOfType_[type];
-    indexCasts_.emplace_back(&index, cast);
+    indexCasts_.push_back({&index, type, cast});
     for (const auto& ref : components_)
         if (Component* c = ref.Get()) {
             KindEntry& entry = Kind(c->kind_, c);
@@ -89,6 +101,7 @@ Engine::TypeIndex& Engine::NewIndex(std::size_t type, Cast cast) const {
 
 void Engine::RegisterComponent(Component* component, std::size_t kind, ScreenControl* control, PressArea* area) {
     component->kind_ = kind;
+    component->order_ = registered_++;
     components_.emplace_back(component);
     if (!indexCasts_.empty()) AddToIndices(component, kind);
     if (component->needsUpdate_ && (hasScreen || !component->screenOnly_)) updating_.emplace_back(component);
@@ -102,39 +115,47 @@ void Engine::AwakePending() {
     bool progress = true;
     while (progress && !pendingAwake_.empty()) {
         progress = false;
-        auto pending = std::move(pendingAwake_);
-        pendingAwake_.clear();
+        std::vector<Ref<Component>> pending;
+        pending.swap(pendingAwake_);
         for (auto& ref : pending) {
             Component* c = ref.Get();
             if (!c) continue;
             if (!c->owner_->ActiveInHierarchy()) {
-                dormant_.push_back(ref);  // wakes when its object is first activated
+                c->dormant_ = true;  // wakes when its object is activated
                 continue;
             }
             progress = true;
             c->awoken_ = true;
-            pendingStart_.push_back(ref);
+            pendingStart_.push_back(std::move(ref));
             c->Awake();
             if (c->IsActiveAndEnabled()) c->OnEnable();
         }
+        pending.clear();
+        if (pendingAwake_.empty()) pendingAwake_.swap(pending);  // keeps the buffer for the next
     }
 }
 
 void Engine::NotifyActivation(GameObject& object, bool active) {
-    NotifySubtree(object, active);
+    ComponentRefs woken;
+    NotifySubtree(object, active, woken);
     if (!active) return;
-    if (!dormant_.empty()) {
-        pendingAwake_.insert(pendingAwake_.end(), dormant_.begin(), dormant_.end());
-        dormant_.clear();
-    }
+    // What waited for this activation awakes after the walk, in the order it was made.
+    std::erase_if(woken, [](const Ref<Component>& ref) { return !ref; });
+    std::sort(woken.begin(), woken.end(), [](const Ref<Component>& a, const Ref<Component>& b) { return a->order_ < b->order_; });
+    for (auto& ref : woken) pendingAwake_.push_back(std::move(ref));
     if (buildDepth_ == 0) AwakePending();
 }
 
-void Engine::NotifySubtree(GameObject& object, bool active) {
+void Engine::NotifySubtree(GameObject& object, bool active, ComponentRefs& woken) {
     // The object that changed may itself have just been switched off; below it, an inactive
     // child stays as it was.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
+        if (c->dormant_ && active) {
+            c->dormant_ = false;
+            woken.emplace_back(c);
+            continue;
+        }
         if (!c->awoken_ || !c->enabled) continue;
         if (active) {
             c->OnEnable();
@@ -145,7 +166,7 @@ void Engine::NotifySubtree(GameObject& object, bool active) {
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
         GameObject& child = *object.children_[i];
-        if (child.active_) NotifySubtree(child, active);
+        if (child.active_) NotifySubtree(child, active, woken);
     }
 }
 
@@ -191,7 +212,7 @@ void Engine::UpdateAll() {
         c->Update();
         prune = prune || !c->needsUpdate_;
     }
-    if (prune) std::erase_if(updating_, [](const Ref<Component>& ref) { return ref && !ref->needsUpdate_; });
+    if (prune) std::erase_if(updating_, [](const Ref<Component>& ref) { return !ref || !ref->needsUpdate_; });
 }
 
 void Engine::CallOnDestroy(GameObject& object) {
@@ -200,6 +221,7 @@ void Engine::CallOnDestroy(GameObject& object) {
     for (std::size_t i = 0; i < object.children_.size(); ++i) CallOnDestroy(*object.children_[i]);
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
+        ++destroyedSinceSweep_;
         if (!c->awoken_) continue;
         if (c->IsActiveAndEnabled()) c->OnDisable();
         c->OnDestroy();
@@ -213,17 +235,21 @@ void Engine::DestroyTree(std::unique_ptr<GameObject> object) {
 
 void Engine::DestroyQueued() {
     if (destroyQueue_.empty()) return;
+    std::vector<Ref<GameObject>> queue;
     while (!destroyQueue_.empty()) {
-        auto queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        queue.swap(destroyQueue_);  // an OnDestroy may queue more
         for (auto& ref : queue)
             if (GameObject* object = ref.Get()) DestroyTree(Detach(object));
+        queue.clear();
     }
+    destroyQueue_.swap(queue);  // keeps the buffer for the next
     scheduler.Collect();
     SweepRegistry();
 }
 
 void Engine::SweepRegistry() {
+    if (destroyedSinceSweep_ * 2 < components_.size()) return;
+    destroyedSinceSweep_ = 0;
     const auto gone = [](const auto& ref) { return !ref; };
     std::erase_if(components_, gone);
     std::erase_if(updating_, gone);
@@ -269,7 +295,7 @@ void Engine::LoadPendingScene() {
     if (pendingScene_ < 0) return;
     const auto& scene = scenes_[static_cast<std::size_t>(pendingScene_)];
     pendingScene_ = -1;
-    std::vector<std::unique_ptr<GameObject>> leaving;
+    GameObject::ChildList leaving;
     for (auto& root : roots_) {
         if (!root->persistent_) leaving.push_back(std::move(root));
     }

@@ -26,8 +26,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
+    static Engine& Current() { return *current_; }
+    static bool HasCurrent() { return current_ != nullptr; }
 
     Clock clock;
     Scheduler scheduler{clock};
@@ -43,7 +43,7 @@ public:
     // outermost build is done, so they see the fields their builder set.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     void DontDestroyOnLoad(GameObject* root);
-    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+    const GameObject::ChildList& Roots() const { return roots_; }
 
     class BuildScope {
     public:
@@ -108,6 +108,7 @@ public:
 
 private:
     friend class GameObject;
+    static inline Engine* current_ = nullptr;
 
     // The components of one type, base or interface, in creation order: searches by type read
     // this list instead of asking every component.
@@ -139,11 +140,16 @@ private:
         return NewIndex(type, &CastTo<T>);
     }
     TypeIndex& NewIndex(std::size_t type, Cast cast) const;
-    KindEntry& Kind(std::size_t kind, Component* sample) const;
+    KindEntry& Kind(std::size_t kind, Component* sample) const {
+        if (kind < kinds_.size() && kinds_[kind].checked == indexCasts_.size()) return kinds_[kind];
+        return CheckKind(kind, sample);
+    }
+    KindEntry& CheckKind(std::size_t kind, Component* sample) const;
     void AddToIndices(Component* component, std::size_t kind);
 
+    using ComponentRefs = std::vector<Ref<Component>, pool::Allocator<Ref<Component>>>;
     void AwakePending();
-    void NotifySubtree(GameObject& object, bool active);
+    void NotifySubtree(GameObject& object, bool active, ComponentRefs& woken);
     void SweepRegistry();
     void StartPending();
     void UpdateAll();
@@ -160,17 +166,23 @@ private:
     };
 
     std::unique_ptr<TweenRunner> tweens_;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    GameObject::ChildList roots_;
     std::vector<Ref<Component>> components_;
     // Made on the first search for a type, kept up to date from then on.
     mutable std::vector<std::unique_ptr<TypeIndex>> indexOfType_;  // by KindOf the indexed type
-    mutable std::vector<std::pair<TypeIndex*, Cast>> indexCasts_;  // in the order the indices were made
+    struct IndexCast {
+        TypeIndex* index;
+        std::size_t type;  // KindOf the indexed type
+        Cast cast;
+    };
+    mutable std::vector<IndexCast> indexCasts_;  // in the order the indices were made
     mutable std::vector<KindEntry> kinds_;                         // by KindOf the component's class
     std::vector<Ref<ScreenControl>> screenControls_;
     std::vector<Ref<PressArea>> pressAreas_;
     std::vector<Ref<Component>> updating_;  // components that may still want Update, in creation order
+    // Components whose object was inactive when their turn to awake came are only marked; the
+    // activation of an object wakes those below it.
     std::vector<Ref<Component>> pendingAwake_;
-    std::vector<Ref<Component>> dormant_;       // awaiting their object's first activation
     std::vector<Ref<Component>> pendingStart_;  // awoken, not started yet
     std::vector<Ref<Component>> awaitingEnable_;  // without an Update, not started while switched off
     std::vector<Ref<GameObject>> destroyQueue_;
@@ -178,7 +190,10 @@ private:
     std::string activeScene_;
     int pendingScene_ = -1;
     int buildDepth_ = 0;
-    bool componentsDirty_ = false;
+    std::uint64_t registered_ = 0;  // components registered so far: their creation order
+    // Components destroyed since the registries were last swept of them. Lists with dead entries
+    // still work (every reader skips them): they are swept once the dead make up half the lot.
+    std::size_t destroyedSinceSweep_ = 0;
 };
 
 }  // namespace platform

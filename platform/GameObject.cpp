@@ -93,6 +93,7 @@ void GameObject::PropagateActivation(bool wasActive) {
 void GameObject::Attach(std::unique_ptr<Component> component, std::size_t kind, ScreenControl* control, PressArea* area) {
     Component* raw = component.get();
     raw->owner_ = this;
+    raw->ownerActive_ = &activeInHierarchy_;
     components_.push_back(std::move(component));
     engine_->RegisterComponent(raw, kind, control, area);
 }

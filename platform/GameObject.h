@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
+#include "platform/Pool.h"
 #include "platform/Ref.h"
 
 namespace platform {
@@ -19,6 +20,10 @@ class Engine;
 // Parents own their children; the engine owns the roots.
 class GameObject : public Object {
 public:
+    // Most objects have a child or two and a component or two: their lists come from the pool.
+    using ChildList = std::vector<std::unique_ptr<GameObject>, pool::Allocator<std::unique_ptr<GameObject>>>;
+    using ComponentList = std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
+
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -38,7 +43,7 @@ public:
     // Moves this object under `parent` (nullptr: to the scene root). With `keepWorldPosition`
     // the world position stays, otherwise the local one does.
     void SetParent(GameObject* parent, bool keepWorldPosition = true);
-    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
+    const ChildList& Children() const { return children_; }
     GameObject* Find(std::string_view childName) const;  // direct child by name
 
     bool activeSelf() const { return active_; }
@@ -84,7 +89,7 @@ public:
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const ComponentList& Components() const { return components_; }
 
     // Takes effect at the end of the frame, for this object and all its children.
     void Destroy();
@@ -101,8 +106,8 @@ private:
 
     Engine* engine_;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ChildList children_;
+    ComponentList components_;
     bool active_ = true;
     bool activeInHierarchy_ = true;  // cached: read by every component every frame
     bool destroying_ = false;

@@ -4,29 +4,31 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/Pool.h"
+
 namespace platform {
 
 class Object;
 
 // What every weak reference to an object shares. The object clears it when it is destroyed,
 // so a reference can tell without touching freed memory. Counted without atomics: objects and
-// the references to them live on the game's one thread.
+// the references to them live on the game's one thread. Anchors come from the pool, whose memory
+// is never given back: a reference may outlive every scene, even the end of the program's
+// statics, and still read its anchor safely.
 struct Anchor {
-    union {
-        Object* object;   // while held: the object, or nullptr once it is gone
-        Anchor* nextFree;  // while pooled
-    };
+    Object* object;  // the object, or nullptr once it is gone
     std::uint32_t holders;  // the object while it lives, and every reference
 
-    // From a pool that reuses freed anchors, so objects cost no allocation of their own for them.
-    static Anchor* Make(Object* object);
+    static Anchor* Make(Object* object) {
+        auto* anchor = static_cast<Anchor*>(pool::Allocate(sizeof(Anchor)));
+        anchor->object = object;
+        anchor->holders = 1;
+        return anchor;
+    }
     void Hold() { ++holders; }
     void Release() {
-        if (--holders == 0) Recycle();
+        if (--holders == 0) pool::Free(this, sizeof(Anchor));
     }
-
-private:
-    void Recycle();
 };
 
 // Base of everything a weak reference can point to: scene objects and components.
@@ -41,6 +43,10 @@ public:
     }
 
     Anchor* GetAnchor() const { return anchor_; }
+
+    // Scene objects and components are made and dropped by the thousand with every scene.
+    static void* operator new(std::size_t size) { return pool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { pool::Free(block, size); }
 
 private:
     Anchor* anchor_;

@@ -27,7 +27,7 @@ Scheduler::~Scheduler() {
 }
 
 RoutineHandle Scheduler::Start(Routine routine, const Object* owner) {
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(pool::Allocator<RoutineState>());
     state->routine = std::move(routine);
     if (owner) {
         state->owner = owner;
@@ -47,11 +47,13 @@ RoutineHandle Scheduler::Start(Routine routine, const Object* owner) {
 void Scheduler::Stop(const RoutineHandle& handle) {
     if (auto state = handle.State().lock()) state->stopped = true;
     changed_ = true;
+    stopped_ = true;
 }
 
 void Scheduler::StopAll() {
     for (auto& state : routines_) state->stopped = true;
     changed_ = true;
+    stopped_ = true;
 }
 
 Routine::promise_type& Scheduler::Leaf(Routine::promise_type& root) {
@@ -68,15 +70,17 @@ void Scheduler::Arm(Routine::promise_type& leaf) const {
     if (leaf.wait == Routine::Wait::Unscaled) leaf.until = clock_.UnscaledTime() + leaf.seconds;
 }
 
-bool Scheduler::Due(const Routine::promise_type& leaf) const {
+bool Scheduler::OtherEnded(const Routine::promise_type& leaf) {
+    auto other = leaf.other.lock();
+    return !other || other->Ended();
+}
+
+inline bool Scheduler::Due(const Routine::promise_type& leaf) const {
     if (clock_.Frame() <= leaf.armedFrame) return false;
     switch (leaf.wait) {
         case Routine::Wait::Scaled: return clock_.Time() + TimeEpsilon >= leaf.until;
         case Routine::Wait::Unscaled: return clock_.UnscaledTime() + TimeEpsilon >= leaf.until;
-        case Routine::Wait::Other: {
-            auto other = leaf.other.lock();
-            return !other || other->Ended();
-        }
+        case Routine::Wait::Other: return OtherEnded(leaf);
         default: return true;
     }
 }
@@ -90,10 +94,14 @@ void Scheduler::Tick() {
     everyFrame_ = false;
     soonestScaled_ = soonestUnscaled_ = std::numeric_limits<double>::infinity();
     const std::size_t count = routines_.size();
+    bool ended = false;
     for (std::size_t i = 0; i < count; ++i) {
         // Routines started meanwhile may move the list, never the state: Collect runs after the pass.
         RoutineState* state = routines_[i].get();
-        if (state->Ended()) continue;
+        if (state->Ended()) {
+            ended = true;
+            continue;
+        }
         auto& root = state->routine.handle_.promise();
         auto* leaf = &Leaf(root);
         if (Due(*leaf)) {
@@ -107,6 +115,7 @@ void Scheduler::Tick() {
             }
             if (state->routine.Done()) {
                 Report(root.exception);
+                ended = true;
                 continue;
             }
             leaf = &Leaf(root);
@@ -114,7 +123,9 @@ void Scheduler::Tick() {
         }
         Expect(*leaf);
     }
-    Collect();
+    // Owners go only at the end of a frame, and the engine collects then: here only a routine that
+    // ended or was stopped leaves the list.
+    if (ended || stopped_) Collect();
 }
 
 bool Scheduler::MayResume(const Clock& at) const {
@@ -131,6 +142,7 @@ void Scheduler::Expect(const Routine::promise_type& leaf) {
 }
 
 void Scheduler::Collect() {
+    stopped_ = false;
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& state) { return state->Ended(); });
 }
 

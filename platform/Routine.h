@@ -9,6 +9,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Coroutine.h"
+#include "platform/Pool.h"
 #include "platform/Ref.h"
 
 namespace platform {
@@ -45,6 +46,10 @@ public:
         promise_type* parent = nullptr;  // the routine waiting for this one, resumed when it ends
         std::weak_ptr<RoutineState> other;
         std::exception_ptr exception;
+
+        // Every routine's frame; most are small and short-lived.
+        static void* operator new(std::size_t size) { return pool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { pool::Free(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_never initial_suspend() noexcept { return {}; }
@@ -176,6 +181,7 @@ public:
 private:
     void Arm(Routine::promise_type& leaf) const;
     bool Due(const Routine::promise_type& leaf) const;
+    static bool OtherEnded(const Routine::promise_type& leaf);
     static Routine::promise_type& Leaf(Routine::promise_type& root);
     static void Report(const std::exception_ptr& error);
     void Expect(const Routine::promise_type& leaf);
@@ -185,6 +191,7 @@ private:
     // When the next Tick may resume anything, as the last one left the waits; a start or a stop
     // since then makes it look again.
     bool changed_ = false;
+    bool stopped_ = false;  // a routine was stopped since the last Collect
     bool everyFrame_ = false;
     double soonestScaled_ = 0;
     double soonestUnscaled_ = 0;
