@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <vector>
 
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -60,6 +62,36 @@ private:
     static inline std::size_t nextKind_ = 0;
     friend class GameObject;
     friend class Engine;
+    friend class Input;
+
+    // This component as a T (a class, base or interface), or nullptr: what dynamic_cast answers.
+    // The answer and where the T sits are the same for every component of one class, so each pair
+    // of classes is cast once per process. Only for components on an object (their class is known).
+    template <class T>
+    T* As() const {
+        return static_cast<T*>(AsType(KindOf<T>(), &CastTo<T>));
+    }
+    using Cast = void* (*)(Component*);
+    // `type` is KindOf the T, `cast` its dynamic_cast.
+    void* AsType(std::size_t type, Cast cast) const {
+        if (kind_ < casts_.size() && type < casts_[kind_].size()) {
+            const CastAnswer answer = casts_[kind_][type];
+            if (answer.known) return answer.member ? reinterpret_cast<char*>(const_cast<Component*>(this)) + answer.offset : nullptr;
+        }
+        return Learn(type, cast);
+    }
+    template <class T>
+    static void* CastTo(Component* c) {
+        return const_cast<std::remove_const_t<T>*>(dynamic_cast<T*>(c));
+    }
+    void* Learn(std::size_t type, Cast cast) const;
+    struct CastAnswer {
+        std::ptrdiff_t offset = 0;
+        bool known = false;
+        bool member = false;
+    };
+    static inline std::vector<std::vector<CastAnswer>> casts_;  // by KindOf the class, then of the T
+
     GameObject* owner_ = nullptr;
     const bool* ownerActive_ = nullptr;  // the owner's cached ActiveInHierarchy
     std::size_t kind_ = 0;  // the engine's number for this component's class

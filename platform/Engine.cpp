@@ -7,18 +7,6 @@
 
 namespace platform {
 
-namespace {
-// Whether a class of component is, or implements, an indexed type and where that type sits in it is
-// the same in every engine: each pair is cast once per process. By KindOf the class, then KindOf
-// the indexed type.
-struct CastAnswer {
-    bool known = false;
-    bool member = false;
-    std::ptrdiff_t offset = 0;
-};
-std::vector<std::vector<CastAnswer>> castAnswers;
-}
-
 Engine::Engine() : tweens_(std::make_unique<TweenRunner>()) { current_ = this; }
 
 Engine::~Engine() {
@@ -63,19 +51,12 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject* object) {
 Engine::KindEntry& Engine::CheckKind(std::size_t kind, Component* sample) const {
     if (kind >= kinds_.size()) kinds_.resize(kind + 1);
     KindEntry& entry = kinds_[kind];
-    if (kind >= castAnswers.size()) castAnswers.resize(kind + 1);
-    auto& answers = castAnswers[kind];
     // Indices made since this class was last seen are tested once, on any of its components: the
     // answer and the offset are the same for every object of one class.
     for (; entry.checked < indexCasts_.size(); ++entry.checked) {
         const IndexCast& index = indexCasts_[entry.checked];
-        if (index.type >= answers.size()) answers.resize(index.type + 1);
-        CastAnswer& answer = answers[index.type];
-        if (!answer.known) {
-            void* typed = index.cast(sample);
-            answer = {true, typed != nullptr, typed ? static_cast<char*>(typed) - reinterpret_cast<char*>(sample) : 0};
-        }
-        if (answer.member) entry.memberships.push_back({index.index, answer.offset});
+        if (void* typed = sample->AsType(index.type, index.cast))
+            entry.memberships.push_back({index.index, static_cast<char*>(typed) - reinterpret_cast<char*>(sample)});
     }
     return entry;
 }

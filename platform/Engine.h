@@ -128,16 +128,12 @@ private:
         std::vector<Membership> memberships;
         std::size_t checked = 0;  // indices tested so far, by their order in indexCasts_
     };
-    using Cast = void* (*)(Component*);
-    template <class T>
-    static void* CastTo(Component* c) {
-        return dynamic_cast<T*>(c);
-    }
+    using Cast = Component::Cast;
     template <class T>
     TypeIndex& Index() const {
         const std::size_t type = Component::KindOf<T>();
         if (type < indexOfType_.size() && indexOfType_[type]) return *indexOfType_[type];
-        return NewIndex(type, &CastTo<T>);
+        return NewIndex(type, &Component::CastTo<T>);
     }
     TypeIndex& NewIndex(std::size_t type, Cast cast) const;
     KindEntry& Kind(std::size_t kind, Component* sample) const {

@@ -19,7 +19,7 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
 }  // namespace
 
-GameObject::GameObject(std::string name_) : name(std::move(name_)), engine_(&Engine::Current()) {}
+GameObject::GameObject(std::string&& name_) : name(std::move(name_)), engine_(&Engine::Current()) {}
 
 GameObject::~GameObject() {
     // Children go before components so a child's OnDestroy never sees a half-torn parent.
@@ -29,7 +29,23 @@ GameObject::~GameObject() {
 
 Vec3 GameObject::Position() const {
     if (!parent_) return localPosition;
-    return parent_->Position() + RotateZ(parent_->LossyScale() * localPosition, parent_->WorldRotationZ());
+    // parent.Position() + RotateZ(parent.LossyScale() * localPosition, parent.WorldRotationZ()),
+    // worked out in one pass down from the root with the same sums and products in the same order.
+    constexpr int MaxDepth = 16;
+    const GameObject* below[MaxDepth];
+    int depth = 0;
+    const GameObject* top = this;
+    for (; top->parent_ && depth < MaxDepth; top = top->parent_) below[depth++] = top;
+    Vec3 position = top->Position();  // the root's own, unless the tree is deeper still
+    Vec3 scale = top->LossyScale();
+    float rotation = top->WorldRotationZ();
+    while (depth-- > 0) {
+        const GameObject& o = *below[depth];
+        position = position + RotateZ(scale * o.localPosition, rotation);
+        scale = scale * o.localScale;
+        rotation += o.localEulerAngles.z;
+    }
+    return position;
 }
 
 void GameObject::SetPosition(Vec3 world) {

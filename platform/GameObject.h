@@ -24,7 +24,7 @@ public:
     using ChildList = std::vector<std::unique_ptr<GameObject>, pool::Allocator<std::unique_ptr<GameObject>>>;
     using ComponentList = std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
 
-    explicit GameObject(std::string name = "GameObject");
+    explicit GameObject(std::string&& name);
     ~GameObject() override;
 
     std::string name;
@@ -68,7 +68,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* found = dynamic_cast<T*>(c.get())) return found;
+            if (auto* found = c->template As<T>()) return found;
         return nullptr;
     }
 
@@ -76,7 +76,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
-            if (auto* f = dynamic_cast<T*>(c.get())) found.push_back(f);
+            if (auto* f = c->template As<T>()) found.push_back(f);
         return found;
     }
 

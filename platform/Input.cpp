@@ -73,7 +73,7 @@ GameObject* Input::PressAreaAt(Vec2 screen) const {
 bool Input::Scrolls(const ScreenControl& control) {
     for (const GameObject* o = &control.gameObject(); o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (const auto* s = dynamic_cast<const ScreenControl*>(c.get()); s && s->scrollsChildren && s->IsActiveAndEnabled())
+            if (const auto* s = c->As<const ScreenControl>(); s && s->scrollsChildren && s->IsActiveAndEnabled())
                 return true;
     return false;
 }

@@ -242,6 +242,40 @@ TEST_F(SceneObjectTest, AComponentOnAnInactiveObjectWakesWhenFirstActivated) {
     EXPECT_EQ(events.back(), "hidden Update");
 }
 
+// An activation wakes what waited below the activated object, in the order it was made, and
+// nothing else: an inactive child and another inactive tree keep theirs asleep.
+TEST_F(SceneObjectTest, AnActivationWakesWhatWaitedBelowItInTheOrderItWasMade) {
+    GameObject* panel = engine.CreateObject("panel");
+    panel->SetActive(false);
+    GameObject* row = engine.CreateObject("row", panel);
+    GameObject* folded = engine.CreateObject("folded", panel);
+    folded->SetActive(false);
+    GameObject* other = engine.CreateObject("other");
+    other->SetActive(false);
+    const auto add = [&](GameObject* object, const std::string& tag) {
+        auto* c = object->AddComponent<Lifecycle>();
+        c->events = &events;
+        c->tag = tag;
+    };
+    add(row, "row");        // made first, but below the panel's own component in the tree
+    add(other, "other");
+    add(panel, "panel");
+    add(folded, "folded");
+    add(row, "row again");
+    backend.Frame();
+    EXPECT_TRUE(events.empty());
+
+    panel->SetActive(true);
+    EXPECT_EQ(events, (Events{"row Awake 0", "row OnEnable", "panel Awake 0", "panel OnEnable", "row again Awake 0",
+                              "row again OnEnable"}));
+    events.clear();
+    folded->SetActive(true);
+    EXPECT_EQ(events, (Events{"folded Awake 0", "folded OnEnable"}));
+    events.clear();
+    other->SetActive(true);
+    EXPECT_EQ(events, (Events{"other Awake 0", "other OnEnable"}));
+}
+
 TEST_F(SceneObjectTest, ReparentingUnderAnInactiveParentDisables) {
     Lifecycle* mover = Make("mover");
     GameObject* shelf = engine.CreateObject("shelf");
@@ -286,6 +320,22 @@ TEST_F(SceneObjectTest, WorldPositionFollowsParentPositionScaleAndRotation) {
         EXPECT_NEAR(child->Position().y, -3, 1e-4);
         parent->Destroy();
         backend.Frame();
+    }
+}
+
+TEST_F(SceneObjectTest, WorldPositionOfADeepTree) {
+    // Each level one step along its parent's x, turned a quarter more: a square walked round and
+    // round, deeper than the position's walk keeps at hand.
+    GameObject* o = engine.CreateObject("root");
+    for (int depth = 1; depth <= 40; ++depth) {
+        o = engine.CreateObject("level", o);
+        o->localPosition = {1, 0, 0};
+        o->localEulerAngles = {0, 0, 90};
+        o->localScale = {1, 1, 1};
+        const Vec3 corners[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        const Vec3 expected = corners[depth % 4];
+        ASSERT_NEAR(o->Position().x, expected.x, 1e-4) << depth;
+        ASSERT_NEAR(o->Position().y, expected.y, 1e-4) << depth;
     }
 }
 
