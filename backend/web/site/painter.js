@@ -17,12 +17,17 @@
   let atlas = null, pictures = {}, glyphRanges = [];
   const texts = [];
 
-  const fonts = Styles.map(() => new Map());  // by style, then size: the CSS font, made once
+  // Keeps a value made once; sizes that grow and shrink make many, so past a few thousand the kept
+  // ones are let go.
+  function remember(map, key, value) {
+    if (map.size >= 4096) map.clear();
+    map.set(key, value);
+    return value;
+  }
+  const fonts = Styles.map(() => new Map());  // by style, then size: the CSS font
   function font(style, pixels) {
     const sized = fonts[style] || fonts[0];
-    let value = sized.get(pixels);
-    if (value === undefined) sized.set(pixels, value = `${Styles[style] || ""}${pixels}px ${Family}`);
-    return value;
+    return sized.get(pixels) ?? remember(sized, pixels, `${Styles[style] || ""}${pixels}px ${Family}`);
   }
   const metricsKept = new Map();
 
@@ -97,12 +102,11 @@
   });
 
   const byte = (v) => Math.min(255, Math.max(0, Math.round(v * 255)));
-  const colours = new Map();  // CSS colours by 0xRRGGBB, made once
+  const colours = new Map();  // CSS colours by 0xRRGGBB
   function rgb(f, i) {
-    const r = byte(f[i]), g = byte(f[i + 1]), b = byte(f[i + 2]), key = (r << 16) | (g << 8) | b;
-    let value = colours.get(key);
-    if (value === undefined) colours.set(key, value = `rgb(${r},${g},${b})`);
-    return value;
+    const r = byte(f[i]), g = byte(f[i + 1]), b = byte(f[i + 2]);
+    const key = (r << 16) | (g << 8) | b;
+    return colours.get(key) ?? remember(colours, key, `rgb(${r},${g},${b})`);
   }
 
   // A context is handed a colour or font only when it differs from the one it has: each hand-over
@@ -284,9 +288,7 @@
 
   const advances = new Map();
   function glyphAdvance(text, pixels) {
-    let advance = advances.get(text);
-    if (advance === undefined) advances.set(text, advance = Module.painter.width(text, 0, pixels) || pixels);
-    return advance;
+    return advances.get(text) ?? remember(advances, text, Module.painter.width(text, 0, pixels) || pixels);
   }
 
   // Keeps `open`, the clips in force (as item offsets), up to date over an item; false for an
