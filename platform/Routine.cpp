@@ -13,7 +13,7 @@ constexpr double TimeEpsilon = 1e-9;
 }  // namespace
 
 bool Routine::promise_type::OtherAwaiter::await_ready() noexcept {
-    auto state = other.lock();
+    const RoutineState* state = other.Get();
     return !state || state->Ended();
 }
 
@@ -27,13 +27,13 @@ Scheduler::~Scheduler() {
 }
 
 RoutineHandle Scheduler::Start(Routine routine, const Object* owner) {
-    auto state = std::allocate_shared<RoutineState>(pool::Allocator<RoutineState>());
+    auto state = std::make_unique<RoutineState>();
     state->routine = std::move(routine);
     if (owner) {
         state->owner = owner;
         state->owned = true;
     }
-    RoutineHandle handle(state);
+    RoutineHandle handle(state.get());
     if (state->routine.Done()) {
         if (state->routine.handle_) Report(state->routine.handle_.promise().exception);
         return handle;
@@ -45,7 +45,7 @@ RoutineHandle Scheduler::Start(Routine routine, const Object* owner) {
 }
 
 void Scheduler::Stop(const RoutineHandle& handle) {
-    if (auto state = handle.State().lock()) state->stopped = true;
+    if (RoutineState* state = handle.State().Get()) state->stopped = true;
     changed_ = true;
     stopped_ = true;
 }
@@ -71,7 +71,7 @@ void Scheduler::Arm(Routine::promise_type& leaf) const {
 }
 
 bool Scheduler::OtherEnded(const Routine::promise_type& leaf) {
-    auto other = leaf.other.lock();
+    const RoutineState* other = leaf.other.Get();
     return !other || other->Ended();
 }
 
@@ -143,7 +143,7 @@ void Scheduler::Expect(const Routine::promise_type& leaf) {
 
 void Scheduler::Collect() {
     stopped_ = false;
-    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& state) { return state->Ended(); });
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& state) { return state->Ended(); });
 }
 
 std::size_t Scheduler::RunningCount() const {

@@ -44,7 +44,7 @@ public:
         std::uint64_t armedFrame = 0;
         promise_type* child = nullptr;   // the nested routine this one waits for
         promise_type* parent = nullptr;  // the routine waiting for this one, resumed when it ends
-        std::weak_ptr<RoutineState> other;
+        Ref<RoutineState> other;
         std::exception_ptr exception;
 
         // Every routine's frame; most are small and short-lived.
@@ -80,13 +80,13 @@ public:
 
         struct OtherAwaiter {
             promise_type& self;
-            std::weak_ptr<RoutineState> other;
+            Ref<RoutineState> other;
             bool await_ready() noexcept;
             void await_suspend(std::coroutine_handle<>) noexcept {
                 self.wait = Wait::Other;
                 self.other = other;
             }
-            void await_resume() noexcept { self.other.reset(); }
+            void await_resume() noexcept { self.other = nullptr; }
         };
         OtherAwaiter await_transform(const RoutineHandle& handle);
     };
@@ -135,8 +135,9 @@ inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transfor
     return ChildAwaiter{*this, std::move(child)};
 }
 
-// One started routine, shared by the scheduler and the handles that name it.
-struct RoutineState {
+// One started routine, owned by the scheduler; the handles that name it hold weak references,
+// which read as empty once the scheduler has dropped it.
+struct RoutineState : Object {
     Routine routine;
     Ref<const Object> owner;
     bool owned = false;  // false when the routine belongs to nobody
@@ -150,15 +151,15 @@ struct RoutineState {
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineState> state) : state_(std::move(state)) {}
+    explicit RoutineHandle(RoutineState* state) : state_(state) {}
     bool IsRunning() const {
-        auto state = state_.lock();
+        const RoutineState* state = state_.Get();
         return state && !state->Ended();
     }
-    const std::weak_ptr<RoutineState>& State() const { return state_; }
+    const Ref<RoutineState>& State() const { return state_; }
 
 private:
-    std::weak_ptr<RoutineState> state_;
+    Ref<RoutineState> state_;
 };
 
 // Resumes routines in the order they were started when what they wait for has come.
@@ -187,7 +188,7 @@ private:
     void Expect(const Routine::promise_type& leaf);
 
     const Clock& clock_;
-    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<std::unique_ptr<RoutineState>> routines_;
     // When the next Tick may resume anything, as the last one left the waits; a start or a stop
     // since then makes it look again.
     bool changed_ = false;
