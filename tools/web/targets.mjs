@@ -122,7 +122,10 @@ function timed(command, args) {
   if (run.status !== 0) throw new Error(`${command} ${args.join(" ")}: ${run.stderr}`);
   return { seconds: Number(process.hrtime.bigint() - start) / 1e9, out: run.stdout };
 }
-const runArgs = ["--headless", "--seed", "7", "--runs", "100"];
+// A thousand runs take about as long natively as a hundred did when the target was set: long enough
+// that the runs, not node's own start, decide the figure (the start is printed beside it).
+const runCount = 1000;
+const runArgs = ["--headless", "--seed", "7", "--runs", String(runCount)];
 const nativeRun = [0, 1, 2].map(() => timed(native, runArgs));
 const nodeRun = [0, 1, 2].map(() => timed(process.execPath, [nodeBuild, ...runArgs]));
 if (nativeRun[0].out !== nodeRun[0].out) throw new Error("the node build printed other runs than the native one");
@@ -130,7 +133,7 @@ const n = median(nativeRun.map((r) => r.seconds)), w = median(nodeRun.map((r) =>
 // What starting costs each (node itself, the wasm compiled, the program set up), and the runs past it.
 const ns = median([0, 1, 2].map(() => timed(native, ["--help"]).seconds));
 const ws = median([0, 1, 2].map(() => timed(process.execPath, [nodeBuild, "--help"]).seconds));
-report("node / native, 100 headless runs", w / n, "x", 1.5, `(native ${n.toFixed(2)} s, node ${w.toFixed(2)} s; ` +
+report(`node / native, ${runCount} headless runs`, w / n, "x", 1.5, `(native ${n.toFixed(2)} s, node ${w.toFixed(2)} s; ` +
   `starting: native ${ns.toFixed(3)} s, node ${ws.toFixed(3)} s; past starting ${((w - ws) / (n - ns)).toFixed(2)}x)`);
 
 process.exit(results.every(Boolean) ? 0 : 1);
