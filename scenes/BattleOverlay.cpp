@@ -148,6 +148,9 @@ GameObject* MakeFingerLook(GameObject* finger) {
     GameObject* look = Make("Look", finger);
     MakeImage("Finger", look, "👇", {}, {56, 56});
     MakeText("Hint", look, "Tap to play turns by themselves", {262, 4}, 28, {460, 40}, Gold, platform::TextAlign::Left);
+    // Hidden until the turn hint's first update says whether the tap hint goes first: the scene's
+    // first frame is drawn before that, and showed the finger beside the tap hint for a frame.
+    look->SetActive(false);
     return look;
 }
 
