@@ -41,4 +41,5 @@ public:
     void Sell() override;
     void Buy() override;
     ITemplate* Template() const override { return boosterTemplate; }
+    Booster* AsBooster() override { return this; }
 };

@@ -47,7 +47,7 @@ void DragAndDrop::OnPointerDown() {
 }
 
 void DragAndDrop::ShowMarks() {
-    auto* unit = dynamic_cast<MenuUnit*>(slotable.Get());
+    auto* unit = UnitIn(slotable.Get());
     if (!unit) return;  // a booster shows its marks while it moves instead
 
     Slot* own = currentSlot.Get();
@@ -58,7 +58,7 @@ void DragAndDrop::ShowMarks() {
     // No coins are asked while marking: an offer the player cannot afford still shows its arrows.
     for (Slot* slot : PlayerSlots()) {
         if (slot == own) continue;
-        auto* other = dynamic_cast<MenuUnit*>(slot->Content());
+        auto* other = UnitIn(slot->Content());
         if (other && other->creationInfo->unitTemplate == unit->creationInfo->unitTemplate) slot->ShowArrowMerge();
     }
 }
@@ -97,7 +97,7 @@ void DragAndDrop::Drag() {
     gameObject().SetPosition(point + lift);
     for (const auto& ref : slots)
         if (Slot* slot = ref.Get()) slot->ShowHover(slot->type != Slot::Type::Shop && slot->IsNear(point));
-    if (!dynamic_cast<Booster*>(slotable.Get())) return;
+    if (!BoosterIn(slotable.Get())) return;
     for (Slot* slot : PlayerSlots())
         if (slot->Content()) slot->ShowBoosterMark(slot->IsNear(point));
 }

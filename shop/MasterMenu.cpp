@@ -171,7 +171,7 @@ platform::Routine MasterMenu::ToBattleSceneRoutine() {
     std::vector<std::shared_ptr<UnitCreationInfo>> infos;
     if (auto* row = playerCollection.Get())
         for (ISlotable* content : row->Contents()) {
-            auto* unit = dynamic_cast<MenuUnit*>(content);
+            auto* unit = UnitIn(content);
             infos.push_back(unit ? unit->creationInfo : nullptr);
         }
     TemporaryStorage::creationInfos = std::move(infos);
@@ -180,7 +180,7 @@ platform::Routine MasterMenu::ToBattleSceneRoutine() {
     std::vector<ShopOfferSnapshot> units;
     if (auto* row = unitShopCollection.Get())
         for (ISlotable* content : row->Contents()) {
-            auto* unit = dynamic_cast<MenuUnit*>(content);
+            auto* unit = UnitIn(content);
             units.push_back(unit ? ShopOfferSnapshot::ForUnit(unit->creationInfo, unit->IsFrozen()) : ShopOfferSnapshot::Empty());
         }
     TemporaryStorage::unitShop = std::move(units);
@@ -188,7 +188,7 @@ platform::Routine MasterMenu::ToBattleSceneRoutine() {
     std::vector<ShopOfferSnapshot> boosters;
     if (auto* row = boosterShopCollection.Get())
         for (ISlotable* content : row->Contents()) {
-            auto* booster = dynamic_cast<Booster*>(content);
+            auto* booster = BoosterIn(content);
             boosters.push_back(booster ? ShopOfferSnapshot::ForBooster(booster->boosterTemplate, booster->IsFrozen())
                                        : ShopOfferSnapshot::Empty());
         }

@@ -49,7 +49,7 @@ void MasterMenu::GenerateUnitShop() {
     for (std::size_t i = 0; i < frozen.size(); ++i) {
         UnitTemplate* offer = nullptr;
         if (frozen[i]) {
-            if (auto* unit = dynamic_cast<MenuUnit*>(contents[i])) offer = unit->creationInfo->unitTemplate;
+            if (auto* unit = UnitIn(contents[i])) offer = unit->creationInfo->unitTemplate;
         } else {
             offer = pool[static_cast<std::size_t>(random.Range(0, static_cast<int>(pool.size())))];
         }
@@ -73,7 +73,7 @@ void MasterMenu::GenerateBoosterShop() {
     for (std::size_t i = 0; i < frozen.size(); ++i) {
         BoosterTemplate* offer = nullptr;
         if (frozen[i]) {
-            if (auto* booster = dynamic_cast<Booster*>(contents[i])) offer = booster->boosterTemplate;
+            if (auto* booster = BoosterIn(contents[i])) offer = booster->boosterTemplate;
         } else {
             offer = pool[static_cast<std::size_t>(random.Range(0, static_cast<int>(pool.size())))];
         }

@@ -41,6 +41,7 @@ public:
     void Sell() override;
     void Buy() override;
     ITemplate* Template() const override;
+    MenuUnit* AsUnit() override { return this; }
 
     // Absorbs a unit of the same template and destroys it.
     void Merge(MenuUnit& unit);

@@ -95,14 +95,14 @@ bool Slot::CanReceive(DragAndDrop& drag) {
     ISlotable* dragged = source ? source->Content() : nullptr;
     if (!dragged) return false;
 
-    if (dynamic_cast<Booster*>(dragged)) {
+    if (BoosterIn(dragged)) {
         if (free) return false;  // a booster needs a unit to land on
         if (!FromTo(drag, Type::Shop, Type::Player)) return false;
         return EnoughMoney(*dragged);
     }
 
-    if (auto* unit = dynamic_cast<MenuUnit*>(dragged)) {
-        auto* mine = dynamic_cast<MenuUnit*>(Content());
+    if (auto* unit = UnitIn(dragged)) {
+        auto* mine = UnitIn(Content());
         sameUnits = mine && mine != unit && mine->creationInfo->unitTemplate == unit->creationInfo->unitTemplate &&
                     !FromTo(drag, Type::Shop, Type::Shop);
         if (FromTo(drag, Type::Player, Type::Player)) return true;
@@ -121,7 +121,7 @@ void Slot::Teach(const DragAndDrop& drag) const {
     const Slot* source = drag.currentSlot.Get();
     if (type == Type::Freezer) return Coach::Learnt(Lesson::Freeze);
     if (type == Type::Bin) return Coach::Learnt(Lesson::Sell);
-    if (dynamic_cast<Booster*>(source ? source->Content() : nullptr)) return Coach::Learnt(Lesson::Feed);
+    if (BoosterIn(source ? source->Content() : nullptr)) return Coach::Learnt(Lesson::Feed);
     if (FromTo(drag, Type::Shop, Type::Player)) {
         Coach::Learnt(Lesson::Buy);
     } else if (!sameUnits) {
@@ -149,9 +149,9 @@ void Slot::Receive(DragAndDrop& drag) {
 
     if (source && source->Content()) {
         ISlotable* content = source->Content();
-        if (auto* unit = dynamic_cast<MenuUnit*>(content)) {
+        if (auto* unit = UnitIn(content)) {
             if (sameUnits) {
-                if (auto* mine = dynamic_cast<MenuUnit*>(Content())) mine->Merge(*unit);
+                if (auto* mine = UnitIn(Content())) mine->Merge(*unit);
                 source->dragAndDrop = nullptr;
             } else {
                 // Move or swap: the source takes whatever this slot held.
@@ -164,14 +164,14 @@ void Slot::Receive(DragAndDrop& drag) {
                 drag.currentSlot = this;
                 drag.gameObject().SetPosition(gameObject().Position());
             }
-        } else if (auto* booster = dynamic_cast<Booster*>(content)) {
+        } else if (auto* booster = BoosterIn(content)) {
             // The shop cell empties itself once the bought booster's destruction takes effect.
-            if (auto* mine = dynamic_cast<MenuUnit*>(Content())) mine->Merge(*booster);
+            if (auto* mine = UnitIn(Content())) mine->Merge(*booster);
         }
     }
 
     if (type == Type::Player) {
-        if (auto* mine = dynamic_cast<MenuUnit*>(Content()))
+        if (auto* mine = UnitIn(Content()))
             if (auto* view = mine->tierView.Get()) view->ChangeIconToLvl();
         if (MenuUI::onSell) MenuUI::onSell();
     }
@@ -182,6 +182,6 @@ void Slot::ReceiveInit(DragAndDrop& drag) {
     drag.currentSlot = this;
     drag.gameObject().SetPosition(gameObject().Position());
     if (type == Type::Player)
-        if (auto* unit = dynamic_cast<MenuUnit*>(Content()))
+        if (auto* unit = UnitIn(Content()))
             if (auto* view = unit->tierView.Get()) view->ChangeIconToLvl();
 }

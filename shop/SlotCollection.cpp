@@ -87,7 +87,7 @@ std::vector<ISlotable*> SlotCollection::Contents() const {
 std::vector<MenuUnit*> SlotCollection::Units() const {
     std::vector<MenuUnit*> units;
     for (ISlotable* content : Contents())
-        if (auto* unit = dynamic_cast<MenuUnit*>(content)) units.push_back(unit);
+        if (auto* unit = UnitIn(content)) units.push_back(unit);
     return units;
 }
 

@@ -295,13 +295,13 @@ private:
     static std::vector<Cell> Cells(const SlotCollection& row) {
         std::vector<Cell> cells;
         for (std::size_t i = 0; i < row.CellCount(); ++i)
-            if (Slot* slot = row.Cell(i)) cells.push_back({slot, dynamic_cast<MenuUnit*>(slot->Content())});
+            if (Slot* slot = row.Cell(i)) cells.push_back({slot, UnitIn(slot->Content())});
         return cells;
     }
     static std::vector<Booster*> Boosters(const SlotCollection& row) {
         std::vector<Booster*> boosters;
         for (ISlotable* content : row.Contents())
-            if (auto* booster = dynamic_cast<Booster*>(content)) boosters.push_back(booster);
+            if (auto* booster = BoosterIn(content)) boosters.push_back(booster);
         return boosters;
     }
     static bool SameKind(const MenuUnit& a, const MenuUnit& b) {
@@ -409,7 +409,7 @@ private:
 
     static std::vector<Booster*> BoosterCells(const SlotCollection& row) {
         std::vector<Booster*> cells;
-        for (ISlotable* content : row.Contents()) cells.push_back(dynamic_cast<Booster*>(content));
+        for (ISlotable* content : row.Contents()) cells.push_back(BoosterIn(content));
         return cells;
     }
     static UnitView ViewOf(const MenuUnit* unit) {
