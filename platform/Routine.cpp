@@ -7,11 +7,6 @@
 
 namespace platform {
 
-namespace {
-// Guards float sums like 0.1 + 0.6 against landing a frame late.
-constexpr double TimeEpsilon = 1e-9;
-}  // namespace
-
 bool Routine::promise_type::OtherAwaiter::await_ready() noexcept {
     const RoutineState* state = other.Get();
     return !state || state->Ended();
@@ -126,11 +121,6 @@ void Scheduler::Tick() {
     // Owners go only at the end of a frame, and the engine collects then: here only a routine that
     // ended or was stopped leaves the list.
     if (ended || stopped_) Collect();
-}
-
-bool Scheduler::MayResume(const Clock& at) const {
-    return changed_ || everyFrame_ || at.Time() + TimeEpsilon >= soonestScaled_ ||
-           at.UnscaledTime() + TimeEpsilon >= soonestUnscaled_;
 }
 
 void Scheduler::Expect(const Routine::promise_type& leaf) {

@@ -176,10 +176,16 @@ public:
     // Drops routines that ended, were stopped, or whose owner is gone.
     void Collect();
     std::size_t RunningCount() const;
-    // Whether a Tick at `at` could resume anything.
-    bool MayResume(const Clock& at) const;
+    // Whether a Tick at `at` could resume anything. Inline: skipping idle frames asks it once a frame.
+    bool MayResume(const Clock& at) const {
+        return changed_ || everyFrame_ || at.Time() + TimeEpsilon >= soonestScaled_ ||
+               at.UnscaledTime() + TimeEpsilon >= soonestUnscaled_;
+    }
 
 private:
+    // Guards float sums like 0.1 + 0.6 against landing a frame late.
+    static constexpr double TimeEpsilon = 1e-9;
+
     void Arm(Routine::promise_type& leaf) const;
     bool Due(const Routine::promise_type& leaf) const;
     static bool OtherEnded(const Routine::promise_type& leaf);
