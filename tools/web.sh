@@ -43,9 +43,7 @@ if [ ! -x "$atlas" ] || [ tools/web/emoji_atlas.cpp -nt "$atlas" ]; then
   c++ -O2 -std=c++20 tools/web/emoji_atlas.cpp $(pkg-config --cflags --libs sdl2 SDL2_ttf SDL2_image) -o "$atlas"
 fi
 texts() { find content app scenes frontend game battle shop model platform backend \( -name '*.json' -o -name '*.cpp' -o -name '*.h' \) -print0; }
-# The "turn your phone" screen draws its two pictures over a third of the screen: those come as
-# sharp as the font has them.
-texts | xargs -0 "$atlas" "$site" 72 🍺 --large 📱🔄 >/dev/null
+texts | xargs -0 "$atlas" "$site" 🍺 >/dev/null
 pngquant 256 --speed 1 --force --output "$site/emoji.png" "$site/emoji.png"
 texts | xargs -0 /usr/bin/python3 tools/web/fonts.py "$site" 2> >(grep -v "FFTM NOT subset" >&2)
 

@@ -2,10 +2,11 @@
 // renders each once from the emoji font the desktop draws with, and packs them into one picture
 // with an index, so a phone shows the desktop's pictures whatever emoji font it has. Also draws the
 // site's icons.
-//   emoji_atlas OUT_FOLDER HEIGHT ICON_EMOJI [--large EMOJI] FILE...
+//   emoji_atlas OUT_FOLDER ICON_EMOJI FILE...
 // writes OUT_FOLDER/emoji.png, emoji.json ({"pictures": {"🍺": [x, y, w, h], ...}}), icon-192.png
-// and icon-512.png. Pictures are HEIGHT pixels high; the ones in the --large text (drawn large, as
-// on the "turn your phone" screen) as high as the font draws them.
+// and icon-512.png. Pictures are as the font draws them (128 pixels high): a phone draws a unit
+// about 110 device pixels high, and the painter shrinks them from there for smaller ones, so they
+// are as sharp as the desktop's. Their width over height is then the desktop's too.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -24,7 +25,7 @@ namespace {
 
 constexpr const char* EmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 constexpr int Strike = 109;  // the font's one bitmap size
-constexpr int AtlasWidth = 1024;
+constexpr int AtlasWidth = 2048;  // 128-pixel rows: about 1100 pixels high, within any GPU's limit
 
 std::vector<char32_t> Decode(const std::string& text) {
     std::vector<char32_t> out;
@@ -134,18 +135,11 @@ std::string JsonString(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: emoji_atlas OUT_FOLDER HEIGHT ICON_EMOJI [--large EMOJI] FILE...\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: emoji_atlas OUT_FOLDER ICON_EMOJI FILE...\n");
         return 2;
     }
-    int files = 4;
-    std::string largeText;
-    if (std::string(argv[4]) == "--large" && argc > 6) {
-        largeText = argv[5];
-        files = 6;
-    }
-    const std::string out = argv[1];
-    const int height = std::max(8, std::atoi(argv[2]));
+    const std::string out = argv[1], icon = argv[2];
     if (SDL_Init(0) != 0 || TTF_Init() != 0) {
         std::fprintf(stderr, "emoji_atlas: %s\n", SDL_GetError());
         return 1;
@@ -156,36 +150,27 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::set<std::string> large = Clusters(Decode(largeText), font);
     std::set<std::string> clusters;
-    for (int i = files; i < argc; ++i) {
+    for (int i = 3; i < argc; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         clusters.merge(Clusters(Decode(text), font));
     }
 
-    // Shelf packing: rows of pictures one after another, the large ones in rows of their own.
+    // Shelf packing: rows of pictures one after another.
     struct Placed {
         SDL_Surface* picture;
         SDL_Rect at;
     };
     std::map<std::string, Placed> placed;
     int x = 0, y = 0, row = 0;  // row: the height of the row being filled
-    for (const bool big : {false, true}) {
-        if (x > 0) x = 0, y += row + 1, row = 0;
-        for (const std::string& cluster : clusters) {
-            if (large.contains(cluster) != big) continue;
-            SDL_Surface* drawn = Render(font, cluster);
-            if (!drawn || drawn->w == 0) continue;
-            const int h = big ? drawn->h : height;
-            const int w = std::max(1, drawn->w * h / drawn->h);
-            SDL_Surface* scaled = Scaled(drawn, w, h);
-            SDL_FreeSurface(drawn);
-            if (x + w > AtlasWidth) x = 0, y += row + 1, row = 0;
-            placed[cluster] = {scaled, {x, y, w, h}};
-            x += w + 1;
-            row = std::max(row, h);
-        }
+    for (const std::string& cluster : clusters) {
+        SDL_Surface* drawn = Render(font, cluster);
+        if (!drawn || drawn->w == 0) continue;
+        if (x + drawn->w > AtlasWidth) x = 0, y += row + 1, row = 0;
+        placed[cluster] = {drawn, {x, y, drawn->w, drawn->h}};
+        x += drawn->w + 1;
+        row = std::max(row, drawn->h);
     }
     SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(0, AtlasWidth, y + row, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(atlas, nullptr, 0);
@@ -204,7 +189,7 @@ int main(int argc, char** argv) {
     const bool saved = IMG_SavePNG(atlas, (out + "/emoji.png").c_str()) == 0;
     SDL_FreeSurface(atlas);
     std::ofstream(out + "/emoji.json") << index.str();
-    const bool icons = Icon(font, argv[3], 192, out + "/icon-192.png") && Icon(font, argv[3], 512, out + "/icon-512.png");
+    const bool icons = Icon(font, icon, 192, out + "/icon-192.png") && Icon(font, icon, 512, out + "/icon-512.png");
     TTF_CloseFont(font);
     TTF_Quit();
     SDL_Quit();

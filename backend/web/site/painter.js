@@ -197,6 +197,7 @@
     picture.width = tw;  // also clears it
     picture.height = th;
     const s = picture.getContext("2d");
+    s.imageSmoothingQuality = "high";  // the atlas's pictures are shrunk here as on the game's canvas
     layEmoji(s, clusters, 0, 0, tw, th);
     s.fillStyle = colour;
     s.globalCompositeOperation = silhouette ? "source-in" : "multiply";
