@@ -36,9 +36,11 @@ Vec3 GameObject::Position() const {
     int depth = 0;
     const GameObject* top = this;
     for (; top->parent_ && depth < MaxDepth; top = top->parent_) below[depth++] = top;
-    Vec3 position = top->Position();  // the root's own, unless the tree is deeper still
-    Vec3 scale = top->LossyScale();
-    float rotation = top->WorldRotationZ();
+    // The root's own, read in place (the usual case), unless the tree is deeper still.
+    const bool root = !top->parent_;
+    Vec3 position = root ? top->localPosition : top->Position();
+    Vec3 scale = root ? top->localScale : top->LossyScale();
+    float rotation = root ? 0.f + top->localEulerAngles.z : top->WorldRotationZ();
     while (depth-- > 0) {
         const GameObject& o = *below[depth];
         position = position + RotateZ(scale * o.localPosition, rotation);
