@@ -71,6 +71,34 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     });
   }
 
+  // Every text the page paints is one the game laid out: an empty run of a wrapped line once
+  // reached the canvas as "undefined" beside the coach's first emoji.
+  test("the canvas paints only the game's texts", async () => {
+    const phone = await openPhone(browser, base, {
+      seed, manual: true,
+      setup: () => {
+        window.painted = { count: 0, odd: [] };
+        const contexts = [globalThis.CanvasRenderingContext2D, globalThis.OffscreenCanvasRenderingContext2D];
+        for (const proto of contexts.filter(Boolean).map((c) => c.prototype)) {
+          const fillText = proto.fillText;
+          proto.fillText = function (text, ...rest) {
+            window.painted.count += 1;
+            if (typeof text !== "string" || text === "undefined") window.painted.odd.push(String(text));
+            return fillText.call(this, text, ...rest);
+          };
+        }
+      },
+    });
+    try {
+      await phone.play(turnScript, "touch");
+      const painted = await phone.page.evaluate(() => window.painted);
+      assert.ok(painted.count > 100, `texts were painted (${painted.count})`);
+      assert.deepEqual(painted.odd, []);
+    } finally {
+      await phone.close();
+    }
+  });
+
   // A buy is a press on an offer, a drag up to a team cell and a release there. With the y axis
   // flipped the press lands on the team row (empty) and nothing is bought; without moves the
   // release lands where the press began and the offer goes back.

@@ -239,8 +239,9 @@
     c.setTransform(cos, sin, -sin, cos, cx, cy);
     const flags = f[i + 4];
     if (flags & 1) c.scale(-1, 1);
-    const text = texts[f[i + 17]];
+    const text = texts[f[i + 17]] ?? "";  // an empty text comes as no number
     if (kind === Kind.Text) {
+      if (text === "") return;
       setFont(c, font(f[i + 3], f[i + 12]));
       setFill(c, rgb(f, i + 13));
       c.fillText(text, 0, 0);
