@@ -1,29 +1,15 @@
 #include "platform/Audio.h"
 
+#include "platform/CurrentService.h"
+
 namespace platform {
 
-namespace {
-std::shared_ptr<AudioDevice>& Device() {
-    static std::shared_ptr<AudioDevice> device = std::make_shared<RecordingAudio>();
-    return device;
-}
-}  // namespace
+using CurrentDevice = CurrentService<AudioDevice, RecordingAudio>;
+AudioDevice& AudioDevice::Current() { return CurrentDevice::Get(); }
+void AudioDevice::SetCurrent(std::shared_ptr<AudioDevice> device) { CurrentDevice::Set(std::move(device)); }
 
-AudioDevice& AudioDevice::Current() { return *Device(); }
-void AudioDevice::SetCurrent(std::shared_ptr<AudioDevice> device) {
-    Device() = device ? std::move(device) : std::make_shared<RecordingAudio>();
-}
-
-namespace {
-std::shared_ptr<Vibrator>& CurrentVibrator() {
-    static std::shared_ptr<Vibrator> vibrator = std::make_shared<Vibrator>();
-    return vibrator;
-}
-}  // namespace
-
-Vibrator& Vibrator::Current() { return *CurrentVibrator(); }
-void Vibrator::SetCurrent(std::shared_ptr<Vibrator> vibrator) {
-    CurrentVibrator() = vibrator ? std::move(vibrator) : std::make_shared<Vibrator>();
-}
+using CurrentVibrator = CurrentService<Vibrator, Vibrator>;
+Vibrator& Vibrator::Current() { return CurrentVibrator::Get(); }
+void Vibrator::SetCurrent(std::shared_ptr<Vibrator> vibrator) { CurrentVibrator::Set(std::move(vibrator)); }
 
 }  // namespace platform

@@ -5,22 +5,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/CurrentService.h"
 #include "platform/Log.h"
 
 namespace platform {
 
-namespace {
-std::shared_ptr<LinkOpener>& Opener() {
-    static std::shared_ptr<LinkOpener> opener = std::make_shared<RecordingLinkOpener>();
-    return opener;
-}
-}  // namespace
-
-LinkOpener& LinkOpener::Current() { return *Opener(); }
-
-void LinkOpener::SetCurrent(std::shared_ptr<LinkOpener> opener) {
-    Opener() = opener ? std::move(opener) : std::make_shared<RecordingLinkOpener>();
-}
+using CurrentOpener = CurrentService<LinkOpener, RecordingLinkOpener>;
+LinkOpener& LinkOpener::Current() { return CurrentOpener::Get(); }
+void LinkOpener::SetCurrent(std::shared_ptr<LinkOpener> opener) { CurrentOpener::Set(std::move(opener)); }
 
 bool SystemLinkOpener::Allowed(const std::string& url) {
     std::string lower = url.substr(0, std::min<std::size_t>(url.size(), 8));

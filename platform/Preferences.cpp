@@ -1,5 +1,6 @@
 #include "platform/Preferences.h"
 
+#include "platform/CurrentService.h"
 #include "platform/Log.h"
 
 #include <fmt/format.h>
@@ -26,10 +27,7 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-std::shared_ptr<Preferences>& CurrentSlot() {
-    static std::shared_ptr<Preferences> current = std::make_shared<MemoryPreferences>();
-    return current;
-}
+using CurrentPreferences = CurrentService<Preferences, MemoryPreferences>;
 
 std::optional<std::string> ReadWholeFile(const fs::path& file) {
     std::error_code error;
@@ -135,10 +133,10 @@ std::optional<std::string> WriteSynced(const fs::path& path, const std::string& 
 }
 }  // namespace
 
-Preferences& Preferences::Current() { return *CurrentSlot(); }
+Preferences& Preferences::Current() { return CurrentPreferences::Get(); }
 
 void Preferences::SetCurrent(std::shared_ptr<Preferences> preferences) {
-    CurrentSlot() = preferences ? std::move(preferences) : std::make_shared<MemoryPreferences>();
+    CurrentPreferences::Set(std::move(preferences));
 }
 
 int MemoryPreferences::GetInt(const std::string& key) const {
