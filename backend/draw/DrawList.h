@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +51,15 @@ struct DrawList {
     bool portrait = false;           // the "turn your phone" screen: the game is not shown
     std::vector<DrawItem> items;
 };
+
+// The pixel size a painter draws and measures a font at for `pixels` output pixels: whole sizes up
+// to 48, then every fourth, the run then scaled to the size asked. Each size costs the painter a font
+// of its own, and a label whose scale is animated would otherwise ask for a new one every frame.
+inline int FontPixelSize(float pixels) {
+    if (!(pixels > 0)) return 0;
+    if (pixels <= 48) return std::max(1, static_cast<int>(std::lround(pixels)));
+    return std::min(400, static_cast<int>(std::lround(pixels / 4)) * 4);
+}
 
 struct FontMetrics {
     float ascent = 0;  // baseline to the top of the line box

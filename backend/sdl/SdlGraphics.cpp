@@ -126,12 +126,6 @@ TTF_Font* SdlGraphics::Font(Style style, int pixelSize) {
     return font;
 }
 
-int SdlGraphics::RoundPixelSize(float pixels) {
-    if (!(pixels > 0)) return 0;
-    if (pixels <= 48) return std::max(1, static_cast<int>(std::lround(pixels)));
-    return std::min(400, static_cast<int>(std::lround(pixels / 4)) * 4);
-}
-
 SdlGraphics::Texture SdlGraphics::Text(const std::string& text, Style style, int pixelSize) {
     if (text.empty() || pixelSize <= 0) return {};
     std::string key = fmt::format("{}:{}:{}", static_cast<int>(style), pixelSize, text);
@@ -168,13 +162,13 @@ int SdlGraphics::LineHeight(Style style, int pixelSize) {
 }
 
 float SdlGraphics::Width(const std::string& text, FontStyle style, float fontSize) {
-    const int px = RoundPixelSize(fontSize * pixelScale_);
+    const int px = FontPixelSize(fontSize * pixelScale_);
     if (px <= 0) return 0;
     return TextWidth(text, static_cast<Style>(style), px) * fontSize / static_cast<float>(px);
 }
 
 FontMetrics SdlGraphics::Metrics(FontStyle style, float fontSize) {
-    const int px = RoundPixelSize(fontSize * pixelScale_);
+    const int px = FontPixelSize(fontSize * pixelScale_);
     const float toLogical = fontSize / static_cast<float>(std::max(px, 1));
     return {static_cast<float>(Ascent(static_cast<Style>(style), px)) * toLogical,
             static_cast<float>(LineHeight(static_cast<Style>(style), px)) * toLogical};

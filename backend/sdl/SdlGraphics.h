@@ -51,7 +51,6 @@ public:
 
     // Text rendered white at a pixel size; sizes are rounded so animated scales reuse textures.
     Texture Text(const std::string& text, Style style, int pixelSize);
-    static int RoundPixelSize(float pixels);
     float TextWidth(const std::string& text, Style style, int pixelSize);
     int Ascent(Style style, int pixelSize);
     int LineHeight(Style style, int pixelSize);

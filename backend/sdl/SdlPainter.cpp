@@ -230,7 +230,7 @@ SDL_Rect SdlPainter::Bounds(const DrawItem& item) {
     if (IsClip(item)) return {0, 0, 0, 0};
     if (item.kind == DrawKind::Text) {
         // The run's texture, placed as PaintText places it.
-        const int px = SdlGraphics::RoundPixelSize(item.fontSize * pixelScale_);
+        const int px = FontPixelSize(item.fontSize * pixelScale_);
         const auto style = static_cast<SdlGraphics::Style>(item.style);
         const auto texture = graphics_.Text(item.text, style, px);
         if (!texture.texture) return {0, 0, 0, 0};
@@ -290,7 +290,7 @@ void SdlPainter::PaintItem(const DrawItem& item) {
             PaintFilled(item, graphics_.Emoji(item.text, static_cast<int>(std::ceil(item.size.y * pixelScale_)), item.silhouette).texture);
             break;
         case DrawKind::Glyph: {
-            const int px = SdlGraphics::RoundPixelSize(item.size.y * pixelScale_ * 0.8f);
+            const int px = FontPixelSize(item.size.y * pixelScale_ * 0.8f);
             if (SDL_Texture* glyph = graphics_.Text(item.text, SdlGraphics::Regular, px).texture) PaintFilled(item, glyph);
             break;
         }
@@ -301,7 +301,7 @@ void SdlPainter::PaintItem(const DrawItem& item) {
 }
 
 void SdlPainter::PaintText(const DrawItem& item) {
-    const int px = SdlGraphics::RoundPixelSize(item.fontSize * pixelScale_);
+    const int px = FontPixelSize(item.fontSize * pixelScale_);
     const auto style = static_cast<SdlGraphics::Style>(item.style);
     const auto texture = graphics_.Text(item.text, style, px);
     if (!texture.texture) return;

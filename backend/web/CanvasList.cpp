@@ -18,25 +18,31 @@ EM_JS(void, painter_forget_texts, (), { Module.painter.forgetTexts(); });
 namespace backend {
 
 namespace {
-std::string Key(const std::string& text, FontStyle style, float pixels) {
+std::string Key(const std::string& text, FontStyle style, int pixels) {
     return std::to_string(static_cast<int>(style)) + ":" + std::to_string(pixels) + ":" + text;
 }
 constexpr std::size_t MaxKept = 20000;  // a long run shows many numbers; past this, start again
 }  // namespace
 
+// Measured at the size the painter draws the run at, then scaled as it is (FontPixelSize).
 float CanvasMeasurer::Width(const std::string& text, FontStyle style, float fontSize) {
-    const float pixels = fontSize * scale_;
+    const int pixels = FontPixelSize(fontSize * scale_);
+    if (pixels <= 0) return 0;
     if (widths_.size() > MaxKept) widths_.clear();
     auto [it, added] = widths_.try_emplace(Key(text, style, pixels), 0.f);
-    if (added) it->second = painter_width(text.c_str(), static_cast<int>(style), pixels);
-    return it->second / scale_;
+    if (added) it->second = painter_width(text.c_str(), static_cast<int>(style), static_cast<float>(pixels));
+    return it->second * fontSize / static_cast<float>(pixels);
 }
 
 FontMetrics CanvasMeasurer::Metrics(FontStyle style, float fontSize) {
-    const float pixels = fontSize * scale_;
+    const int pixels = std::max(FontPixelSize(fontSize * scale_), 1);
     auto [it, added] = metrics_.try_emplace(Key("", style, pixels));
-    if (added) it->second = {painter_ascent(static_cast<int>(style), pixels), painter_height(static_cast<int>(style), pixels)};
-    return {it->second.ascent / scale_, it->second.height / scale_};
+    if (added) {
+        const auto size = static_cast<float>(pixels);
+        it->second = {painter_ascent(static_cast<int>(style), size), painter_height(static_cast<int>(style), size)};
+    }
+    const float toLogical = fontSize / static_cast<float>(pixels);
+    return {it->second.ascent * toLogical, it->second.height * toLogical};
 }
 
 bool CanvasMeasurer::HasGlyph(char32_t codePoint) {
@@ -62,7 +68,7 @@ int CanvasList::TextNumber(const std::string& text) {
     return it->second;
 }
 
-void CanvasList::Encode(const DrawList& list, KeptItems::Plan kept) {
+void CanvasList::Encode(const DrawList& list, KeptItems::Plan kept, float pixelScale) {
     data_.clear();
     data_.reserve(HeaderFloats + list.items.size() * ItemFloats);
     const auto& bg = list.background;
@@ -74,7 +80,8 @@ void CanvasList::Encode(const DrawList& list, KeptItems::Plan kept) {
         data_.insert(data_.end(), {static_cast<float>(item.kind), static_cast<float>(item.shape), static_cast<float>(item.fill),
                                    static_cast<float>(item.style), flags, item.centre.x, item.centre.y, item.size.x,
                                    item.size.y, item.rotation, item.amount, item.radius, item.fontSize, item.color.r,
-                                   item.color.g, item.color.b, item.color.a, static_cast<float>(TextNumber(item.text))});
+                                   item.color.g, item.color.b, item.color.a, static_cast<float>(TextNumber(item.text)),
+                                   item.kind == DrawKind::Text ? static_cast<float>(FontPixelSize(item.fontSize * pixelScale)) : 0.f});
     }
 }
 

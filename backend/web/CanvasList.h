@@ -35,13 +35,15 @@ private:
 //           (the first `kept count` items come from the page's kept picture, painted again first
 //           when `repaint kept` is 1: backend/draw/KeptItems.h)
 //   item:   kind, shape, fill, style, flags (1 flipX, 2 silhouette), centre x y, size x y, rotation,
-//           amount, radius, font size, colour r g b a, text number (-1 none)
+//           amount, radius, font size, colour r g b a, text number (-1 none), font pixels (Text: the
+//           size to draw the run's font at, FontPixelSize, then scaled to the font size)
 class CanvasList {
 public:
     static constexpr int HeaderFloats = 10;
-    static constexpr int ItemFloats = 18;
+    static constexpr int ItemFloats = 19;
 
-    void Encode(const DrawList& list, KeptItems::Plan kept);
+    // `pixelScale`: output pixels per logical pixel, as the list was measured for.
+    void Encode(const DrawList& list, KeptItems::Plan kept, float pixelScale);
     const float* Data() const { return data_.data(); }
 
 private:

@@ -180,7 +180,7 @@ void WebBackend::Build(float width, float height) {
     if (!(output == impl.output) || !(list.size == impl.screen)) impl.kept.Forget();
     impl.output = output;
     impl.screen = list.size;
-    impl.list.Encode(list, impl.kept.Next(list.items));
+    impl.list.Encode(list, impl.kept.Next(list.items), impl.builder.PixelScale());
     impl.built = true;
 }
 

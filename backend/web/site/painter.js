@@ -11,7 +11,7 @@
   const Kind = { Shape: 0, Emoji: 1, Glyph: 2, Text: 3, Clip: 4, Unclip: 5 };
   const Shape = { Rect: 0, RoundRect: 1, Circle: 2, Ring: 3, Glow: 4, Triangle: 5, Diamond: 6, Frame: 7 };
   const Fill = { Horizontal: 0, Vertical: 1, Radial: 2 };
-  const HeaderFloats = 10, ItemFloats = 18;
+  const HeaderFloats = 10, ItemFloats = 19;
 
   const measure = document.createElement("canvas").getContext("2d");
   let atlas = null, pictures = {}, glyphRanges = [];
@@ -242,7 +242,12 @@
     const text = texts[f[i + 17]] ?? "";  // an empty text comes as no number
     if (kind === Kind.Text) {
       if (text === "") return;
-      setFont(c, font(f[i + 3], f[i + 12]));
+      // At the few pixel sizes it was measured at, scaled to its own: a font size the page has not
+      // drawn at before costs a new font, which an animated scale would ask for every frame.
+      const pixels = f[i + 18];
+      if (!(pixels > 0)) return;
+      c.scale(f[i + 12] / pixels, f[i + 12] / pixels);  // the font at `pixels` canvas pixels, as measured
+      setFont(c, font(f[i + 3], pixels));
       setFill(c, rgb(f, i + 13));
       c.fillText(text, 0, 0);
       return;
