@@ -11,7 +11,7 @@ void ListEx::LogRequest(int lineCount, Skill::Target target, int count) {
     Debug::Log("line.count: {} target: {} count: {}", lineCount, ToString(target), count);
 }
 
-void ListEx::LogFailure(const std::exception& failure) { Debug::LogError(failure.what()); }
+void ListEx::LogFailure(const char* failure) { Debug::LogError(failure); }
 
 void ListEx::LogNext(int reference) { Debug::Log("next: currentIndex {}", reference); }
 

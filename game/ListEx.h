@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <concepts>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +29,13 @@ public:
 
 private:
     static void LogRequest(int lineCount, Skill::Target target, int count);
-    static void LogFailure(const std::exception& failure);
+    // What a failed selection logs.
+    static constexpr const char* IndexOutOfRange =
+        "Index was out of range. Must be non-negative and less than the size of the collection.";
+    static constexpr const char* OutOfBounds = "Offset and length were out of bounds for the array.";
+    static constexpr const char* InvalidTarget = "invalid target value";
+
+    static void LogFailure(const char* failure);
     static void LogNext(int reference);
     static void LogNextMiss();
     static void LogPreviousEmpty();
@@ -38,21 +43,23 @@ private:
     static void LogPreviousMiss(int reference);
     static float Draw();
 
+    // The failures are answers, not exceptions: a selection fails on many ordinary turns, and
+    // throwing costs far more than the selection, most of all in the browser build.
     template <class U>
-    static U* At(const std::vector<U*>& line, int position) {
-        if (position < 0 || position >= static_cast<int>(line.size()))
-            throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
-        return line[static_cast<std::size_t>(position)];
+    static bool Take(const std::vector<U*>& line, int position, std::vector<U*>& result) {
+        if (position < 0 || position >= static_cast<int>(line.size())) return false;
+        result.push_back(line[static_cast<std::size_t>(position)]);
+        return true;
     }
 
     template <class U, class Key>
-    static void TakeSorted(const std::vector<U*>& line, int count, bool highestFirst, Key key, std::vector<U*>& result) {
+    static const char* TakeSorted(const std::vector<U*>& line, int count, bool highestFirst, Key key, std::vector<U*>& result) {
         std::vector<U*> sorted = line;
         std::stable_sort(sorted.begin(), sorted.end(), [&](U* a, U* b) { return key(*a) < key(*b); });
         if (highestFirst) std::reverse(sorted.begin(), sorted.end());
-        if (count > static_cast<int>(sorted.size()))
-            throw std::out_of_range("Offset and length were out of bounds for the array.");
+        if (count > static_cast<int>(sorted.size())) return OutOfBounds;
         result.insert(result.end(), sorted.begin(), sorted.begin() + count);
+        return nullptr;
     }
 
     template <class U>
@@ -71,15 +78,18 @@ std::vector<U*> ListEx::GetUnits(const std::vector<U*>& line, Skill::Target targ
     // More steps than any line has units cannot pick more; past that a count only adds misses.
     count = std::min(count, n + Limits::MaxLineSize);
     const int reference = index >= 0 ? index : PositionOf(line, current);
-    try {
+    // Picks into `result`; answers the failure that ends the selection, or null.
+    const auto pick = [&]() -> const char* {
         switch (target) {
             case Skill::Target::First:
-                for (int k = 1; k <= count; ++k) result.push_back(At(line, k - 1));
-                break;
+                for (int k = 1; k <= count; ++k)
+                    if (!Take(line, k - 1, result)) return IndexOutOfRange;
+                return nullptr;
             case Skill::Target::Last:
                 if (n >= 1)
-                    for (int k = 1; k <= count; ++k) result.push_back(At(line, n - k));
-                break;
+                    for (int k = 1; k <= count; ++k)
+                        if (!Take(line, n - k, result)) return IndexOutOfRange;
+                return nullptr;
             case Skill::Target::Next:
                 LogNext(reference);
                 for (int k = 1; k <= count; ++k) {
@@ -90,7 +100,7 @@ std::vector<U*> ListEx::GetUnits(const std::vector<U*>& line, Skill::Target targ
                         LogNextMiss();
                     }
                 }
-                break;
+                return nullptr;
             case Skill::Target::Previous:
                 for (int k = 1; k <= count; ++k) {
                     if (n < 1) {
@@ -105,16 +115,16 @@ std::vector<U*> ListEx::GetUnits(const std::vector<U*>& line, Skill::Target targ
                         LogPreviousMiss(reference);
                     }
                 }
-                break;
+                return nullptr;
             case Skill::Target::Adjacent:
                 for (int k = 1; k <= count; ++k) {
                     const int p = reference - k;
-                    if (p >= 0) result.push_back(At(line, p));
+                    if (p >= 0 && !Take(line, p, result)) return IndexOutOfRange;
                     // A fallen caster's place is already taken by the unit behind it.
                     const int q = index >= 0 ? reference + k - 1 : reference + k;
-                    if (q <= n - 1) result.push_back(At(line, q));
+                    if (q <= n - 1 && !Take(line, q, result)) return IndexOutOfRange;
                 }
-                break;
+                return nullptr;
             case Skill::Target::Random: {
                 std::vector<std::pair<float, U*>> keyed;
                 keyed.reserve(line.size());
@@ -123,31 +133,25 @@ std::vector<U*> ListEx::GetUnits(const std::vector<U*>& line, Skill::Target targ
                                  [](const auto& a, const auto& b) { return a.first < b.first; });
                 const int taken = std::min(count, n);
                 for (int i = 0; i < taken; ++i) result.push_back(keyed[static_cast<std::size_t>(i)].second);
-                break;
+                return nullptr;
             }
             case Skill::Target::All:
                 result = line;
-                break;
+                return nullptr;
             case Skill::Target::Self:
                 result.push_back(current);
-                break;
+                return nullptr;
             case Skill::Target::HightestHp:
-                TakeSorted(line, count, false, [](const U& u) { return static_cast<int>(u.Health()); }, result);
-                break;
+                return TakeSorted(line, count, false, [](const U& u) { return static_cast<int>(u.Health()); }, result);
             case Skill::Target::LowestHp:
-                TakeSorted(line, count, true, [](const U& u) { return static_cast<int>(u.Health()); }, result);
-                break;
+                return TakeSorted(line, count, true, [](const U& u) { return static_cast<int>(u.Health()); }, result);
             case Skill::Target::HightestDmg:
-                TakeSorted(line, count, false, [](const U& u) { return static_cast<int>(u.Damage()); }, result);
-                break;
+                return TakeSorted(line, count, false, [](const U& u) { return static_cast<int>(u.Damage()); }, result);
             case Skill::Target::LowestDmg:
-                TakeSorted(line, count, true, [](const U& u) { return static_cast<int>(u.Damage()); }, result);
-                break;
-            default:
-                throw std::invalid_argument("invalid target value");
+                return TakeSorted(line, count, true, [](const U& u) { return static_cast<int>(u.Damage()); }, result);
+            default: return InvalidTarget;
         }
-    } catch (const std::exception& failure) {
-        LogFailure(failure);
-    }
+    };
+    if (const char* failure = pick()) LogFailure(failure);
     return result;
 }
