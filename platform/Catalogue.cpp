@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 namespace platform {
 
@@ -94,12 +93,15 @@ private:
     std::vector<Frame> frames_;
 };
 
+// In blocks: a stream copied character by character was most of the browser build's start.
 std::string ReadText(const fs::path& path, const std::string& shown) {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) throw ContentError(fmt::format("{}: cannot read the file", shown));
-    return text.str();
+    if (!in) throw ContentError(fmt::format("{}: cannot read the file", shown));
+    std::string text;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw ContentError(fmt::format("{}: cannot read the file", shown));
+    return text;
 }
 
 nlohmann::json ParseDocument(const std::string& text, const std::string& shown) {
