@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cmath>
+#include <vector>
 
 // The page's side of each call is in site/painter.js (Module.painter).
 EM_JS(float, painter_width, (const char* text, int style, float pixels), {
@@ -13,6 +14,9 @@ EM_JS(float, painter_height, (int style, float pixels), { return Module.painter.
 EM_JS(int, painter_has_glyph, (int codePoint), { return Module.painter.hasGlyph(codePoint) ? 1 : 0; });
 EM_JS(float, painter_emoji_aspect, (const char* emoji), { return Module.painter.emojiAspect(UTF8ToString(emoji)); });
 EM_JS(void, painter_text, (int number, const char* text), { Module.painter.text(number, UTF8ToString(text)); });
+EM_JS(void, painter_prepare, (const int* sizes, int count), {
+    Module.painter.prepare(Array.from(HEAP32.subarray(sizes >> 2, (sizes >> 2) + count)));
+});
 EM_JS(void, painter_forget_texts, (), { Module.painter.forgetTexts(); });
 
 namespace backend {
@@ -55,6 +59,17 @@ float CanvasMeasurer::EmojiAspect(const std::string& emoji) {
     auto [it, added] = aspects_.try_emplace(emoji, 0.f);
     if (added) it->second = painter_emoji_aspect(emoji.c_str());
     return it->second;
+}
+
+void CanvasMeasurer::PrepareSizes() {
+    // The game's labels run from about 10 to 80 logical pixels; the sizes they round to, smallest
+    // first.
+    std::vector<int> sizes;
+    for (float logical = 10; logical <= 80; logical += 0.25f) {
+        const int pixels = FontPixelSize(logical * scale_);
+        if (pixels > 0 && (sizes.empty() || sizes.back() != pixels)) sizes.push_back(pixels);
+    }
+    painter_prepare(sizes.data(), static_cast<int>(sizes.size()));
 }
 
 int CanvasList::TextNumber(const std::string& text) {

@@ -20,6 +20,9 @@ public:
     FontMetrics Metrics(FontStyle style, float fontSize) override;
     bool HasGlyph(char32_t codePoint) override;
     float EmojiAspect(const std::string& emoji) override;
+    // Asks the page to make ready, while it is idle, the text sizes a frame may come to measure
+    // and draw: the first use of a size costs the page a font (backend/web/site/painter.js).
+    void PrepareSizes();
 
 private:
     float scale_ = 1;

@@ -181,6 +181,7 @@ void WebBackend::Build(float width, float height) {
     impl.output = output;
     impl.screen = list.size;
     impl.list.Encode(list, impl.kept.Next(list.items), impl.builder.PixelScale());
+    if (!impl.built) impl.measurer.PrepareSizes();
     impl.built = true;
 }
 

@@ -14,6 +14,10 @@
   const HeaderFloats = 10, ItemFloats = 19;
 
   const measure = document.createElement("canvas").getContext("2d");
+  const PreparedCharacters = "0123456789+-−★ LvABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!:.,'";
+  // Work for when the page is idle; where the browser cannot say when that is, soon after a frame.
+  const later = (task, timeout) => window.requestIdleCallback ? requestIdleCallback(task, { timeout })
+    : setTimeout(() => task({ timeRemaining: () => 8 }), 0);
   let atlas = null, pictures = {}, glyphRanges = [];
   const texts = [];
 
@@ -65,6 +69,22 @@
       return width;
     },
     text(number, text) { texts[number] = text; },
+    // The first line measured or drawn at a size costs a font of its own at that size (a tenth of
+    // a millisecond here, several times that on a phone): a number that pops up at a size not used
+    // yet would pay it in the middle of a battle. The sizes the game rounds to are made ready in
+    // idle time instead, the regular and bold faces, with the characters most labels use.
+    prepare(sizes) {
+      const waiting = sizes.flatMap((pixels) => [[0, pixels], [1, pixels]]);
+      const next = (deadline) => {
+        do {  // at least one a call: a page that is never idle still gets through them
+          const [style, pixels] = waiting.shift();
+          measure.font = font(style, pixels);
+          measure.measureText(PreparedCharacters);
+        } while (waiting.length > 0 && deadline.timeRemaining() > 2);
+        if (waiting.length > 0) later(next, 200);
+      };
+      if (waiting.length > 0) later(next, 200);
+    },
     forgetTexts() { texts.length = 0; },
   };
 
@@ -329,7 +349,6 @@
   const keptContext = keptCanvas.getContext("2d", { alpha: false });
   let kept = null;    // the picture in: an ImageBitmap
   let making = null;  // what a picture is being made of
-  const later = window.requestIdleCallback ? (task) => requestIdleCallback(task, { timeout: 50 }) : (task) => setTimeout(task, 0);
   function makeKept(list, view, place) {
     if (kept) kept.close();
     kept = null;
@@ -352,7 +371,7 @@
       createImageBitmap(keptCanvas).then((bitmap) => {
         if (making === job) { making = null; kept = bitmap; } else bitmap.close();
       }, () => { if (making === job) making = null; });
-    });
+    }, 50);
   }
 
   tavrinel.setPainter({
