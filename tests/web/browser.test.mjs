@@ -72,28 +72,38 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
   }
 
   // Every text the page paints is one the game laid out: an empty run of a wrapped line once
-  // reached the canvas as "undefined" beside the coach's first emoji.
-  test("the canvas paints only the game's texts", async () => {
+  // reached the canvas as "undefined" beside the coach's first emoji. Texts are measured and painted
+  // at the few pixel sizes fonts are set at (whole up to 48, then every fourth) and scaled: a number
+  // growing on screen once asked the page for a font at a new size every frame.
+  test("the canvas paints only the game's texts, at the few sizes fonts are set at", async () => {
     const phone = await openPhone(browser, base, {
       seed, manual: true,
       setup: () => {
-        window.painted = { count: 0, odd: [] };
+        window.painted = { count: 0, odd: [], sizes: new Set() };
         const contexts = [globalThis.CanvasRenderingContext2D, globalThis.OffscreenCanvasRenderingContext2D];
+        const size = (context) => window.painted.sizes.add(Number(/([\d.]+)px/.exec(context.font)?.[1]));
         for (const proto of contexts.filter(Boolean).map((c) => c.prototype)) {
-          const fillText = proto.fillText;
+          const fillText = proto.fillText, measureText = proto.measureText;
           proto.fillText = function (text, ...rest) {
             window.painted.count += 1;
             if (typeof text !== "string" || text === "undefined") window.painted.odd.push(String(text));
+            size(this);
             return fillText.call(this, text, ...rest);
+          };
+          proto.measureText = function (...args) {
+            size(this);
+            return measureText.apply(this, args);
           };
         }
       },
     });
     try {
       await phone.play(turnScript, "touch");
-      const painted = await phone.page.evaluate(() => window.painted);
+      const painted = await phone.page.evaluate(() => ({ ...window.painted, sizes: [...window.painted.sizes] }));
       assert.ok(painted.count > 100, `texts were painted (${painted.count})`);
       assert.deepEqual(painted.odd, []);
+      const odd = painted.sizes.filter((px) => !(Number.isInteger(px) && (px <= 48 || px % 4 === 0)));
+      assert.deepEqual(odd, [], `font sizes used: ${painted.sizes.sort((a, b) => a - b).join(" ")}`);
     } finally {
       await phone.close();
     }
