@@ -62,10 +62,10 @@ float CanvasMeasurer::EmojiAspect(const std::string& emoji) {
 }
 
 void CanvasMeasurer::PrepareSizes() {
-    // The game's labels run from about 10 to 80 logical pixels; the sizes they round to, smallest
-    // first.
+    // Labels are set at about 8 to 96 logical pixels, scaled and with the player's text size; the
+    // sizes those round to, smallest first.
     std::vector<int> sizes;
-    for (float logical = 10; logical <= 80; logical += 0.25f) {
+    for (float logical = 8; logical <= 96; logical += 0.25f) {
         const int pixels = FontPixelSize(logical * scale_);
         if (pixels > 0 && (sizes.empty() || sizes.back() != pixels)) sizes.push_back(pixels);
     }
