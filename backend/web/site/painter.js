@@ -76,7 +76,7 @@
     prepare(sizes) {
       const waiting = sizes.flatMap((pixels) => [[0, pixels], [1, pixels]]);
       const next = (deadline) => {
-        do {  // at least one a call: a page that is never idle still gets through them
+        do {  // at least one per call: a page that is never idle still gets through them
           const [style, pixels] = waiting.shift();
           measure.font = font(style, pixels);
           measure.measureText(PreparedCharacters);
