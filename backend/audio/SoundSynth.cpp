@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace backend {
@@ -68,8 +70,8 @@ struct Loop {
     int rate;
     std::vector<double> samples;
 
-    // A plucked string: the note and its octave, dying away.
-    void Pluck(double start, double frequency, double gain, double decay) {
+    // A plucked string: the note and its octave, dying away. Answers how many samples it touched.
+    std::size_t Pluck(double start, double frequency, double gain, double decay) {
         const auto first = static_cast<std::size_t>(start * rate);
         const auto count = std::min(samples.size(), static_cast<std::size_t>(5 * decay * rate));
         // The two partials turn and the envelopes shrink by one fixed step a sample: the same curves
@@ -91,6 +93,7 @@ struct Loop {
             envelope *= fade;
             overtone *= overtoneFade;
         }
+        return count;
     }
 
     std::vector<std::int16_t> ToPcm(double loudness) const {
@@ -103,12 +106,16 @@ struct Loop {
     }
 };
 
+struct Note {
+    double start, frequency, gain, decay;
+};
+
 // Eight bars in three-four of a minor tavern tune: a bass note on each bar's first beat, the chord
-// plucked on the other two, a plain melody over it.
-std::vector<std::int16_t> TavernLoop(int rate) {
-    constexpr double Beat = 0.5;
-    constexpr int Bars = 8;
-    Loop loop(rate, Beat * 3 * Bars);
+// plucked on the other two, a plain melody over it. In the order they are added to the loop.
+constexpr double Beat = 0.5;
+constexpr int Bars = 8;
+constexpr double TavernSeconds = Beat * 3 * Bars;
+std::vector<Note> TavernNotes() {
     struct Chord {
         double bass;
         double notes[3];
@@ -122,22 +129,49 @@ std::vector<std::int16_t> TavernLoop(int rate) {
                                      329.63, 349.23, 392.0,  329.63, 293.66, 261.63,  // over C
                                      293.66, 329.63, 349.23, 392.0,  349.23, 293.66,  // over B flat
                                      329.63, 277.18, 329.63, 440.0,  0,      0};      // over A, held
+    std::vector<Note> notes;
     for (int bar = 0; bar < Bars; ++bar) {
         const Chord& chord = chords[bar / 2];
         const double start = bar * 3 * Beat;
-        loop.Pluck(start, chord.bass, 0.5, 0.9);
+        notes.push_back({start, chord.bass, 0.5, 0.9});
         for (int beat = 1; beat < 3; ++beat)
-            for (int i = 0; i < 3; ++i) loop.Pluck(start + beat * Beat + 0.02 * i, chord.notes[i] / 2, 0.14, 0.35);
+            for (int i = 0; i < 3; ++i) notes.push_back({start + beat * Beat + 0.02 * i, chord.notes[i] / 2, 0.14, 0.35});
     }
     for (int i = 0; i < Bars * 3; ++i)
-        if (melody[i] > 0) loop.Pluck(i * Beat, melody[i], 0.32, i == 21 ? 1.2 : 0.45);
-    return loop.ToPcm(0.8);
+        if (melody[i] > 0) notes.push_back({i * Beat, melody[i], 0.32, i == 21 ? 1.2 : 0.45});
+    return notes;
 }
 
 }  // namespace
 
+struct MusicLoopMaker::Impl {
+    explicit Impl(int rate) : loop(rate, TavernSeconds), notes(TavernNotes()) {}
+    Loop loop;
+    std::vector<Note> notes;
+    std::size_t next = 0;
+};
+
+MusicLoopMaker::MusicLoopMaker(int sampleRate) : impl_(std::make_unique<Impl>(sampleRate)) {}
+MusicLoopMaker::~MusicLoopMaker() = default;
+
+bool MusicLoopMaker::Step(std::size_t samples) {
+    for (std::size_t touched = 0; !Done() && (touched == 0 || touched < samples); ++impl_->next) {
+        const Note& note = impl_->notes[impl_->next];
+        touched += impl_->loop.Pluck(note.start, note.frequency, note.gain, note.decay);
+    }
+    return Done();
+}
+
+bool MusicLoopMaker::Done() const { return impl_->next == impl_->notes.size(); }
+
+std::vector<std::int16_t> MusicLoopMaker::Pcm() const { return impl_->loop.ToPcm(0.8); }
+
 std::vector<std::int16_t> SynthesiseClip(std::string_view name, int sampleRate) {
-    if (name == TavernMusic) return TavernLoop(sampleRate);
+    if (name == TavernMusic) {
+        MusicLoopMaker music(sampleRate);
+        music.Step(SIZE_MAX);
+        return music.Pcm();
+    }
     if (Mentions(name, "hit") || Mentions(name, "punch")) {
         Buffer b(sampleRate, 0.2);
         b.Noise(0.2, 0.8, 0.025);

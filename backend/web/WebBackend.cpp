@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -54,6 +55,9 @@ namespace {
 
 WebBackend* current = nullptr;
 constexpr int SampleRate = 44100;
+// About a millisecond of a desktop's time a frame: the loop is in after some 40 frames, well before
+// the first touch lets the page play anything.
+constexpr std::size_t MusicSamplesPerFrame = 100000;
 
 // Sounds are made in code once per name and handed to the page, which keeps them as audio buffers.
 // Clips the game says it will play are made ahead, one a frame once a frame is on screen, so the
@@ -75,9 +79,18 @@ public:
     void Prepare(const std::string& clip) override {
         if (!sent_.contains(clip)) ahead_.insert(clip);
     }
-    // Makes what waits: the music first, then one clip made ahead.
+    // Makes what waits: the music first, then one clip made ahead. The music loop is made a few
+    // notes a frame: made whole on one frame it stopped the page for tens of milliseconds (several
+    // times that on a phone) just after the first frame.
     void SendPending() {
-        if (pending_) {
+        if (pending_ && pending_->clip == TavernMusic && !sent_.contains(pending_->clip)) {
+            if (!music_) music_ = std::make_unique<MusicLoopMaker>(SampleRate);
+            if (!music_->Step(MusicSamplesPerFrame)) return;
+            const Pending music = *std::exchange(pending_, std::nullopt);
+            ahead_.erase(music.clip);
+            Hand(music.clip, music.volume, 1, music_->Pcm());
+            music_.reset();
+        } else if (pending_) {
             const Pending music = *std::exchange(pending_, std::nullopt);
             Send(music.clip, music.volume, 1);
         } else if (!ahead_.empty()) {
@@ -91,12 +104,13 @@ public:
 private:
     void Send(const std::string& clip, float volume, int loop) {
         ahead_.erase(clip);
-        if (sent_.insert(clip).second) {
-            const auto samples = SynthesiseClip(clip, SampleRate);
-            page_play(clip.c_str(), volume, samples.data(), static_cast<int>(samples.size()), SampleRate, loop);
-        } else {
-            page_play(clip.c_str(), volume, nullptr, 0, SampleRate, loop);
-        }
+        if (sent_.contains(clip)) page_play(clip.c_str(), volume, nullptr, 0, SampleRate, loop);
+        else Hand(clip, volume, loop, SynthesiseClip(clip, SampleRate));
+    }
+    // Plays a clip made now; the page keeps it for the next times.
+    void Hand(const std::string& clip, float volume, int loop, const std::vector<std::int16_t>& samples) {
+        sent_.insert(clip);
+        page_play(clip.c_str(), volume, samples.data(), static_cast<int>(samples.size()), SampleRate, loop);
     }
     struct Pending {
         std::string clip;
@@ -105,6 +119,7 @@ private:
     std::set<std::string> sent_;
     std::set<std::string> ahead_;  // to make ahead
     std::optional<Pending> pending_;
+    std::unique_ptr<MusicLoopMaker> music_;  // the music loop, while it is being made
 };
 
 class WebVibrator : public platform::Vibrator {

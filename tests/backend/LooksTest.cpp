@@ -89,5 +89,15 @@ TEST(SoundSynth, TheTavernMusicIsAQuietLongLoopWithoutASeam) {
     EXPECT_EQ(music, backend::SynthesiseClip(backend::TavernMusic, 22050));
 }
 
+// The browser makes the loop over many frames; it must be the loop made whole, to the sample.
+TEST(SoundSynth, TheMusicMadeAFewNotesAtATimeIsTheWholeLoop) {
+    backend::MusicLoopMaker music(22050);
+    int steps = 1;
+    while (!music.Step(20000)) ++steps;
+    EXPECT_GT(steps, 10);
+    EXPECT_TRUE(music.Done());
+    EXPECT_EQ(music.Pcm(), backend::SynthesiseClip(backend::TavernMusic, 22050));
+}
+
 
 }  // namespace
