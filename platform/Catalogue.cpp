@@ -93,7 +93,8 @@ private:
     std::vector<Frame> frames_;
 };
 
-// In blocks: a stream copied character by character was most of the browser build's start.
+// In blocks: a stream copied character by character was a quarter of loading the content in the
+// browser build.
 std::string ReadText(const fs::path& path, const std::string& shown) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(fmt::format("{}: cannot read the file", shown));

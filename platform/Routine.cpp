@@ -7,10 +7,15 @@
 
 namespace platform {
 
-bool Routine::promise_type::OtherAwaiter::await_ready() noexcept {
-    const RoutineState* state = other.Get();
+namespace {
+// Whether a routine waited for has ended; one the scheduler dropped has.
+bool Over(const Ref<RoutineState>& routine) {
+    const RoutineState* state = routine.Get();
     return !state || state->Ended();
 }
+}  // namespace
+
+bool Routine::promise_type::OtherAwaiter::await_ready() noexcept { return Over(other); }
 
 Routine::promise_type::OtherAwaiter Routine::promise_type::await_transform(const RoutineHandle& handle) {
     return {*this, handle.State()};
@@ -65,17 +70,12 @@ void Scheduler::Arm(Routine::promise_type& leaf) const {
     if (leaf.wait == Routine::Wait::Unscaled) leaf.until = clock_.UnscaledTime() + leaf.seconds;
 }
 
-bool Scheduler::OtherEnded(const Routine::promise_type& leaf) {
-    const RoutineState* other = leaf.other.Get();
-    return !other || other->Ended();
-}
-
 inline bool Scheduler::Due(const Routine::promise_type& leaf) const {
     if (clock_.Frame() <= leaf.armedFrame) return false;
     switch (leaf.wait) {
         case Routine::Wait::Scaled: return clock_.Time() + TimeEpsilon >= leaf.until;
         case Routine::Wait::Unscaled: return clock_.UnscaledTime() + TimeEpsilon >= leaf.until;
-        case Routine::Wait::Other: return OtherEnded(leaf);
+        case Routine::Wait::Other: return Over(leaf.other);
         default: return true;
     }
 }

@@ -188,7 +188,6 @@ private:
 
     void Arm(Routine::promise_type& leaf) const;
     bool Due(const Routine::promise_type& leaf) const;
-    static bool OtherEnded(const Routine::promise_type& leaf);
     static Routine::promise_type& Leaf(Routine::promise_type& root);
     static void Report(const std::exception_ptr& error);
     void Expect(const Routine::promise_type& leaf);
