@@ -109,6 +109,64 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     }
   });
 
+  // A tint multiplies an emoji's picture by a colour, and the item's alpha fades the result over
+  // what lies below. On a black and on a white background, the pixels the picture covers whole
+  // must be the plain picture's times the colour, faded by the alpha, in a tint's first frame (drawn
+  // as a mix of two pictures) and in the frames after (a picture of its own). A flash, whose colour
+  // changes every frame, must not make a picture a frame.
+  test("a tinted emoji paints as its picture times the colour, faded by its alpha", async () => {
+    const phone = await openPhone(browser, base, { seed, manual: true, setup: watchPainter });
+    try {
+      const result = await phone.page.evaluate(async () => {
+        const emoji = Object.keys((await (await fetch("emoji.json")).json()).pictures).find((e) => /\p{Extended_Pictographic}/u.test(e));
+        Module.painter.text(4000, emoji);
+        const canvas = document.createElement("canvas");
+        canvas.width = canvas.height = 200;
+        const c = canvas.getContext("2d", { willReadFrequently: true });
+        const paint = (colour, alpha, background) => {
+          const header = new Float32Array(10);
+          header[0] = header[1] = 100;
+          header.set(background, 2);
+          const items = new Float32Array(19);
+          items.set([1, 0, 0, 0, 0, 50, 50, 80, 80, 0, 1], 0);  // an emoji at the middle, 80 wide, not clipped
+          items.set([...colour, alpha, 4000], 13);
+          window.testPainter.paint(c, canvas, { size: { x: 100, y: 100 }, header, items, count: 1, kept: 0 }, false);
+          return c.getImageData(0, 0, 200, 200).data;
+        };
+        const black = [0, 0, 0], white = [1, 1, 1];
+        const plain = paint(white, 1, black), plainOverWhite = paint(white, 1, white);
+        const covered = [];
+        for (let p = 0; p < plain.length; p += 4)
+          if ([0, 1, 2].every((k) => Math.abs(plain[p + k] - plainOverWhite[p + k]) <= 1)) covered.push(p);
+        const cases = [];
+        const tints = [[[1, 0.35, 0.35], 1], [[0.55, 1, 0.55], 0.6], [[0.5, 0.5, 0.5], 1], [[0.9, 0.95, 1], 0.3]];
+        for (const [n, [colour, alpha]] of tints.entries()) {
+          // A tint that holds is painted another way from its second frame: each way over each background.
+          for (const background of n % 2 ? [black, white] : [white, black]) {
+            for (const frame of ["first", "second"]) {
+              const tinted = paint(colour, alpha, background);
+              const off = [];
+              for (const p of covered) for (const k of [0, 1, 2])
+                off.push(Math.abs(tinted[p + k] - (background[k] * 255 * (1 - alpha) + alpha * plain[p + k] * colour[k])));
+              off.sort((x, y) => x - y);
+              // Where two filters resample fine detail a few pixels differ more; nearly all must match.
+              cases.push({ colour, alpha, background, frame, p99: off[Math.floor(off.length * 0.99)] });
+            }
+          }
+        }
+        const before = window.canvasesMade;
+        for (let k = 1; k <= 10; ++k) paint([1, 1 - 0.065 * k, 1 - 0.065 * k], 1, black);
+        return { covered: covered.length, cases, flashCanvases: window.canvasesMade - before };
+      });
+      assert.ok(result.covered > 1000, `the emoji covers pixels whole (${result.covered})`);
+      for (const { colour, alpha, background, frame, p99 } of result.cases)
+        assert.ok(p99 <= 3, `tint ${colour} at alpha ${alpha} over ${background}, ${frame} frame: 1 % off by ${p99} or more`);
+      assert.ok(result.flashCanvases <= 1, `a flash of ten strengths made ${result.flashCanvases} pictures`);
+    } finally {
+      await phone.close();
+    }
+  });
+
   // A buy is a press on an offer, a drag up to a team cell and a release there. With the y axis
   // flipped the press lands on the team row (empty) and nothing is bought; without moves the
   // release lands where the press began and the offer goes back.
@@ -336,6 +394,26 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
 
 // A WebAudio that records instead of playing: whether the context was resumed and every sound
 // started, and whether the page had been touched by then. Runs in the page before its scripts.
+// Keeps the page's painter where a test can reach it, and counts the canvases the page makes.
+function watchPainter() {
+  window.canvasesMade = 0;
+  const createElement = document.createElement;
+  document.createElement = function (name, ...rest) {
+    if (String(name).toLowerCase() === "canvas") ++window.canvasesMade;
+    return createElement.call(this, name, ...rest);
+  };
+  let page;
+  Object.defineProperty(window, "tavrinel", {
+    configurable: true,
+    get: () => page,
+    set(value) {
+      const setPainter = value.setPainter;
+      value.setPainter = (painter) => { window.testPainter = painter; setPainter.call(value, painter); };
+      page = value;
+    },
+  });
+}
+
 function stubAudio() {
   const log = { resumed: 0, started: [] };
   window.audioLog = log;

@@ -195,48 +195,94 @@
     }
   }
 
-  // A tinted emoji (or its silhouette) is made on a canvas of its own at the size it shows, then
-  // drawn. The last ones made are kept: outlines and dimmed pictures stay the same for many frames.
-  const tintedKept = new Map();  // "text|colour|silhouette|width x height" -> canvas, oldest first
-  const MaxTintedKept = 64;
-  function tintedPicture(text, clusters, colour, silhouette, tw, th) {
-    const key = `${text}|${colour}|${silhouette ? 1 : 0}|${tw}x${th}`;
-    let picture = tintedKept.get(key);
+  // Tinted pictures and silhouettes are made on canvases of their own and kept, the last ones
+  // made first: drawn at the size made, they cost a copy where the atlas costs a resampling.
+  const MaxKept = 64;
+  function keptPicture(map, key, width, height, make) {
+    let picture = map.get(key);
     if (picture) {
-      tintedKept.delete(key);  // the newest again
-      tintedKept.set(key, picture);
+      map.delete(key);  // the newest again
+      map.set(key, picture);
       return picture;
     }
-    if (tintedKept.size >= MaxTintedKept) {  // the oldest one's canvas is made over
-      const [oldest, canvas] = tintedKept.entries().next().value;
-      tintedKept.delete(oldest);
+    if (map.size >= MaxKept) {  // the oldest one's canvas is made over
+      const [oldest, canvas] = map.entries().next().value;
+      map.delete(oldest);
       picture = canvas;
     } else {
       picture = document.createElement("canvas");
     }
-    picture.width = tw;  // also clears it
-    picture.height = th;
+    picture.width = width;  // also clears it
+    picture.height = height;
     const s = picture.getContext("2d");
     s.imageSmoothingQuality = "high";  // the atlas's pictures are shrunk here as on the game's canvas
-    layEmoji(s, clusters, 0, 0, tw, th);
-    s.fillStyle = colour;
-    s.globalCompositeOperation = silhouette ? "source-in" : "multiply";
-    s.fillRect(0, 0, tw, th);
-    if (!silhouette) {  // multiply fills the transparent corners too; take the picture's shape again
-      s.globalCompositeOperation = "destination-in";
-      layEmoji(s, clusters, 0, 0, tw, th);
-    }
-    tintedKept.set(key, picture);
+    make(s);
+    map.set(key, picture);
     return picture;
   }
+  function tinted(map, key, clusters, colour, width, height, silhouette) {
+    return keptPicture(map, key, width, height, (s) => {
+      layEmoji(s, clusters, 0, 0, width, height);
+      s.fillStyle = colour;
+      s.globalCompositeOperation = silhouette ? "source-in" : "multiply";
+      s.fillRect(0, 0, width, height);
+      if (!silhouette) {  // multiply fills the transparent corners too; take the picture's shape again
+        s.globalCompositeOperation = "destination-in";
+        layEmoji(s, clusters, 0, 0, width, height);
+      }
+    });
+  }
+
+  // A tint that holds (an outline, a dimmed picture) gets a picture of its own once it shows a
+  // second frame. A flash changes colour every frame and lasts a few; making a picture for each
+  // of its frames cost a third of a millisecond, three times a hit. It is drawn instead as a mix:
+  // every colour short of white is a step from white towards the deepest colour on its way (one
+  // channel at zero), and
+  //   picture * lerp(white, deepest, amount) = lerp(picture, picture * deepest, amount),
+  // so the plain picture with the one tinted by the deepest colour drawn over it is exact, and
+  // that one picture serves the whole flash.
+  const heldKept = new Map();  // "text|colour|silhouette|width x height" -> canvas
+  const deepKept = new Map();  // "text|deepest colour|height" -> canvas
+  const seen = new Set();      // the held keys asked for once
+  const DeepSteps = 64;        // the deepest colour's channels, in steps: off by amount / 128 at most
+  const deepColours = new Map();  // CSS colours by their steps
   function drawEmoji(c, text, w, h, f, i, silhouette) {
     const clusters = split(text);
     if (!clusters || !atlas) return;
-    const tinted = silhouette || f[i + 13] < 0.999 || f[i + 14] < 0.999 || f[i + 15] < 0.999;
-    if (!tinted) { layEmoji(c, clusters, -w / 2, -h / 2, w, h); return; }
+    const r = Math.min(f[i + 13], 1), g = Math.min(f[i + 14], 1), b = Math.min(f[i + 15], 1);
+    const amount = 1 - Math.min(r, g, b);
+    if (!silhouette && amount < 0.001) { layEmoji(c, clusters, -w / 2, -h / 2, w, h); return; }
     const t = c.getTransform(), pixels = Math.hypot(t.a, t.b);
     const tw = Math.max(1, Math.ceil(w * pixels)), th = Math.max(1, Math.ceil(h * pixels));
-    c.drawImage(tintedPicture(text, clusters, rgb(f, i + 13), silhouette, tw, th), -w / 2, -h / 2, w, h);
+    const colour = rgb(f, i + 13), key = `${text}|${colour}|${silhouette ? 1 : 0}|${tw}x${th}`;
+    if (silhouette || heldKept.has(key) || seen.has(key)) {
+      c.drawImage(tinted(heldKept, key, clusters, colour, tw, th, silhouette), -w / 2, -h / 2, w, h);
+      return;
+    }
+    if (seen.size >= 4096) seen.clear();
+    seen.add(key);
+    const deep = (v) => Math.round((1 - (1 - v) / amount) * DeepSteps);
+    const dr = deep(r), dg = deep(g), db = deep(b);
+    const steps = (dr * (DeepSteps + 1) + dg) * (DeepSteps + 1) + db;
+    const deepColour = deepColours.get(steps) ?? remember(deepColours, steps,
+      `rgb(${byte(dr / DeepSteps)},${byte(dg / DeepSteps)},${byte(db / DeepSteps)})`);
+    // Made a little larger than shown, at heights a fifth apart, so a unit that grows and shrinks
+    // in its flash keeps one; shrinking by less than a fifth needs no more than the plain filter.
+    const height = Math.ceil(Math.pow(1.2, Math.ceil(Math.log(th) / Math.log(1.2))));
+    const width = Math.max(1, Math.ceil(height * tw / th));
+    const picture = tinted(deepKept, `${text}|${deepColour}|${height}`, clusters, deepColour, width, height, false);
+    // The plain picture, then the deep one over it, at the two alphas that make
+    // lerp(background, lerp(plain, deep, amount), alpha): exact wherever the picture is opaque.
+    const alpha = c.globalAlpha, over = alpha * amount;
+    if (over < 0.999) {
+      c.globalAlpha = alpha * (1 - amount) / (1 - over);
+      layEmoji(c, clusters, -w / 2, -h / 2, w, h);
+    }
+    c.globalAlpha = over;
+    c.imageSmoothingQuality = "low";
+    c.drawImage(picture, -w / 2, -h / 2, w, h);
+    c.imageSmoothingQuality = "high";
+    c.globalAlpha = alpha;
   }
 
   function paintItem(c, f, i, s, ox, oy, height) {
