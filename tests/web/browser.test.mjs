@@ -112,7 +112,7 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
   // A tint multiplies an emoji's picture by a colour, and the item's alpha fades the result over
   // what lies below. On a black and on a white background, the pixels the picture covers whole
   // must be the plain picture's times the colour, faded by the alpha, in a tint's first frame (drawn
-  // as a mix of two pictures) and in the frames after (a picture of its own). A flash, whose colour
+  // as a mix of two pictures) and once it has held (a picture of its own). A flash, whose colour
   // changes every frame, must not make a picture a frame.
   test("a tinted emoji paints as its picture times the colour, faded by its alpha", async () => {
     const phone = await openPhone(browser, base, { seed, manual: true, setup: watchPainter });
@@ -141,10 +141,11 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
         const cases = [];
         const tints = [[[1, 0.35, 0.35], 1], [[0.55, 1, 0.55], 0.6], [[0.5, 0.5, 0.5], 1], [[0.9, 0.95, 1], 0.3]];
         for (const [n, [colour, alpha]] of tints.entries()) {
-          // A tint that holds is painted another way from its second frame: each way over each background.
+          // A tint that holds is painted another way after a few frames: each way over each background.
           for (const background of n % 2 ? [black, white] : [white, black]) {
-            for (const frame of ["first", "second"]) {
+            for (let frame = 1; frame <= 8; ++frame) {
               const tinted = paint(colour, alpha, background);
+              if (frame !== 1 && frame !== 8) continue;
               const off = [];
               for (const p of covered) for (const k of [0, 1, 2])
                 off.push(Math.abs(tinted[p + k] - (background[k] * 255 * (1 - alpha) + alpha * plain[p + k] * colour[k])));
@@ -160,7 +161,7 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
       });
       assert.ok(result.covered > 1000, `the emoji covers pixels whole (${result.covered})`);
       for (const { colour, alpha, background, frame, p99 } of result.cases)
-        assert.ok(p99 <= 3, `tint ${colour} at alpha ${alpha} over ${background}, ${frame} frame: 1 % off by ${p99} or more`);
+        assert.ok(p99 <= 3, `tint ${colour} at alpha ${alpha} over ${background}, frame ${frame}: 1 % off by ${p99} or more`);
       assert.ok(result.flashCanvases <= 1, `a flash of ten strengths made ${result.flashCanvases} pictures`);
     } finally {
       await phone.close();

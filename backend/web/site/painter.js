@@ -233,17 +233,18 @@
     });
   }
 
-  // A tint that holds (an outline, a dimmed picture) gets a picture of its own once it shows a
-  // second frame. A flash changes colour every frame and lasts a few; making a picture for each
-  // of its frames cost a third of a millisecond, three times a hit. It is drawn instead as a mix:
+  // A tint that holds (an outline, a dimmed picture) gets a picture of its own once it has shown
+  // a few frames. A flash changes colour every frame and lasts a few; making a picture for each of
+  // its frames cost a third of a millisecond, three times a hit. It is drawn instead as a mix:
   // every colour short of white is a step from white towards the deepest colour on its way (one
   // channel at zero), and
   //   picture * lerp(white, deepest, amount) = lerp(picture, picture * deepest, amount),
   // so the plain picture with the one tinted by the deepest colour drawn over it is exact, and
-  // that one picture serves the whole flash.
+  // that one picture, made at the atlas's size, serves the whole flash at any size.
   const heldKept = new Map();  // "text|colour|silhouette|width x height" -> canvas
-  const deepKept = new Map();  // "text|deepest colour|height" -> canvas
-  const seen = new Set();      // the held keys asked for once
+  const deepKept = new Map();  // "text|deepest colour" -> canvas
+  const sightings = new Map(); // how often a held key was asked for before it got its picture
+  const HeldAfter = 4;
   const DeepSteps = 64;        // the deepest colour's channels, in steps: off by amount / 128 at most
   const deepColours = new Map();  // CSS colours by their steps
   function drawEmoji(c, text, w, h, f, i, silhouette) {
@@ -255,22 +256,23 @@
     const t = c.getTransform(), pixels = Math.hypot(t.a, t.b);
     const tw = Math.max(1, Math.ceil(w * pixels)), th = Math.max(1, Math.ceil(h * pixels));
     const colour = rgb(f, i + 13), key = `${text}|${colour}|${silhouette ? 1 : 0}|${tw}x${th}`;
-    if (silhouette || heldKept.has(key) || seen.has(key)) {
+    const seen = sightings.get(key) ?? 0;
+    if (silhouette || seen >= HeldAfter || heldKept.has(key)) {
       c.drawImage(tinted(heldKept, key, clusters, colour, tw, th, silhouette), -w / 2, -h / 2, w, h);
       return;
     }
-    if (seen.size >= 4096) seen.clear();
-    seen.add(key);
+    if (sightings.size >= 4096) sightings.clear();
+    sightings.set(key, seen + 1);
     const deep = (v) => Math.round((1 - (1 - v) / amount) * DeepSteps);
     const dr = deep(r), dg = deep(g), db = deep(b);
     const steps = (dr * (DeepSteps + 1) + dg) * (DeepSteps + 1) + db;
     const deepColour = deepColours.get(steps) ?? remember(deepColours, steps,
       `rgb(${byte(dr / DeepSteps)},${byte(dg / DeepSteps)},${byte(db / DeepSteps)})`);
-    // Made a little larger than shown, at heights a fifth apart, so a unit that grows and shrinks
-    // in its flash keeps one; shrinking by less than a fifth needs no more than the plain filter.
-    const height = Math.ceil(Math.pow(1.2, Math.ceil(Math.log(th) / Math.log(1.2))));
-    const width = Math.max(1, Math.ceil(height * tw / th));
-    const picture = tinted(deepKept, `${text}|${deepColour}|${height}`, clusters, deepColour, width, height, false);
+    let height = 0, width = 0;
+    for (const cl of clusters) height = Math.max(height, pictures[cl][3]);
+    for (const cl of clusters) width += height * pictures[cl][2] / pictures[cl][3];
+    width = Math.max(1, Math.ceil(width));
+    const picture = tinted(deepKept, `${text}|${deepColour}`, clusters, deepColour, width, height, false);
     // The plain picture, then the deep one over it, at the two alphas that make
     // lerp(background, lerp(plain, deep, amount), alpha): exact wherever the picture is opaque.
     const alpha = c.globalAlpha, over = alpha * amount;
@@ -278,8 +280,10 @@
       c.globalAlpha = alpha * (1 - amount) / (1 - over);
       layEmoji(c, clusters, -w / 2, -h / 2, w, h);
     }
+    // A canvas drawn at another size is resampled afresh every time, and the finer filters cost
+    // several times the plain one; the plain one is fine down to half the size.
     c.globalAlpha = over;
-    c.imageSmoothingQuality = "low";
+    c.imageSmoothingQuality = th < height / 2 ? "medium" : "low";
     c.drawImage(picture, -w / 2, -h / 2, w, h);
     c.imageSmoothingQuality = "high";
     c.globalAlpha = alpha;
