@@ -21,13 +21,21 @@ tools/setup.sh web
 # The optimised link runs Debian's JavaScript tools, which find their modules only here.
 export NODE_PATH=/usr/share/nodejs
 
+# Two builds of the same sources: the site's, and the node program's, optimised across files at
+# link time (CMakeLists.txt says why only that one).
+configure() {
+  emcmake cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTAVRINEL_SDL=OFF -DTAVRINEL_TESTS=OFF -DTAVRINEL_BENCH=OFF "${@:2}" >/dev/null
+}
 build=build-web/cmake
-emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DTAVRINEL_SDL=OFF -DTAVRINEL_TESTS=OFF -DTAVRINEL_BENCH=OFF >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}"
+configure "$build"
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target tavrinel_site layer_order
+node_build=build-web/cmake-node
+configure "$node_build" -DTAVRINEL_WEB_LTO=ON
+cmake --build "$node_build" -j "${JOBS:-$(nproc)}" --target tavrinel
 
 mkdir -p build-web/app
-cp "$build/app/tavrinel.js" build-web/app/tavrinel.js
+cp "$node_build/app/tavrinel.js" build-web/app/tavrinel.js
 
 # The site: the page, the game, its content, and a service worker that knows every file.
 site=build-web/site

@@ -33,6 +33,7 @@ struct DrawItem {
     FontStyle style = FontStyle::Regular;  // Text
     bool flipX = false;       // mirrored left to right inside its box
     bool silhouette = false;  // Emoji: only its shape, in the colour
+    bool animatedTint = false;  // Emoji: an animation tints it, so its colour changes frame by frame
     platform::Vec2 centre;    // the box's centre; Text: the left end of the baseline
     platform::Vec2 size;      // the box, before rotation; Text: the run's width and line height
     float rotation = 0;       // degrees counter-clockwise about `centre`

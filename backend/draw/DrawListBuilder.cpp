@@ -128,6 +128,7 @@ void DrawListBuilder::BuildGame(const platform::Engine& engine) {
     clipLo_ = {}, clipHi_ = list_.size;
     for (const Item& item : items_) {
         if (!ClipTo(item.context)) continue;
+        animatedTint_ = item.context.animatedTint;
         switch (item.kind) {
             case Kind::Sprite: AddSprite(item); break;
             case Kind::Image: AddImage(item); break;
@@ -214,6 +215,7 @@ void DrawListBuilder::RemoveCovered() {
 void DrawListBuilder::BuildTurnYourPhone(Vec2 outputPixels) {
     list_.size = {kPortraitWidth, kPortraitWidth * outputPixels.y / outputPixels.x};
     clipped_ = false;
+    animatedTint_ = false;
     clipLo_ = {}, clipHi_ = list_.size;
     pixelScale_ = outputPixels.x / list_.size.x;
     measurer_->SetPixelScale(pixelScale_);
@@ -254,6 +256,7 @@ void DrawListBuilder::Walk(const GameObject& object, Context context) {
             context.m = context.m * AroundPivot(ScreenPosition(object, context), look.offset * unit, look.scale, look.rotation);
             context.alpha *= look.alpha;
             context.tint = Multiply(context.tint, look.tint);
+            context.animatedTint = context.animatedTint || look.tint != Color{};
         }
     }
     // A scrolling viewport shows its content only within itself (within the viewports around it).
@@ -535,6 +538,7 @@ void DrawListBuilder::AddPicture(const std::string& picture, Vec2 centre, Vec2 s
             item.size.x = item.size.y * aspect;
             item.kind = info.kind == PictureKind::Emoji ? DrawKind::Emoji : DrawKind::Glyph;
             item.silhouette = silhouette && info.kind == PictureKind::Emoji;
+            item.animatedTint = animatedTint_ && info.kind == PictureKind::Emoji;
             item.text = picture;
             break;
         }

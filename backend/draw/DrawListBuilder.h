@@ -53,6 +53,7 @@ private:
         Affine m;
         float alpha = 1;
         platform::Color tint;
+        bool animatedTint = false;  // an animation's look is part of `tint`
         // Inside a scrolling viewport: only this box of the screen shows (lower left, upper right).
         bool clipped = false;
         platform::Vec2 clipLo, clipHi;
@@ -126,6 +127,8 @@ private:
     const platform::Engine* engine_ = nullptr;
     const platform::Camera* camera_ = nullptr;
     float ppu_ = 1;  // logical pixels per world unit
+    // Whether the pictures added now are tinted by an animation (the item's context says).
+    bool animatedTint_ = false;
     // The clip in force while items are added, and what shows of the screen through it.
     bool clipped_ = false;
     platform::Vec2 clipLo_, clipHi_;

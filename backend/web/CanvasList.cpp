@@ -91,7 +91,7 @@ void CanvasList::Encode(const DrawList& list, KeptItems::Plan kept, float pixelS
                                static_cast<float>(list.items.size()), static_cast<float>(kept.count),
                                kept.repaint ? 1.f : 0.f});
     for (const DrawItem& item : list.items) {
-        const float flags = (item.flipX ? 1.f : 0.f) + (item.silhouette ? 2.f : 0.f);
+        const float flags = (item.flipX ? 1.f : 0.f) + (item.silhouette ? 2.f : 0.f) + (item.animatedTint ? 4.f : 0.f);
         data_.insert(data_.end(), {static_cast<float>(item.kind), static_cast<float>(item.shape), static_cast<float>(item.fill),
                                    static_cast<float>(item.style), flags, item.centre.x, item.centre.y, item.size.x,
                                    item.size.y, item.rotation, item.amount, item.radius, item.fontSize, item.color.r,

@@ -37,7 +37,7 @@ private:
 //   header: size x, size y, background r g b a, portrait, item count, kept count, repaint kept
 //           (the first `kept count` items come from the page's kept picture, painted again first
 //           when `repaint kept` is 1: backend/draw/KeptItems.h)
-//   item:   kind, shape, fill, style, flags (1 flipX, 2 silhouette), centre x y, size x y, rotation,
+//   item:   kind, shape, fill, style, flags (1 flipX, 2 silhouette, 4 animatedTint), centre x y, size x y, rotation,
 //           amount, radius, font size, colour r g b a, text number (-1 none), font pixels (Text: the
 //           size to draw the run's font at, FontPixelSize, then scaled to the font size)
 class CanvasList {

@@ -2,12 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "backend/draw/DrawListBuilder.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Sprite.h"
@@ -231,6 +234,30 @@ TEST_F(DrawListTest, WhatAViewportScrollsOutOfItIsNotPainted) {
     viewport->gameObject().localPosition = {2000, 360, 0};
     EXPECT_EQ(Describe(Build()), (std::vector<std::string>{"clip at 640,360 1280x720",
                                                            "shape circle at 200,600 60x60 rgba 1,1,1,1", "unclip"}));
+}
+
+// A picture tinted by an animation (a hit's flash), and whatever lies below it, is marked, so that a
+// painter keeping tinted pictures can draw a colour that changes every frame another way; a steady
+// tint and an animation that only moves are not.
+TEST_F(DrawListTest, PicturesAnAnimationTintsAreMarked) {
+    const std::string rat = "\xF0\x9F\x90\x80";
+    auto* hurt = Add<platform::Sprite>("Hurt", {100, 100});
+    hurt->gameObject().AddComponent<platform::Animator>()->SetTrigger("GetDamage");
+    auto* badge = Add<platform::Sprite>("Badge", {0, -40}, &hurt->gameObject());
+    auto* lunging = Add<platform::Sprite>("Lunging", {300, 100});
+    lunging->gameObject().AddComponent<platform::Animator>()->SetTrigger("DoDamageRight");
+    auto* dimmed = Add<platform::Sprite>("Dimmed", {500, 100});
+    dimmed->color = {0.5f, 0.5f, 0.5f, 1};
+    for (auto* sprite : {hurt, badge, lunging, dimmed}) {
+        sprite->picture = rat;
+        sprite->size = {60, 60};
+    }
+    std::vector<std::pair<float, bool>> marked;  // by x: whether the picture is marked
+    for (const DrawItem& item : Build().items)
+        if (item.kind == DrawKind::Emoji) marked.emplace_back(std::round(item.centre.x / 100) * 100, item.animatedTint);
+    std::sort(marked.begin(), marked.end());
+    const std::vector<std::pair<float, bool>> expected = {{100, true}, {100, true}, {300, false}, {500, false}};
+    EXPECT_EQ(marked, expected);
 }
 
 TEST_F(DrawListTest, AnUprightScreenAsksToTurnThePhoneInsteadOfShowingTheGame) {

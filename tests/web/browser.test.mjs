@@ -111,9 +111,9 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
 
   // A tint multiplies an emoji's picture by a colour, and the item's alpha fades the result over
   // what lies below. On a black and on a white background, the pixels the picture covers whole
-  // must be the plain picture's times the colour, faded by the alpha, in a tint's first frame (drawn
-  // as a mix of two pictures) and once it has held (a picture of its own). A flash, whose colour
-  // changes every frame, must not make a picture a frame.
+  // must be the plain picture's times the colour, faded by the alpha, for a tint that holds (a
+  // picture of its own) and for a flash (a mix of two pictures). A flash, whose colour changes
+  // every frame, must not make a picture a frame.
   test("a tinted emoji paints as its picture times the colour, faded by its alpha", async () => {
     const phone = await openPhone(browser, base, { seed, manual: true, setup: watchPainter });
     try {
@@ -123,12 +123,12 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
         const canvas = document.createElement("canvas");
         canvas.width = canvas.height = 200;
         const c = canvas.getContext("2d", { willReadFrequently: true });
-        const paint = (colour, alpha, background) => {
+        const paint = (colour, alpha, background, flash = false) => {
           const header = new Float32Array(10);
           header[0] = header[1] = 100;
           header.set(background, 2);
           const items = new Float32Array(19);
-          items.set([1, 0, 0, 0, 0, 50, 50, 80, 80, 0, 1], 0);  // an emoji at the middle, 80 wide, not clipped
+          items.set([1, 0, 0, 0, flash ? 4 : 0, 50, 50, 80, 80, 0, 1], 0);  // an emoji at the middle, 80 wide, not clipped
           items.set([...colour, alpha, 4000], 13);
           window.testPainter.paint(c, canvas, { size: { x: 100, y: 100 }, header, items, count: 1, kept: 0 }, false);
           return c.getImageData(0, 0, 200, 200).data;
@@ -140,28 +140,26 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
           if ([0, 1, 2].every((k) => Math.abs(plain[p + k] - plainOverWhite[p + k]) <= 1)) covered.push(p);
         const cases = [];
         const tints = [[[1, 0.35, 0.35], 1], [[0.55, 1, 0.55], 0.6], [[0.5, 0.5, 0.5], 1], [[0.9, 0.95, 1], 0.3]];
-        for (const [n, [colour, alpha]] of tints.entries()) {
-          // A tint that holds is painted another way after a few frames: each way over each background.
-          for (const background of n % 2 ? [black, white] : [white, black]) {
-            for (let frame = 1; frame <= 8; ++frame) {
-              const tinted = paint(colour, alpha, background);
-              if (frame !== 1 && frame !== 8) continue;
+        for (const [colour, alpha] of tints) {
+          for (const background of [black, white]) {
+            for (const flash of [false, true]) {
+              const tinted = paint(colour, alpha, background, flash);
               const off = [];
               for (const p of covered) for (const k of [0, 1, 2])
                 off.push(Math.abs(tinted[p + k] - (background[k] * 255 * (1 - alpha) + alpha * plain[p + k] * colour[k])));
               off.sort((x, y) => x - y);
               // Where two filters resample fine detail a few pixels differ more; nearly all must match.
-              cases.push({ colour, alpha, background, frame, p99: off[Math.floor(off.length * 0.99)] });
+              cases.push({ colour, alpha, background, flash, p99: off[Math.floor(off.length * 0.99)] });
             }
           }
         }
         const before = window.canvasesMade;
-        for (let k = 1; k <= 10; ++k) paint([1, 1 - 0.065 * k, 1 - 0.065 * k], 1, black);
+        for (let k = 1; k <= 10; ++k) paint([1, 1 - 0.065 * k, 1 - 0.065 * k], 1, black, true);
         return { covered: covered.length, cases, flashCanvases: window.canvasesMade - before };
       });
       assert.ok(result.covered > 1000, `the emoji covers pixels whole (${result.covered})`);
-      for (const { colour, alpha, background, frame, p99 } of result.cases)
-        assert.ok(p99 <= 3, `tint ${colour} at alpha ${alpha} over ${background}, frame ${frame}: 1 % off by ${p99} or more`);
+      for (const { colour, alpha, background, flash, p99 } of result.cases)
+        assert.ok(p99 <= 3, `${flash ? "flash" : "tint"} ${colour} at alpha ${alpha} over ${background}: 1 % off by ${p99} or more`);
       assert.ok(result.flashCanvases <= 1, `a flash of ten strengths made ${result.flashCanvases} pictures`);
     } finally {
       await phone.close();

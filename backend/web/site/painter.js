@@ -233,36 +233,30 @@
     });
   }
 
-  // A tint that holds (an outline, a dimmed picture) gets a picture of its own once it has shown
-  // a few frames. A flash changes colour every frame and lasts a few; making a picture for each of
-  // its frames cost a third of a millisecond, three times a hit. It is drawn instead as a mix:
-  // every colour short of white is a step from white towards the deepest colour on its way (one
-  // channel at zero), and
+  // A tint that holds (an outline, a dimmed picture) gets a picture of its own. A flash changes
+  // colour every frame; making a picture for each of its frames cost a third of a millisecond,
+  // three times a hit. A flash (the list marks it) is drawn instead as a mix: every colour short of
+  // white is a step from white towards the deepest colour on its way (one channel at zero), and
   //   picture * lerp(white, deepest, amount) = lerp(picture, picture * deepest, amount),
   // so the plain picture with the one tinted by the deepest colour drawn over it is exact, and
   // that one picture, made at the atlas's size, serves the whole flash at any size.
   const heldKept = new Map();  // "text|colour|silhouette|width x height" -> canvas
   const deepKept = new Map();  // "text|deepest colour" -> canvas
-  const sightings = new Map(); // how often a held key was asked for before it got its picture
-  const HeldAfter = 4;
   const DeepSteps = 64;        // the deepest colour's channels, in steps: off by amount / 128 at most
   const deepColours = new Map();  // CSS colours by their steps
-  function drawEmoji(c, text, w, h, f, i, silhouette) {
+  function drawEmoji(c, text, w, h, f, i, silhouette, flash) {
     const clusters = split(text);
     if (!clusters || !atlas) return;
     const r = Math.min(f[i + 13], 1), g = Math.min(f[i + 14], 1), b = Math.min(f[i + 15], 1);
     const amount = 1 - Math.min(r, g, b);
     if (!silhouette && amount < 0.001) { layEmoji(c, clusters, -w / 2, -h / 2, w, h); return; }
-    const t = c.getTransform(), pixels = Math.hypot(t.a, t.b);
-    const tw = Math.max(1, Math.ceil(w * pixels)), th = Math.max(1, Math.ceil(h * pixels));
-    const colour = rgb(f, i + 13), key = `${text}|${colour}|${silhouette ? 1 : 0}|${tw}x${th}`;
-    const seen = sightings.get(key) ?? 0;
-    if (silhouette || seen >= HeldAfter || heldKept.has(key)) {
+    const t = c.getTransform(), pixels = Math.hypot(t.a, t.b);  // canvas pixels per unit of the box
+    if (silhouette || !flash) {
+      const tw = Math.max(1, Math.ceil(w * pixels)), th = Math.max(1, Math.ceil(h * pixels));
+      const colour = rgb(f, i + 13), key = `${text}|${colour}|${silhouette ? 1 : 0}|${tw}x${th}`;
       c.drawImage(tinted(heldKept, key, clusters, colour, tw, th, silhouette), -w / 2, -h / 2, w, h);
       return;
     }
-    if (sightings.size >= 4096) sightings.clear();
-    sightings.set(key, seen + 1);
     const deep = (v) => Math.round((1 - (1 - v) / amount) * DeepSteps);
     const dr = deep(r), dg = deep(g), db = deep(b);
     const steps = (dr * (DeepSteps + 1) + dg) * (DeepSteps + 1) + db;
@@ -283,7 +277,7 @@
     // A canvas drawn at another size is resampled afresh every time, and the finer filters cost
     // several times the plain one; the plain one is fine down to half the size.
     c.globalAlpha = over;
-    c.imageSmoothingQuality = th < height / 2 ? "medium" : "low";
+    c.imageSmoothingQuality = h * pixels < height / 2 ? "medium" : "low";
     c.drawImage(picture, -w / 2, -h / 2, w, h);
     c.imageSmoothingQuality = "high";
     c.globalAlpha = alpha;
@@ -350,7 +344,7 @@
         c.fill("evenodd");
       }
     } else if (kind === Kind.Emoji) {
-      drawEmoji(c, text, w, h, f, i, (flags & 2) !== 0);
+      drawEmoji(c, text, w, h, f, i, (flags & 2) !== 0, (flags & 4) !== 0);
     } else if (kind === Kind.Glyph) {
       const pixels = 64;
       setFont(c, font(0, pixels));
