@@ -95,4 +95,13 @@ Look LookAfterTrigger(std::string_view trigger, double age) {
     return entry->at(static_cast<float>(age / entry->duration));
 }
 
+std::vector<platform::Color> LookTints() {
+    std::vector<platform::Color> tints;
+    for (const Entry& e : kTable) {
+        const platform::Color tint = e.at(0.5f).tint;  // every look that tints does so halfway
+        if (tint != platform::Color{} && std::find(tints.begin(), tints.end(), tint) == tints.end()) tints.push_back(tint);
+    }
+    return tints;
+}
+
 }  // namespace backend

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -22,5 +23,9 @@ inline constexpr float kLookUnitPixels = 72;
 // animation; any other name gets a small pulse. Past its end an animation rests, except the falls,
 // which hold their last pose until the object goes.
 Look LookAfterTrigger(std::string_view trigger, double age);
+
+// The colours the looks tint towards, one for each look that tints: what a painter may make ready
+// before the first flash. Every tint a look shows is a step from white towards one of them.
+std::vector<platform::Color> LookTints();
 
 }  // namespace backend

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backend/audio/SoundSynth.h"
+#include "backend/draw/AnimationLooks.h"
 #include "backend/draw/DrawListBuilder.h"
 #include "backend/web/CanvasList.h"
 #include "platform/Audio.h"
@@ -32,6 +33,9 @@ EM_JS(void, page_keep_clip, (const char* name, const std::int16_t* samples, int 
     Module.page.keepClip(UTF8ToString(name), HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate);
 });
 EM_JS(void, page_vibrate, (int milliseconds), { Module.page.vibrate(milliseconds); });
+EM_JS(void, painter_flash_tints, (const float* rgb, int count), {
+    Module.painter.flashTints(Array.from(HEAPF32.subarray(rgb >> 2, (rgb >> 2) + 3 * count)));
+});
 EM_JS(void, page_open, (const char* url), { Module.page.open(UTF8ToString(url)); });
 // An empty key asks for every entry, as one JSON object.
 EM_JS(char*, page_storage_get, (const char* key), {
@@ -196,7 +200,13 @@ void WebBackend::Build(float width, float height) {
     impl.output = output;
     impl.screen = list.size;
     impl.list.Encode(list, impl.kept.Next(list.items), impl.builder.PixelScale());
-    if (!impl.built) impl.measurer.PrepareSizes();
+    if (!impl.built) {
+        // What the first frames would otherwise stop for is made ready in idle time.
+        impl.measurer.PrepareSizes();
+        std::vector<float> tints;
+        for (const platform::Color& c : LookTints()) tints.insert(tints.end(), {c.r, c.g, c.b});
+        painter_flash_tints(tints.data(), static_cast<int>(tints.size() / 3));
+    }
     impl.built = true;
 }
 

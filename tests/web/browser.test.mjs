@@ -113,23 +113,26 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
   // what lies below. On a black and on a white background, the pixels the picture covers whole
   // must be the plain picture's times the colour, faded by the alpha, for a tint that holds (a
   // picture of its own) and for a flash (a mix of two pictures). A flash, whose colour changes
-  // every frame, must not make a picture a frame.
+  // every frame, must not make a picture a frame: for an emoji already shown, the picture a flash
+  // in one of the game's colours needs was made ahead, in idle time.
   test("a tinted emoji paints as its picture times the colour, faded by its alpha", async () => {
     const phone = await openPhone(browser, base, { seed, manual: true, setup: watchPainter });
     try {
       const result = await phone.page.evaluate(async () => {
-        const emoji = Object.keys((await (await fetch("emoji.json")).json()).pictures).find((e) => /\p{Extended_Pictographic}/u.test(e));
+        const [emoji, other] = Object.keys((await (await fetch("emoji.json")).json()).pictures)
+          .filter((e) => /\p{Extended_Pictographic}/u.test(e));
         Module.painter.text(4000, emoji);
+        Module.painter.text(4001, other);
         const canvas = document.createElement("canvas");
         canvas.width = canvas.height = 200;
         const c = canvas.getContext("2d", { willReadFrequently: true });
-        const paint = (colour, alpha, background, flash = false) => {
+        const paint = (colour, alpha, background, flash = false, text = 4000) => {
           const header = new Float32Array(10);
           header[0] = header[1] = 100;
           header.set(background, 2);
           const items = new Float32Array(19);
           items.set([1, 0, 0, 0, flash ? 4 : 0, 50, 50, 80, 80, 0, 1], 0);  // an emoji at the middle, 80 wide, not clipped
-          items.set([...colour, alpha, 4000], 13);
+          items.set([...colour, alpha, text], 13);
           window.testPainter.paint(c, canvas, { size: { x: 100, y: 100 }, header, items, count: 1, kept: 0 }, false);
           return c.getImageData(0, 0, 200, 200).data;
         };
@@ -153,14 +156,16 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
             }
           }
         }
+        paint(white, 1, black, false, 4001);  // shown plain; then the page is idle
+        await new Promise((resolve) => requestIdleCallback(() => requestIdleCallback(resolve)));
         const before = window.canvasesMade;
-        for (let k = 1; k <= 10; ++k) paint([1, 1 - 0.065 * k, 1 - 0.065 * k], 1, black, true);
+        for (let k = 1; k <= 10; ++k) paint([1, 1 - 0.065 * k, 1 - 0.065 * k], 1, black, true, 4001);  // a hit's flash
         return { covered: covered.length, cases, flashCanvases: window.canvasesMade - before };
       });
       assert.ok(result.covered > 1000, `the emoji covers pixels whole (${result.covered})`);
       for (const { colour, alpha, background, flash, p99 } of result.cases)
         assert.ok(p99 <= 3, `${flash ? "flash" : "tint"} ${colour} at alpha ${alpha} over ${background}: 1 % off by ${p99} or more`);
-      assert.ok(result.flashCanvases <= 1, `a flash of ten strengths made ${result.flashCanvases} pictures`);
+      assert.equal(result.flashCanvases, 0, "pictures a flash of ten strengths made");
     } finally {
       await phone.close();
     }

@@ -86,6 +86,16 @@
       if (waiting.length > 0) later(next, 200);
     },
     forgetTexts() { texts.length = 0; },
+    // The colours the game's looks flash towards (r g b, each 0..1). The deep pictures a flash
+    // mixes with are made for each emoji as it first shows, in idle time, so that a unit's first
+    // hit does not stop the battle to make them (about 2 ms a picture at 4x slowdown).
+    flashTints(rgb) {
+      for (let k = 0; k + 2 < rgb.length; k += 3) {
+        const r = Math.min(rgb[k], 1), g = Math.min(rgb[k + 1], 1), b = Math.min(rgb[k + 2], 1);
+        const amount = 1 - Math.min(r, g, b);
+        if (amount >= 0.001) flashDeep.add(deepColourOf(r, g, b, amount));
+      }
+    },
   };
 
   // An emoji text as clusters the atlas has, or null.
@@ -195,17 +205,17 @@
     }
   }
 
-  // Tinted pictures and silhouettes are made on canvases of their own and kept, the last ones
-  // made first: drawn at the size made, they cost a copy where the atlas costs a resampling.
-  const MaxKept = 64;
-  function keptPicture(map, key, width, height, make) {
+  // Tinted pictures and silhouettes are made on canvases of their own and kept in `map` (at most
+  // `map.limit`), the last ones made first: drawn at the size made, they cost a copy where the
+  // atlas costs a resampling.
+  function tintedPicture(map, key, clusters, colour, width, height, silhouette) {
     let picture = map.get(key);
     if (picture) {
       map.delete(key);  // the newest again
       map.set(key, picture);
       return picture;
     }
-    if (map.size >= MaxKept) {  // the oldest one's canvas is made over
+    if (map.size >= map.limit) {  // the oldest one's canvas is made over
       const [oldest, canvas] = map.entries().next().value;
       map.delete(oldest);
       picture = canvas;
@@ -216,21 +226,16 @@
     picture.height = height;
     const s = picture.getContext("2d");
     s.imageSmoothingQuality = "high";  // the atlas's pictures are shrunk here as on the game's canvas
-    make(s);
+    layEmoji(s, clusters, 0, 0, width, height);
+    s.fillStyle = colour;
+    s.globalCompositeOperation = silhouette ? "source-in" : "multiply";
+    s.fillRect(0, 0, width, height);
+    if (!silhouette) {  // multiply fills the transparent corners too; take the picture's shape again
+      s.globalCompositeOperation = "destination-in";
+      layEmoji(s, clusters, 0, 0, width, height);
+    }
     map.set(key, picture);
     return picture;
-  }
-  function tinted(map, key, clusters, colour, width, height, silhouette) {
-    return keptPicture(map, key, width, height, (s) => {
-      layEmoji(s, clusters, 0, 0, width, height);
-      s.fillStyle = colour;
-      s.globalCompositeOperation = silhouette ? "source-in" : "multiply";
-      s.fillRect(0, 0, width, height);
-      if (!silhouette) {  // multiply fills the transparent corners too; take the picture's shape again
-        s.globalCompositeOperation = "destination-in";
-        layEmoji(s, clusters, 0, 0, width, height);
-      }
-    });
   }
 
   // A tint that holds (an outline, a dimmed picture) gets a picture of its own. A flash changes
@@ -240,13 +245,46 @@
   //   picture * lerp(white, deepest, amount) = lerp(picture, picture * deepest, amount),
   // so the plain picture with the one tinted by the deepest colour drawn over it is exact, and
   // that one picture, made at the atlas's size, serves the whole flash at any size.
-  const heldKept = new Map();  // "text|colour|silhouette|width x height" -> canvas
-  const deepKept = new Map();  // "text|deepest colour" -> canvas
+  const heldKept = Object.assign(new Map(), { limit: 64 });  // "text|colour|silhouette|width x height" -> canvas
+  const deepKept = Object.assign(new Map(), { limit: 96 });  // "text|deepest colour" -> canvas, 70 KB each
   const DeepSteps = 64;        // the deepest colour's channels, in steps: off by amount / 128 at most
   const deepColours = new Map();  // CSS colours by their steps
+  function deepColourOf(r, g, b, amount) {
+    const deep = (v) => Math.round((1 - (1 - v) / amount) * DeepSteps);
+    const dr = deep(r), dg = deep(g), db = deep(b);
+    const steps = (dr * (DeepSteps + 1) + dg) * (DeepSteps + 1) + db;
+    return deepColours.get(steps) ?? remember(deepColours, steps,
+      `rgb(${byte(dr / DeepSteps)},${byte(dg / DeepSteps)},${byte(db / DeepSteps)})`);
+  }
+  function deepPicture(text, clusters, colour) {
+    let height = 0, width = 0;
+    for (const cl of clusters) height = Math.max(height, pictures[cl][3]);
+    for (const cl of clusters) width += height * pictures[cl][2] / pictures[cl][3];
+    width = Math.max(1, Math.ceil(width));
+    return tintedPicture(deepKept, `${text}|${colour}`, clusters, colour, width, height, false);
+  }
+  // The flash colours' deep pictures for the emojis shown, made ahead (Module.painter.flashTints).
+  const flashDeep = new Set();
+  const deepReady = new Set();  // emoji texts whose deep pictures were made ahead or are waiting
+  const deepWaiting = [];
+  const scratch = document.createElement("canvas").getContext("2d");
+  function prepareDeep(text, clusters) {
+    deepReady.add(text);
+    deepWaiting.push([text, clusters]);
+    if (deepWaiting.length > 1) return;
+    const next = (deadline) => {
+      do {  // at least one per call; a picture made is drawn once so that its first use costs no more
+        const [waiting, parts] = deepWaiting.shift();
+        for (const colour of flashDeep) scratch.drawImage(deepPicture(waiting, parts, colour), 0, 0, 1, 1);
+      } while (deepWaiting.length > 0 && deadline.timeRemaining() > 2);
+      if (deepWaiting.length > 0) later(next, 200);
+    };
+    later(next, 200);
+  }
   function drawEmoji(c, text, w, h, f, i, silhouette, flash) {
     const clusters = split(text);
     if (!clusters || !atlas) return;
+    if (flashDeep.size > 0 && !deepReady.has(text)) prepareDeep(text, clusters);
     const r = Math.min(f[i + 13], 1), g = Math.min(f[i + 14], 1), b = Math.min(f[i + 15], 1);
     const amount = 1 - Math.min(r, g, b);
     if (!silhouette && amount < 0.001) { layEmoji(c, clusters, -w / 2, -h / 2, w, h); return; }
@@ -254,19 +292,10 @@
     if (silhouette || !flash) {
       const tw = Math.max(1, Math.ceil(w * pixels)), th = Math.max(1, Math.ceil(h * pixels));
       const colour = rgb(f, i + 13), key = `${text}|${colour}|${silhouette ? 1 : 0}|${tw}x${th}`;
-      c.drawImage(tinted(heldKept, key, clusters, colour, tw, th, silhouette), -w / 2, -h / 2, w, h);
+      c.drawImage(tintedPicture(heldKept, key, clusters, colour, tw, th, silhouette), -w / 2, -h / 2, w, h);
       return;
     }
-    const deep = (v) => Math.round((1 - (1 - v) / amount) * DeepSteps);
-    const dr = deep(r), dg = deep(g), db = deep(b);
-    const steps = (dr * (DeepSteps + 1) + dg) * (DeepSteps + 1) + db;
-    const deepColour = deepColours.get(steps) ?? remember(deepColours, steps,
-      `rgb(${byte(dr / DeepSteps)},${byte(dg / DeepSteps)},${byte(db / DeepSteps)})`);
-    let height = 0, width = 0;
-    for (const cl of clusters) height = Math.max(height, pictures[cl][3]);
-    for (const cl of clusters) width += height * pictures[cl][2] / pictures[cl][3];
-    width = Math.max(1, Math.ceil(width));
-    const picture = tinted(deepKept, `${text}|${deepColour}`, clusters, deepColour, width, height, false);
+    const picture = deepPicture(text, clusters, deepColourOf(r, g, b, amount));
     // The plain picture, then the deep one over it, at the two alphas that make
     // lerp(background, lerp(plain, deep, amount), alpha): exact wherever the picture is opaque.
     const alpha = c.globalAlpha, over = alpha * amount;
@@ -277,7 +306,7 @@
     // A canvas drawn at another size is resampled afresh every time, and the finer filters cost
     // several times the plain one; the plain one is fine down to half the size.
     c.globalAlpha = over;
-    c.imageSmoothingQuality = h * pixels < height / 2 ? "medium" : "low";
+    c.imageSmoothingQuality = h * pixels < picture.height / 2 ? "medium" : "low";
     c.drawImage(picture, -w / 2, -h / 2, w, h);
     c.imageSmoothingQuality = "high";
     c.globalAlpha = alpha;
