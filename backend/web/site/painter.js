@@ -18,6 +18,19 @@
   // Work for when the page is idle; where the browser cannot say when that is, soon after a frame.
   const later = (task, timeout) => window.requestIdleCallback ? requestIdleCallback(task, { timeout })
     : setTimeout(() => task({ timeRemaining: () => 8 }), 0);
+  // A queue worked through in idle time by `work`, at least one entry a call: a page that is never
+  // idle still gets through it. Answers the function that adds an entry.
+  function idleQueue(work) {
+    const waiting = [];
+    const next = (deadline) => {
+      do work(waiting.shift()); while (waiting.length > 0 && deadline.timeRemaining() > 2);
+      if (waiting.length > 0) later(next, 200);
+    };
+    return (entry) => {
+      waiting.push(entry);
+      if (waiting.length === 1) later(next, 200);
+    };
+  }
   let atlas = null, pictures = {}, glyphRanges = [];
   const texts = [];
 
@@ -63,10 +76,7 @@
     },
     emojiAspect(emoji) {
       const clusters = split(emoji);
-      if (!clusters) return 0;
-      let width = 0;
-      for (const c of clusters) width += pictures[c][2] / pictures[c][3];
-      return width;
+      return clusters ? aspect(clusters) : 0;
     },
     text(number, text) { texts[number] = text; },
     // The first line measured or drawn at a size costs a font of its own at that size (a tenth of
@@ -74,16 +84,11 @@
     // yet would pay it in the middle of a battle. The sizes the game rounds to are made ready in
     // idle time instead, the regular and bold faces, with the characters most labels use.
     prepare(sizes) {
-      const waiting = sizes.flatMap((pixels) => [[0, pixels], [1, pixels]]);
-      const next = (deadline) => {
-        do {  // at least one per call: a page that is never idle still gets through them
-          const [style, pixels] = waiting.shift();
-          measure.font = font(style, pixels);
-          measure.measureText(PreparedCharacters);
-        } while (waiting.length > 0 && deadline.timeRemaining() > 2);
-        if (waiting.length > 0) later(next, 200);
-      };
-      if (waiting.length > 0) later(next, 200);
+      const ready = idleQueue(([style, pixels]) => {
+        measure.font = font(style, pixels);
+        measure.measureText(PreparedCharacters);
+      });
+      for (const pixels of sizes) for (const style of [0, 1]) ready([style, pixels]);
     },
     forgetTexts() { texts.length = 0; },
     // The colours the game's looks flash towards (r g b, each 0..1). The deep pictures a flash
@@ -193,10 +198,15 @@
     c.clip();
   }
 
-  // Lays the clusters of an emoji text side by side over the box [x, y, w, h].
-  function layEmoji(target, clusters, x, y, w, h) {
+  // Width over height of an emoji text's clusters laid side by side at one height.
+  function aspect(clusters) {
     let total = 0;
     for (const cl of clusters) total += pictures[cl][2] / pictures[cl][3];
+    return total;
+  }
+  // Lays the clusters of an emoji text side by side over the box [x, y, w, h].
+  function layEmoji(target, clusters, x, y, w, h) {
+    const total = aspect(clusters);
     for (const cl of clusters) {
       const [sx, sy, sw, sh] = pictures[cl];
       const cw = w * (sw / sh) / total;
@@ -257,29 +267,22 @@
       `rgb(${byte(dr / DeepSteps)},${byte(dg / DeepSteps)},${byte(db / DeepSteps)})`);
   }
   function deepPicture(text, clusters, colour) {
-    let height = 0, width = 0;
+    let height = 0;
     for (const cl of clusters) height = Math.max(height, pictures[cl][3]);
-    for (const cl of clusters) width += height * pictures[cl][2] / pictures[cl][3];
-    width = Math.max(1, Math.ceil(width));
+    const width = Math.max(1, Math.ceil(height * aspect(clusters)));
     return tintedPicture(deepKept, `${text}|${colour}`, clusters, colour, width, height, false);
   }
   // The flash colours' deep pictures for the emojis shown, made ahead (Module.painter.flashTints).
   const flashDeep = new Set();
   const deepReady = new Set();  // emoji texts whose deep pictures were made ahead or are waiting
-  const deepWaiting = [];
   const scratch = document.createElement("canvas").getContext("2d");
+  // A picture made is drawn once, so that its first use in a frame costs no more than the next.
+  const makeDeep = idleQueue(([text, clusters]) => {
+    for (const colour of flashDeep) scratch.drawImage(deepPicture(text, clusters, colour), 0, 0, 1, 1);
+  });
   function prepareDeep(text, clusters) {
     deepReady.add(text);
-    deepWaiting.push([text, clusters]);
-    if (deepWaiting.length > 1) return;
-    const next = (deadline) => {
-      do {  // at least one per call; a picture made is drawn once so that its first use costs no more
-        const [waiting, parts] = deepWaiting.shift();
-        for (const colour of flashDeep) scratch.drawImage(deepPicture(waiting, parts, colour), 0, 0, 1, 1);
-      } while (deepWaiting.length > 0 && deadline.timeRemaining() > 2);
-      if (deepWaiting.length > 0) later(next, 200);
-    };
-    later(next, 200);
+    makeDeep([text, clusters]);
   }
   function drawEmoji(c, text, w, h, f, i, silhouette, flash) {
     const clusters = split(text);
