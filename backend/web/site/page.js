@@ -36,6 +36,10 @@
   }
   window.addEventListener("resize", resize);
   resize();
+  // Filled at once: the canvas's pixels are made at its first drawing, which would otherwise be
+  // the game's first frame (15 ms of it at 4x slowdown), and the page shows the game's background.
+  context.fillStyle = "#1b1410";
+  context.fillRect(0, 0, canvas.width, canvas.height);
 
   // Where the logical screen of `size` sits in the canvas: scaled to fit, centred, in CSS pixels.
   function letterbox(size) {
