@@ -36,8 +36,8 @@
   }
   window.addEventListener("resize", resize);
   resize();
-  // Filled at once: the canvas's pixels are made at its first drawing, which would otherwise be
-  // the game's first frame (15 ms of it at 4x slowdown), and the page shows the game's background.
+  // Filled at once, so the page shows the game's background rather than a black canvas, and the
+  // canvas's pixels are made before the game's first frame rather than in it.
   context.fillStyle = "#1b1410";
   context.fillRect(0, 0, canvas.width, canvas.height);
 
