@@ -372,10 +372,21 @@ void DrawListBuilder::AddParticles(const Item& item) {
     }
 }
 
+std::size_t DrawListBuilder::LayoutKeyHash::operator()(const LayoutKey& key) const {
+    std::size_t hash = std::hash<std::string>{}(key.text);
+    const auto mix = [&hash](std::size_t value) { hash ^= value + 0x9e3779b9u + (hash << 6) + (hash >> 2); };
+    mix(std::hash<std::string>{}(key.shortText));
+    for (long value : {key.fontSize, key.maxWidth, key.minFontSize}) mix(std::hash<long>{}(value));
+    for (float value : {key.pixelScale, key.color.r, key.color.g, key.color.b, key.color.a})
+        mix(std::hash<float>{}(value));
+    mix((key.rich ? 2 : 0) | (key.oneLine ? 1 : 0));
+    return hash;
+}
+
 const std::vector<TextLine>& DrawListBuilder::Layout(const TextSpec& spec, float fontSize, float maxWidth) {
-    const std::string key = fmt::format("{}|{:.2f}|{:.1f}|{}|{},{},{},{}|{}|{:.2f}|{}\x1f{}", spec.rich, fontSize, maxWidth,
-                                        pixelScale_, spec.color.r, spec.color.g, spec.color.b, spec.color.a, spec.oneLine,
-                                        spec.minFontSize, spec.text, spec.shortText);
+    const auto steps = [](float value, float per) { return std::isfinite(value) ? std::lround(value * per) : 0L; };
+    const LayoutKey key{spec.text,   spec.shortText, steps(fontSize, 100), steps(maxWidth, 10), steps(spec.minFontSize, 100),
+                        pixelScale_, spec.color,     spec.rich,            spec.oneLine};
     auto it = layouts_.find(key);
     if (it == layouts_.end()) {
         const auto parse = [&](const std::string& text) {

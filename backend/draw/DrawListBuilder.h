@@ -74,6 +74,19 @@ private:
         std::vector<TextLine> lines;
         std::uint64_t lastUsed = 0;
     };
+    // What a layout depends on. Sizes are kept to hundredths (widths to tenths): a size that is
+    // animated shares the layout of one a hair away.
+    struct LayoutKey {
+        std::string text, shortText;
+        long fontSize, maxWidth, minFontSize;
+        float pixelScale;
+        platform::Color color;
+        bool rich, oneLine;
+        friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+    };
+    struct LayoutKeyHash {
+        std::size_t operator()(const LayoutKey& key) const;
+    };
     // Where a sprite or image of `authoredSize` lands on screen: centre, size, rotation, the pixels
     // per authored unit, and whether its scale mirrors it.
     struct Placement {
@@ -138,7 +151,7 @@ private:
     std::uint64_t frame_ = 0;
     std::vector<Item> items_;
     std::unordered_map<std::string, PictureInfo> pictures_;
-    std::unordered_map<std::string, CachedLayout> layouts_;
+    std::unordered_map<LayoutKey, CachedLayout, LayoutKeyHash> layouts_;
     std::unordered_map<const platform::Component*, float> outlined_;  // sprite -> outline thickness in world units
 };
 
