@@ -41,7 +41,7 @@ cp "$node_build/app/tavrinel.js" build-web/app/tavrinel.js
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
-cp backend/web/site/index.html backend/web/site/page.js backend/web/site/painter.js \
+cp backend/web/site/index.html backend/web/site/page.js backend/web/site/painter.js backend/web/site/warm.js \
    backend/web/site/manifest.webmanifest "$site/"
 cp "$build/site/tavrinel.js" "$build/site/tavrinel.wasm" "$build/site/tavrinel.data" "$site/"
 # Pictures and fonts, made here from the desktop's own fonts, so a phone shows what the desktop shows.

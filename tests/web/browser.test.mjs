@@ -381,11 +381,26 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     }
   });
 
+  // The first frame starts a worker that plays one headless run on the page's compiled module, to
+  // compile the game's code before the first battle (site/warm.js); a wrong argument or a script
+  // the worker cannot load would show here as an error, or as no report at all.
+  test("the warm-up worker plays its headless run to the end without an error", async () => {
+    const phone = await openPhone(browser, base, { seed, manual: true });
+    try {
+      await phone.page.waitForFunction(() => window.tavrinel.warmed, { timeout: 30000 });
+      assert.deepEqual(await phone.page.evaluate(() => window.tavrinel.warmed), { errors: [] });
+    } finally {
+      await phone.close();
+    }
+  });
+
   test("after one visit the site starts with no network", async () => {
     const phone = await openPhone(browser, base, { manual: false });
     try {
       // Ready once the worker is active, which it becomes only after every file is in its cache.
       await phone.page.evaluate(async () => { await navigator.serviceWorker.ready; });
+      // The browser cannot take the warm-up worker offline; it is gone once it has reported.
+      await phone.page.waitForFunction(() => window.tavrinel.warmed, { timeout: 30000 });
       await phone.page.setOfflineMode(true);
       await phone.reload({ manual: false });
       assert.ok(await phone.page.evaluate(() => window.tavrinelFirstFrame > 0), "a frame was painted offline");

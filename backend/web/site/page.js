@@ -208,6 +208,37 @@
     try { if (store) store.setItem(key, lines.join("\n") + "\n"); } catch (e) { lines.splice(0, lines.length >> 1); }
   }
 
+  // [SECTION] warming: the game's code compiled off the page's thread before the first battle
+
+  // The game is instantiated here rather than by its script so that its compiled module is kept
+  // for the warm-up worker (site/warm.js says why).
+  let compiled = null;
+  let warmed = null;  // what the worker reported: { errors }
+  const WarmRun = ["--headless", "--seed", "1", "--runs", "1"];
+  function instantiate(imports, receive) {
+    const fallback = () => fetch("tavrinel.wasm", { credentials: "same-origin" })
+      .then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports));
+    const streaming = WebAssembly.instantiateStreaming
+      ? WebAssembly.instantiateStreaming(fetch("tavrinel.wasm", { credentials: "same-origin" }), imports).catch(fallback)
+      : fallback();
+    streaming.then(({ instance, module }) => {
+      compiled = module;
+      receive(instance, module);
+    }, (error) => {
+      errors.push("The game could not be loaded: " + error);
+      showErrors();
+    });
+    return {};
+  }
+  function warm() {
+    if (!compiled || !window.Worker) return;
+    let worker;
+    try { worker = new Worker("warm.js"); } catch (e) { return; }  // a page opened from a file
+    worker.onmessage = (event) => { warmed = event.data; worker.terminate(); };
+    worker.onerror = (event) => { warmed = { errors: [event.message] }; worker.terminate(); };
+    worker.postMessage({ module: compiled, args: WarmRun });
+  }
+
   // [SECTION] frames
 
   let last = null;
@@ -222,6 +253,7 @@
     if (!window.tavrinelFirstFrame) {
       window.tavrinelFirstFrame = performance.now();
       document.body.classList.add("running");
+      warm();
     }
   }
   function frame(now) {
@@ -269,11 +301,13 @@
     get pointerEvents() { return pointerEvents; },
     get keptItems() { return keptItems; },
     get manual() { return manual; },
+    get warmed() { return warmed; },
     setPainter(p) { painter = p; },
   };
 
   window.Module = {
     arguments: args,
+    instantiateWasm: instantiate,
     canvas,
     print: (text) => console.log(text),
     printErr: (text) => { errors.push(text); console.warn(text); },
