@@ -236,7 +236,7 @@
     try { worker = new Worker("warm.js"); } catch (e) { return; }  // a page opened from a file
     worker.onmessage = (event) => { warmed = event.data; worker.terminate(); };
     worker.onerror = (event) => { warmed = { errors: [event.message] }; worker.terminate(); };
-    worker.postMessage({ module: compiled, args: WarmRun });
+    try { worker.postMessage({ module: compiled, args: WarmRun }); } catch (e) { worker.terminate(); }  // cannot pass a module
   }
 
   // [SECTION] frames
