@@ -36,10 +36,6 @@
   }
   window.addEventListener("resize", resize);
   resize();
-  // Filled at once, so the page shows the game's background rather than a black canvas, and the
-  // canvas's pixels are made before the game's first frame rather than in it.
-  context.fillStyle = "#1b1410";
-  context.fillRect(0, 0, canvas.width, canvas.height);
 
   // Where the logical screen of `size` sits in the canvas: scaled to fit, centred, in CSS pixels.
   function letterbox(size) {

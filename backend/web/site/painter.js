@@ -123,15 +123,12 @@
   const faces = Faces.map(([file, style, weight]) =>
     new FontFace(Family, `url(${file})`, { style, weight }).load().then((face) => document.fonts.add(face)));
   const index = fetch("emoji.json").then((r) => r.json()).then((json) => { pictures = json.pictures; });
-  // The atlas is decoded off the page's thread while the game starts: an image decoded at its first
-  // drawing stopped the first frame for about 35 ms at 4x slowdown. (It stays an image: drawn from
-  // an ImageBitmap, a fast battle's paint p99 doubled.)
   const picture = new Promise((resolve, reject) => {
     const image = new Image();
     image.onload = () => resolve(image);
     image.onerror = reject;
     image.src = "emoji.png";
-  }).then((image) => image.decode().catch(() => {}).then(() => { atlas = image; }));
+  }).then((image) => { atlas = image; });
   const glyphs = fetch("glyphs.json").then((r) => r.json()).then((json) => { glyphRanges = json; });
   const loaded = Promise.all([...faces, index, picture, glyphs]).catch((error) => console.warn("painter: " + error));
   Module.preRun.push(() => {
