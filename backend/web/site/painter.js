@@ -420,13 +420,13 @@
   // The list's unchanged first items, painted once at the canvas's size and copied every frame
   // (backend/draw/KeptItems.h says when they are painted again). Painting them, and the browser
   // turning that into pixels, costs more than a frame, so it is done between frames: until the
-  // picture is in, frames are painted whole. It is copied from its own canvas: copied from an
-  // ImageBitmap of it, a fast battle's paint p99 at 4x slowdown was half as long again.
+  // picture is in, frames are painted whole.
   const keptCanvas = document.createElement("canvas");
   const keptContext = keptCanvas.getContext("2d", { alpha: false });
-  let kept = null;    // the picture in: keptCanvas once painted
+  let kept = null;    // the picture in: an ImageBitmap
   let making = null;  // what a picture is being made of
   function makeKept(list, view, place) {
+    if (kept) kept.close();
     kept = null;
     const job = making = {
       list: { items: list.items.slice(0, list.kept * ItemFloats), size: { ...list.size } },
@@ -444,9 +444,9 @@
       const open = [];
       paintItems(keptContext, job.list, 0, job.count, job.place, open);
       for (let k = open.length; k > 0; --k) restore(keptContext);
-      scratch.drawImage(keptCanvas, 0, 0, 1, 1);  // its pixels made now, not in the first frame that copies it
-      making = null;
-      kept = keptCanvas;
+      createImageBitmap(keptCanvas).then((bitmap) => {
+        if (making === job) { making = null; kept = bitmap; } else bitmap.close();
+      }, () => { if (making === job) making = null; });
     }, 50);
   }
 
