@@ -411,9 +411,8 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
   });
 });
 
-// A WebAudio that records instead of playing: whether the context was resumed and every sound
-// started, and whether the page had been touched by then. Runs in the page before its scripts.
 // Keeps the page's painter where a test can reach it, and counts the canvases the page makes.
+// Runs in the page before its scripts.
 function watchPainter() {
   window.canvasesMade = 0;
   const createElement = document.createElement;
@@ -433,6 +432,8 @@ function watchPainter() {
   });
 }
 
+// A WebAudio that records instead of playing: whether the context was resumed and every sound
+// started, and whether the page had been touched by then. Runs in the page before its scripts.
 function stubAudio() {
   const log = { resumed: 0, started: [] };
   window.audioLog = log;

@@ -212,10 +212,12 @@
   let warmed = null;  // what the worker reported: { errors }
   const WarmRun = ["--headless", "--seed", "1", "--runs", "1"];
   function instantiate(imports, receive) {
-    const fallback = () => fetch("tavrinel.wasm", { credentials: "same-origin" })
-      .then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports));
+    const request = () => fetch("tavrinel.wasm", { credentials: "same-origin" });
+    // A host that sends the wasm under another type refuses streaming; the bytes still instantiate.
+    const fallback = () => request().then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.instantiate(bytes, imports));
     const streaming = WebAssembly.instantiateStreaming
-      ? WebAssembly.instantiateStreaming(fetch("tavrinel.wasm", { credentials: "same-origin" }), imports).catch(fallback)
+      ? WebAssembly.instantiateStreaming(request(), imports).catch(fallback)
       : fallback();
     streaming.then(({ instance, module }) => {
       compiled = module;

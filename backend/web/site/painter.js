@@ -280,14 +280,13 @@
   const makeDeep = idleQueue(([text, clusters]) => {
     for (const colour of flashDeep) scratch.drawImage(deepPicture(text, clusters, colour), 0, 0, 1, 1);
   });
-  function prepareDeep(text, clusters) {
-    deepReady.add(text);
-    makeDeep([text, clusters]);
-  }
   function drawEmoji(c, text, w, h, f, i, silhouette, flash) {
     const clusters = split(text);
     if (!clusters || !atlas) return;
-    if (flashDeep.size > 0 && !deepReady.has(text)) prepareDeep(text, clusters);
+    if (flashDeep.size > 0 && !deepReady.has(text)) {
+      deepReady.add(text);
+      makeDeep([text, clusters]);
+    }
     const r = Math.min(f[i + 13], 1), g = Math.min(f[i + 14], 1), b = Math.min(f[i + 15], 1);
     const amount = 1 - Math.min(r, g, b);
     if (!silhouette && amount < 0.001) { layEmoji(c, clusters, -w / 2, -h / 2, w, h); return; }
