@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace platform {
 
@@ -48,36 +49,54 @@ std::size_t Distance(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
+struct JsonReader::Document {
+    std::string file;
+    const Catalogue* catalogue;
+    std::unordered_map<const nlohmann::json*, std::vector<std::string>> asked;
+};
+
 JsonReader::JsonReader(const nlohmann::json& value, std::string file, const Catalogue* catalogue)
-    : JsonReader(value, std::move(file), {}, catalogue, std::make_shared<AskedNames>()) {}
+    : JsonReader(value, {}, std::make_shared<Document>(Document{std::move(file), catalogue, {}})) {}
 
-JsonReader::JsonReader(const nlohmann::json& value, std::string file, std::string path, const Catalogue* catalogue,
-                       std::shared_ptr<AskedNames> asked)
-    : value_(&value), file_(std::move(file)), path_(std::move(path)), catalogue_(catalogue), asked_(std::move(asked)) {}
+JsonReader::JsonReader(const nlohmann::json& value, std::string path, std::shared_ptr<Document> document)
+    : value_(&value), path_(std::move(path)), document_(std::move(document)) {}
 
-bool JsonReader::Has(std::string_view name) const {
-    if (!value_->is_object()) return false;
-    const nlohmann::json* field = Find(name);
-    return field && !field->is_null();
-}
+const std::string& JsonReader::File() const { return document_->file; }
+
+bool JsonReader::Has(std::string_view name) const { return Present(name).has_value(); }
 
 int JsonReader::Int(std::string_view name) const { return Required(name).AsInt(); }
-int JsonReader::Int(std::string_view name, int fallback) const { return Has(name) ? Int(name) : fallback; }
+int JsonReader::Int(std::string_view name, int fallback) const {
+    const auto field = Present(name);
+    return field ? field->AsInt() : fallback;
+}
 float JsonReader::Float(std::string_view name) const { return Required(name).AsFloat(); }
-float JsonReader::Float(std::string_view name, float fallback) const { return Has(name) ? Float(name) : fallback; }
+float JsonReader::Float(std::string_view name, float fallback) const {
+    const auto field = Present(name);
+    return field ? field->AsFloat() : fallback;
+}
 bool JsonReader::Bool(std::string_view name) const { return Required(name).AsBool(); }
-bool JsonReader::Bool(std::string_view name, bool fallback) const { return Has(name) ? Bool(name) : fallback; }
+bool JsonReader::Bool(std::string_view name, bool fallback) const {
+    const auto field = Present(name);
+    return field ? field->AsBool() : fallback;
+}
 std::string JsonReader::String(std::string_view name) const { return Required(name).AsString(); }
 std::string JsonReader::String(std::string_view name, std::string fallback) const {
-    return Has(name) ? String(name) : std::move(fallback);
+    const auto field = Present(name);
+    return field ? field->AsString() : std::move(fallback);
 }
 
-int JsonReader::Int(std::string_view name, Bounds<int> bounds) const { return Required(name).InBounds(Int(name), bounds); }
+int JsonReader::Int(std::string_view name, Bounds<int> bounds) const {
+    const JsonReader field = Required(name);
+    return field.InBounds(field.AsInt(), bounds);
+}
 int JsonReader::Int(std::string_view name, int fallback, Bounds<int> bounds) const {
-    return Has(name) ? Int(name, bounds) : fallback;
+    const auto field = Present(name);
+    return field ? field->InBounds(field->AsInt(), bounds) : fallback;
 }
 float JsonReader::Float(std::string_view name, float fallback, Bounds<float> bounds) const {
-    return Has(name) ? Required(name).InBounds(Float(name), bounds) : fallback;
+    const auto field = Present(name);
+    return field ? field->InBounds(field->AsFloat(), bounds) : fallback;
 }
 
 template <class T>
@@ -97,9 +116,8 @@ std::vector<JsonReader> JsonReader::Array(std::string_view name) const {
     const JsonReader array = Required(name);
     if (!array.value_->is_array()) array.Expected("an array");
     std::vector<JsonReader> elements;
-    for (std::size_t i = 0; i < array.value_->size(); ++i) {
-        elements.push_back(Child((*array.value_)[i], fmt::format("{}[{}]", array.path_, i)));
-    }
+    elements.reserve(array.value_->size());
+    for (std::size_t i = 0; i < array.value_->size(); ++i) elements.push_back(Child((*array.value_)[i], array.ElementPath(i)));
     return elements;
 }
 
@@ -131,8 +149,8 @@ std::string JsonReader::AsString() const {
 }
 
 void JsonReader::Fail(std::string_view problem) const {
-    if (path_.empty()) throw ContentError(fmt::format("{}: {}", file_, problem));
-    throw ContentError(fmt::format("{}: {}: {}", file_, path_, problem));
+    if (path_.empty()) throw ContentError(fmt::format("{}: {}", File(), problem));
+    throw ContentError(fmt::format("{}: {}: {}", File(), path_, problem));
 }
 
 void JsonReader::Fail(std::string_view name, std::string_view problem) const {
@@ -141,8 +159,9 @@ void JsonReader::Fail(std::string_view name, std::string_view problem) const {
 
 const nlohmann::json* JsonReader::Find(std::string_view name) const {
     if (!value_->is_object()) Expected("an object");
-    auto& names = (*asked_)[value_];
-    if (names.find(name) == names.end()) names.emplace(name);
+    if (!asked_) asked_ = &document_->asked[value_];
+    // A reader asks for a few dozen names at most, each once or twice: a list beats a tree here.
+    if (std::find(asked_->begin(), asked_->end(), name) == asked_->end()) asked_->emplace_back(name);
     const auto found = value_->find(name);
     return found == value_->end() ? nullptr : &*found;
 }
@@ -153,26 +172,34 @@ JsonReader JsonReader::Required(std::string_view name) const {
     return Child(*field, FieldPath(name));
 }
 
+std::optional<JsonReader> JsonReader::Present(std::string_view name) const {
+    if (!value_->is_object()) return std::nullopt;
+    const nlohmann::json* field = Find(name);
+    if (!field || field->is_null()) return std::nullopt;
+    return Child(*field, FieldPath(name));
+}
+
 JsonReader JsonReader::Child(const nlohmann::json& value, std::string path) const {
-    return JsonReader(value, file_, std::move(path), catalogue_, asked_);
+    return JsonReader(value, std::move(path), document_);
 }
 
 void JsonReader::RejectUnknownFields() const {
     if (value_->is_array()) {
         for (std::size_t i = 0; i < value_->size(); ++i)
-            Child((*value_)[i], fmt::format("{}[{}]", path_, i)).RejectUnknownFields();
+            Child((*value_)[i], ElementPath(i)).RejectUnknownFields();
         return;
     }
     // An object that no read looked into is the value of a field already refused for its type.
-    const auto asked = asked_->find(value_);
-    if (!value_->is_object() || asked == asked_->end()) return;
+    const auto asked = document_->asked.find(value_);
+    if (!value_->is_object() || asked == document_->asked.end()) return;
     for (const auto& [name, field] : value_->items()) {
         if (name.starts_with('_')) continue;
-        if (!asked->second.contains(name)) {
+        if (std::find(asked->second.begin(), asked->second.end(), name) == asked->second.end()) {
             std::string_view nearest;
             std::size_t best = std::numeric_limits<std::size_t>::max();
             for (const std::string& known : asked->second) {
-                if (const std::size_t d = Distance(name, known); d < best) {
+                // Of names as near, the first in alphabetical order, whatever order they were asked in.
+                if (const std::size_t d = Distance(name, known); d < best || (d == best && known < nearest)) {
                     best = d;
                     nearest = known;
                 }
@@ -184,17 +211,20 @@ void JsonReader::RejectUnknownFields() const {
     }
 }
 
+// Paths are joined by hand: formatting them was a tenth of loading the content.
 std::string JsonReader::FieldPath(std::string_view name) const {
-    return path_.empty() ? std::string(name) : fmt::format("{}.{}", path_, name);
+    if (path_.empty()) return std::string(name);
+    std::string path;
+    path.reserve(path_.size() + 1 + name.size());
+    path.append(path_).append(1, '.').append(name);
+    return path;
 }
 
-std::size_t JsonReader::PickName(const std::vector<std::string_view>& allowed) const {
+std::string JsonReader::ElementPath(std::size_t index) const { return path_ + '[' + std::to_string(index) + ']'; }
+
+void JsonReader::RefuseName(const std::vector<std::string_view>& allowed) const {
     if (!value_->is_string()) Expected(fmt::format("a name (one of: {})", fmt::join(allowed, ", ")));
-    const auto& text = value_->get_ref<const std::string&>();
-    for (std::size_t i = 0; i < allowed.size(); ++i) {
-        if (allowed[i] == text) return i;
-    }
-    Fail(fmt::format("unknown name \"{}\" (expected one of: {})", text, fmt::join(allowed, ", ")));
+    Fail(fmt::format("unknown name \"{}\" (expected one of: {})", value_->get_ref<const std::string&>(), fmt::join(allowed, ", ")));
 }
 
 void JsonReader::Expected(std::string_view what) const { Fail(fmt::format("expected {}, got {}", what, Describe(*value_))); }
@@ -207,8 +237,8 @@ void* JsonReader::Resolve(std::string_view name, std::type_index type, bool opti
     }
     const JsonReader reference = Child(*field, FieldPath(name));
     if (!field->is_string()) reference.Expected("an asset id");
-    if (!catalogue_) reference.Fail("asset references cannot be read here");
-    return catalogue_->ResolveReference(reference, field->get_ref<const std::string&>(), type);
+    if (!document_->catalogue) reference.Fail("asset references cannot be read here");
+    return document_->catalogue->ResolveReference(reference, field->get_ref<const std::string&>(), type);
 }
 
 }  // namespace platform

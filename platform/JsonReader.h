@@ -2,10 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <iterator>
-#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,7 +67,8 @@ public:
     }
     template <class Names, class E>
     E Enum(std::string_view name, const Names& names, E fallback) const {
-        return Has(name) ? Required(name).AsEnum(names) : fallback;
+        const auto field = Present(name);
+        return field ? field->AsEnum(names) : fallback;
     }
 
     JsonReader Object(std::string_view name) const;
@@ -94,16 +93,21 @@ public:
     std::string AsString() const;
     template <class Names>
     auto AsEnum(const Names& names) const {
+        if (value_->is_string()) {
+            const auto& text = value_->template get_ref<const std::string&>();
+            for (const auto& entry : names)
+                if (entry.name == text) return entry.value;
+        }
         std::vector<std::string_view> allowed;
         for (const auto& entry : names) allowed.push_back(entry.name);
-        return std::next(std::begin(names), static_cast<std::ptrdiff_t>(PickName(allowed)))->value;
+        RefuseName(allowed);
     }
 
     // For checks of the parse functions' own: throws ContentError at this value or at one of its fields.
     [[noreturn]] void Fail(std::string_view problem) const;
     [[noreturn]] void Fail(std::string_view name, std::string_view problem) const;
 
-    const std::string& File() const { return file_; }
+    const std::string& File() const;
     const std::string& Path() const { return path_; }
 
     // Fails at the first field of this value, or of an object below it that a read looked into, whose
@@ -111,28 +115,30 @@ public:
     void RejectUnknownFields() const;
 
 private:
-    // The names asked for, per object of the document; shared by every reader of one document.
-    using AskedNames = std::map<const nlohmann::json*, std::set<std::string, std::less<>>>;
+    // What every reader of one document shares: the file, the catalogue and the names asked for.
+    struct Document;
 
-    JsonReader(const nlohmann::json& value, std::string file, std::string path, const Catalogue* catalogue,
-               std::shared_ptr<AskedNames> asked);
+    JsonReader(const nlohmann::json& value, std::string path, std::shared_ptr<Document> document);
 
     // The field's value, or nullptr when it is absent. Fails when this value is not an object.
     const nlohmann::json* Find(std::string_view name) const;
     JsonReader Required(std::string_view name) const;
+    // The field when it is present and not null, as Has tells.
+    std::optional<JsonReader> Present(std::string_view name) const;
     JsonReader Child(const nlohmann::json& value, std::string path) const;
     std::string FieldPath(std::string_view name) const;
-    std::size_t PickName(const std::vector<std::string_view>& allowed) const;
+    std::string ElementPath(std::size_t index) const;
+    [[noreturn]] void RefuseName(const std::vector<std::string_view>& allowed) const;
     [[noreturn]] void Expected(std::string_view what) const;
     void* Resolve(std::string_view name, std::type_index type, bool optional) const;
     template <class T>
     T InBounds(T value, Bounds<T> bounds) const;
 
     const nlohmann::json* value_;
-    std::string file_;
     std::string path_;
-    const Catalogue* catalogue_;
-    std::shared_ptr<AskedNames> asked_;
+    std::shared_ptr<Document> document_;
+    // This object's entry among the names asked for, once a read has asked for one.
+    mutable std::vector<std::string>* asked_ = nullptr;
 };
 
 }  // namespace platform
