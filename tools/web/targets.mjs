@@ -53,7 +53,7 @@ const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launchBrowser();
 try {
   const firsts = [];
-  for (let i = 0; i < 5; ++i) {
+  for (let i = 0; i < 9; ++i) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const cdp = await page.createCDPSession();
@@ -64,7 +64,7 @@ try {
     firsts.push(await page.evaluate(() => window.tavrinelFirstFrame / 1000));  // from the start of navigation
     await context.close();
   }
-  report("first frame at 4x slowdown", median(firsts), "s", 0.5, `(median of 5: ${firsts.map((t) => t.toFixed(3)).join(" ")})`);
+  report("first frame at 4x slowdown", median(firsts), "s", 0.5, `(median of ${firsts.length}: ${firsts.map((t) => t.toFixed(3)).join(" ")})`);
 
   // Fast battles with the turns playing by themselves (the desktop's frame bench script), timed
   // frame by frame from the script's end until the battle's buttons go; such a battle lasts under
@@ -126,13 +126,17 @@ function timed(command, args) {
 // that the runs, not node's own start, decide the figure (the start is printed beside it).
 const runCount = 1000;
 const runArgs = ["--headless", "--seed", "7", "--runs", String(runCount)];
-const nativeRun = [0, 1, 2].map(() => timed(native, runArgs));
-const nodeRun = [0, 1, 2].map(() => timed(process.execPath, [nodeBuild, ...runArgs]));
+// The two take turns, so that a spell of a slower machine falls on both alike.
+const nativeRun = [], nodeRun = [];
+for (let i = 0; i < 5; ++i) {
+  nativeRun.push(timed(native, runArgs));
+  nodeRun.push(timed(process.execPath, [nodeBuild, ...runArgs]));
+}
 if (nativeRun[0].out !== nodeRun[0].out) throw new Error("the node build printed other runs than the native one");
 const n = median(nativeRun.map((r) => r.seconds)), w = median(nodeRun.map((r) => r.seconds));
 // What starting costs each (node itself, the wasm compiled, the program set up), and the runs past it.
-const ns = median([0, 1, 2].map(() => timed(native, ["--help"]).seconds));
-const ws = median([0, 1, 2].map(() => timed(process.execPath, [nodeBuild, "--help"]).seconds));
+const starts = [0, 1, 2, 3, 4].map(() => [timed(native, ["--help"]).seconds, timed(process.execPath, [nodeBuild, "--help"]).seconds]);
+const ns = median(starts.map(([s]) => s)), ws = median(starts.map(([, s]) => s));
 report(`node / native, ${runCount} headless runs`, w / n, "x", 1.5, `(native ${n.toFixed(2)} s, node ${w.toFixed(2)} s; ` +
   `starting: native ${ns.toFixed(3)} s, node ${ws.toFixed(3)} s; past starting ${((w - ws) / (n - ns)).toFixed(2)}x)`);
 
