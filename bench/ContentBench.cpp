@@ -1,0 +1,18 @@
+// Loading the shipped content as the game does at every start: the files listed and read, every
+// document parsed and checked field by field. In the browser this is a large part of what stands
+// before the first frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "model/Content.h"
+
+namespace {
+
+void BM_ContentLoad(benchmark::State& state) {
+    const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+    for (auto _ : state) Content::Load(folder);
+}
+BENCHMARK(BM_ContentLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
