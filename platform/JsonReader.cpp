@@ -207,7 +207,8 @@ void JsonReader::RejectUnknownFields() const {
             if (nearest.empty()) Fail(name, "unknown field");
             Fail(name, fmt::format("unknown field (the nearest known one is \"{}\")", nearest));
         }
-        Child(field, FieldPath(name)).RejectUnknownFields();
+        // Only objects and arrays have fields of their own to check.
+        if (field.is_structured()) Child(field, FieldPath(name)).RejectUnknownFields();
     }
 }
 
