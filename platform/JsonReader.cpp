@@ -63,7 +63,7 @@ JsonReader::JsonReader(const nlohmann::json& value, std::string path, std::share
 
 const std::string& JsonReader::File() const { return document_->file; }
 
-bool JsonReader::Has(std::string_view name) const { return Present(name).has_value(); }
+bool JsonReader::Has(std::string_view name) const { return FindPresent(name) != nullptr; }
 
 int JsonReader::Int(std::string_view name) const { return Required(name).AsInt(); }
 int JsonReader::Int(std::string_view name, int fallback) const {
@@ -172,10 +172,15 @@ JsonReader JsonReader::Required(std::string_view name) const {
     return Child(*field, FieldPath(name));
 }
 
-std::optional<JsonReader> JsonReader::Present(std::string_view name) const {
-    if (!value_->is_object()) return std::nullopt;
+const nlohmann::json* JsonReader::FindPresent(std::string_view name) const {
+    if (!value_->is_object()) return nullptr;
     const nlohmann::json* field = Find(name);
-    if (!field || field->is_null()) return std::nullopt;
+    return field && !field->is_null() ? field : nullptr;
+}
+
+std::optional<JsonReader> JsonReader::Present(std::string_view name) const {
+    const nlohmann::json* field = FindPresent(name);
+    if (!field) return std::nullopt;
     return Child(*field, FieldPath(name));
 }
 

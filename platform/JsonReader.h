@@ -123,7 +123,8 @@ private:
     // The field's value, or nullptr when it is absent. Fails when this value is not an object.
     const nlohmann::json* Find(std::string_view name) const;
     JsonReader Required(std::string_view name) const;
-    // The field when it is present and not null, as Has tells.
+    // The field when it is present and not null, as Has tells; nullptr or nothing otherwise.
+    const nlohmann::json* FindPresent(std::string_view name) const;
     std::optional<JsonReader> Present(std::string_view name) const;
     JsonReader Child(const nlohmann::json& value, std::string path) const;
     std::string FieldPath(std::string_view name) const;
