@@ -9,9 +9,12 @@ EM_JS(int, node_stdout_is_terminal, (), { return process.stdout.isTTY ? 1 : 0; }
 
 namespace {
 
+// The buffer is ours: given none, this C library keeps its own kilobyte and ignores the size.
+char buffer[1 << 16];
+
 const bool buffered = [] {
     if (node_stdout_is_terminal()) return false;
-    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     return true;
 }();
 

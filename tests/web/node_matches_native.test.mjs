@@ -84,3 +84,26 @@ function diffHead(got, want) {
   const i = a.findIndex((line, k) => line !== b[k]);
   return `line ${i + 1}\n  node:   ${a[i]}\n  native: ${b[i]}`;
 }
+
+// Each write out of the wasm is a call into node and a system call of its own, so a long run's
+// output must reach a pipe in blocks at least as large as the native C library's (4 KB), not a
+// kilobyte or a line at a time. The count goes to a file: the program has closed its standard
+// streams by the time node exits.
+test("standard output to a pipe is written in large blocks", { skip: !nodeBuild && "NODE_BUILD not set" }, () => {
+  const counter = path.join(stage, "count-writes.cjs"), counted = path.join(stage, "writes.json");
+  fs.writeFileSync(counter, `const fs = require("fs");
+const write = fs.writeSync;
+let writes = 0, bytes = 0;
+fs.writeSync = function (fd, buffer, offset, length) {
+  if (fd === 1) { ++writes; bytes += length; }
+  return write.apply(this, arguments);
+};
+process.on("exit", () => fs.writeFileSync(${JSON.stringify(counted)}, JSON.stringify({ writes, bytes })));
+`);
+  const run = spawnSync(process.execPath, ["--require", counter, path.resolve(nodeBuild), "--headless", "--seed", "7", "--runs", "50"],
+                        { encoding: "utf8", cwd: stage, maxBuffer: 64 << 20 });
+  assert.equal(run.status, 0, run.stderr);
+  const { writes, bytes } = JSON.parse(fs.readFileSync(counted, "utf8"));
+  assert.equal(bytes, Buffer.byteLength(run.stdout), "every byte written went through the counted call");
+  assert.ok(bytes / writes >= 4096, `${writes} writes for ${bytes} bytes`);
+});
