@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <set>
 
 namespace platform {
 
@@ -34,45 +33,52 @@ std::vector<AssetFile> FindAssetFiles(const fs::path& root) {
     return files;
 }
 
-// Where the parser is in the document, so that a duplicate key or a failure inside a value can
-// name its field.
-class ParsePosition {
+// Builds the document as the parser reads it and keeps where it is, so that a duplicate key or a
+// failure inside a value can name its field. Refusing a key that its object already has needs no
+// list of the keys read: the object's own map says so when the key goes in.
+class DocumentBuilder {
 public:
-    // The parser's callback: refuses a key that its object already has.
-    bool Step(nlohmann::json::parse_event_t event, const nlohmann::json& parsed, const std::string& shown) {
-        using Event = nlohmann::json::parse_event_t;
-        switch (event) {
-            case Event::object_start: frames_.push_back({}); break;
-            case Event::array_start:
-                frames_.emplace_back();
-                frames_.back().array = true;
-                break;
-            case Event::key: {
-                Frame& frame = frames_.back();
-                frame.key = parsed.get<std::string>();
-                if (!frame.keys.insert(frame.key).second)
-                    throw ContentError(fmt::format("{}: {}: duplicate key", shown, Path()));
-                break;
-            }
-            case Event::object_end:
-            case Event::array_end:
-                frames_.pop_back();
-                Completed();
-                break;
-            case Event::value: Completed(); break;
-        }
+    using json = nlohmann::json;
+
+    DocumentBuilder(json& root, const std::string& shown) : root_(root), shown_(shown) {}
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool value) { return Value(value); }
+    bool number_integer(json::number_integer_t value) { return Value(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return Value(value); }
+    bool number_float(json::number_float_t value, const std::string&) { return Value(value); }
+    bool string(std::string& value) { return Value(value); }
+    bool binary(json::binary_t& value) { return Value(std::move(value)); }
+
+    bool start_object(std::size_t) { return Open(json::value_t::object); }
+    bool start_array(std::size_t) { return Open(json::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(std::string& name) {
+        Frame& frame = frames_.back();
+        const auto [field, added] = frame.value->get_ref<json::object_t&>().try_emplace(name);
+        frame.key = added ? &field->first : &name;
+        if (!added) throw ContentError(fmt::format("{}: {}: duplicate key", shown_, Path()));
+        field_ = &field->second;
         return true;
+    }
+
+    // The parser's own failures are thrown as it would throw them.
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+        throw error;
     }
 
     // "skills[1].count"; "" at the top.
     std::string Path() const {
         std::string path;
         for (const Frame& frame : frames_) {
-            if (frame.array) {
+            if (frame.value->is_array()) {
                 path += fmt::format("[{}]", frame.index);
-            } else if (!frame.key.empty()) {
+            } else if (frame.key) {
                 if (!path.empty()) path += '.';
-                path += frame.key;
+                path += *frame.key;
             }
         }
         return path;
@@ -80,17 +86,44 @@ public:
 
 private:
     struct Frame {
-        bool array = false;
-        std::size_t index = 0;  // of the element being read
-        std::string key;        // of the field being read
-        std::set<std::string> keys;
+        json* value;                      // the open object or array
+        std::size_t index = 0;            // of the element being read
+        const std::string* key = nullptr;  // of the field being read
     };
 
-    void Completed() {
-        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    // Where the next value goes: the root, the end of the open array, or the field just named.
+    json& Place(json&& value) {
+        if (frames_.empty()) return root_ = std::move(value);
+        Frame& frame = frames_.back();
+        if (frame.value->is_array()) return frame.value->get_ref<json::array_t&>().emplace_back(std::move(value));
+        return *field_ = std::move(value);
     }
 
+    bool Value(json&& value) {
+        Place(std::move(value));
+        Completed();
+        return true;
+    }
+
+    bool Open(json::value_t type) {
+        frames_.push_back({&Place(json(type))});
+        return true;
+    }
+
+    bool Close() {
+        frames_.pop_back();
+        Completed();
+        return true;
+    }
+
+    void Completed() {
+        if (!frames_.empty() && frames_.back().value->is_array()) ++frames_.back().index;
+    }
+
+    json& root_;
+    const std::string& shown_;
     std::vector<Frame> frames_;
+    json* field_ = nullptr;
 };
 
 // In blocks: a stream copied character by character was a quarter of loading the content in the
@@ -106,20 +139,20 @@ std::string ReadText(const fs::path& path, const std::string& shown) {
 }
 
 nlohmann::json ParseDocument(const std::string& text, const std::string& shown) {
-    ParsePosition position;
+    nlohmann::json document;
+    DocumentBuilder builder(document, shown);
     try {
-        return nlohmann::json::parse(text, [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-            return position.Step(event, parsed, shown);
-        });
+        nlohmann::json::sax_parse(text, &builder);
     } catch (const nlohmann::json::exception& e) {
         // Every failure of the parser, a number beyond double range too, is the file's fault.
         std::string what = e.what();
         if (const auto end = what.find("] "); what.starts_with("[json.exception.") && end != std::string::npos)
             what.erase(0, end + 2);
-        const std::string at = position.Path();
+        const std::string at = builder.Path();
         if (at.empty()) throw ContentError(fmt::format("{}: invalid JSON: {}", shown, what));
         throw ContentError(fmt::format("{}: {}: invalid JSON: {}", shown, at, what));
     }
+    return document;
 }
 
 bool InFolder(std::string_view folder, std::string_view wanted) {
