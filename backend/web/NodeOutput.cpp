@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
-EM_JS(int, node_stdout_is_terminal, (), { return process.stdout.isTTY ? 1 : 0; });
+// Asked of the descriptor, not of process.stdout: opening that stream makes a pipe non-blocking, and
+// a pipe whose reader lags then refuses the game's writes, which are lost.
+EM_JS(int, node_stdout_is_terminal, (), { return require("tty").isatty(1) ? 1 : 0; });
 
 namespace {
 

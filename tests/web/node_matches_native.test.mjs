@@ -3,7 +3,7 @@
 //   NATIVE=path/to/tavrinel NODE_BUILD=path/to/tavrinel.js node --test tests/web/
 import { after, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -106,4 +106,27 @@ process.on("exit", () => fs.writeFileSync(${JSON.stringify(counted)}, JSON.strin
   const { writes, bytes } = JSON.parse(fs.readFileSync(counted, "utf8"));
   assert.equal(bytes, Buffer.byteLength(run.stdout), "every byte written went through the counted call");
   assert.ok(bytes / writes >= 4096, `${writes} writes for ${bytes} bytes`);
+});
+
+// Node opens a pipe it is asked about as a stream, and that makes the pipe non-blocking: writes to
+// it were refused while the reader lagged, and some 900 KB of 1000 runs' 2 MB were lost. Here the
+// reader waits until the program has ended, or at most two seconds, before it reads on: a program
+// that can end before its 800 KB have been read has lost some (the pipe holds far less), and one
+// that waits for the reader must still give the whole output.
+test("a reader that lags behind still gets the whole output", { skip: !(native && nodeBuild) && "NATIVE and NODE_BUILD not set" },
+     async () => {
+  const args = ["--headless", "--seed", "7", "--runs", "400"];
+  const want = spawnSync(program, args, { cwd: stage, maxBuffer: 64 << 20 }).stdout;
+  const child = spawn(process.execPath, [program + ".js", ...args], { cwd: stage, stdio: ["ignore", "pipe", "inherit"] });
+  const chunks = [];
+  child.stdout.on("data", (chunk) => chunks.push(chunk)).pause();
+  const closed = new Promise((resolve) => child.on("close", resolve));
+  await new Promise((resolve) => {
+    child.on("exit", resolve);
+    setTimeout(resolve, 2000);
+  });
+  child.stdout.resume();
+  assert.equal(await closed, 0);
+  const got = Buffer.concat(chunks);
+  assert.ok(got.equals(want), `${got.length} of ${want.length} bytes, then:\n${diffHead(got, want)}`);
 });
