@@ -76,7 +76,7 @@ public:
         for (const Frame& frame : frames_) {
             if (frame.value->is_array()) {
                 path += fmt::format("[{}]", frame.index);
-            } else if (frame.key) {
+            } else if (frame.key && !frame.key->empty()) {
                 if (!path.empty()) path += '.';
                 path += *frame.key;
             }
