@@ -51,8 +51,9 @@ if [ ! -x "$atlas" ] || [ tools/web/emoji_atlas.cpp -nt "$atlas" ]; then
   c++ -O2 -std=c++20 tools/web/emoji_atlas.cpp $(pkg-config --cflags --libs sdl2 SDL2_ttf SDL2_image) -o "$atlas"
 fi
 texts() { find content app scenes frontend game battle shop model platform backend \( -name '*.json' -o -name '*.cpp' -o -name '*.h' \) -print0; }
-texts | xargs -0 "$atlas" "$site" 🍺 >/dev/null
-pngquant 256 --speed 1 --force --output "$site/emoji.png" "$site/emoji.png"
+# The first screen's pictures (the main menu, or the "turn your phone" screen) are a page of their own.
+texts | xargs -0 "$atlas" "$site" 🍺 scenes/MainMenuScene.cpp backend/draw/DrawListBuilder.cpp -- >/dev/null
+for page in emoji.png emoji-2.png; do pngquant 256 --speed 1 --force --output "$site/$page" "$site/$page"; done
 texts | xargs -0 /usr/bin/python3 tools/web/fonts.py "$site" 2> >(grep -v "FFTM NOT subset" >&2)
 
 node tools/web/service-worker.mjs backend/web/site/sw.js "$site"

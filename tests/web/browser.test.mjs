@@ -171,6 +171,39 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     }
   });
 
+  // The atlas comes in two pages, the first screen's pictures and the rest; a picture drawn from
+  // the other page, or a page that did not load, paints nothing where the picture should be.
+  test("every picture of the atlas paints, from either page", async () => {
+    const phone = await openPhone(browser, base, { seed, manual: true, setup: watchPainter });
+    try {
+      const { pages, blank } = await phone.page.evaluate(async () => {
+        const pictures = (await (await fetch("emoji.json")).json()).pictures;
+        const canvas = document.createElement("canvas");
+        canvas.width = canvas.height = 200;
+        const c = canvas.getContext("2d", { willReadFrequently: true });
+        const blank = [];
+        for (const emoji of Object.keys(pictures)) {
+          Module.painter.text(4000, emoji);
+          const header = new Float32Array(10);
+          header[0] = header[1] = 100;
+          const items = new Float32Array(19);
+          items.set([1, 0, 0, 0, 0, 50, 50, 80, 80, 0, 1], 0);  // an emoji at the middle, 80 wide, not clipped
+          items.set([1, 1, 1, 1, 4000], 13);
+          window.testPainter.paint(c, canvas, { size: { x: 100, y: 100 }, header, items, count: 1, kept: 0 }, false);
+          const data = c.getImageData(0, 0, 200, 200).data;
+          let lit = 0;
+          for (let p = 0; p < data.length; p += 4) if (data[p] + data[p + 1] + data[p + 2] > 30) ++lit;
+          if (lit < 200) blank.push(`${emoji} (page ${pictures[emoji][4]}): ${lit} pixels`);
+        }
+        return { pages: [...new Set(Object.values(pictures).map((p) => p[4]))].sort(), blank };
+      });
+      assert.deepEqual(pages, [0, 1], "pictures on both pages");
+      assert.deepEqual(blank, []);
+    } finally {
+      await phone.close();
+    }
+  });
+
   // A buy is a press on an offer, a drag up to a team cell and a release there. With the y axis
   // flipped the press lands on the team row (empty) and nothing is bought; without moves the
   // release lands where the press began and the offer goes back.

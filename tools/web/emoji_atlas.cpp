@@ -1,12 +1,16 @@
 // Build-time tool for the browser site: finds every emoji the game's sources and content use,
-// renders each once from the emoji font the desktop draws with, and packs them into one picture
-// with an index, so a phone shows the desktop's pictures whatever emoji font it has. Also draws the
+// renders each once from the emoji font the desktop draws with, and packs them into pictures with
+// an index, so a phone shows the desktop's pictures whatever emoji font it has. Also draws the
 // site's icons.
-//   emoji_atlas OUT_FOLDER ICON_EMOJI FILE...
-// writes OUT_FOLDER/emoji.png, emoji.json ({"pictures": {"🍺": [x, y, w, h], ...}}), icon-192.png
-// and icon-512.png. Pictures are as the font draws them (128 pixels high): a phone draws a unit
-// about 110 device pixels high, and the painter shrinks them from there for smaller ones, so they
-// are as sharp as the desktop's. Their width over height is then the desktop's too.
+//   emoji_atlas OUT_FOLDER ICON_EMOJI FIRST_FILE... -- FILE...
+// writes OUT_FOLDER/emoji.png with the emoji of the FIRST_FILEs (the first screen's), emoji-2.png
+// with the rest of the FILEs', emoji.json ({"pictures": {"🍺": [x, y, w, h, page], ...}}, page 0 or
+// 1), icon-192.png and icon-512.png. The browser decodes a picture whole when it is first drawn, on
+// the page's thread: the first frame decodes only the first screen's few, and the painter decodes
+// the rest once that frame is shown. Pictures are as the font draws them (128 pixels high): a
+// phone draws a unit about 110 device pixels high, and the painter shrinks them from there for
+// smaller ones, so they are as sharp as the desktop's. Their width over height is then the
+// desktop's too.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -19,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -132,11 +137,54 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
+
+// Shelf packing: rows of pictures one after another, into one picture of the atlas's width.
+struct Page {
+    SDL_Surface* picture = nullptr;
+    std::map<std::string, SDL_Rect> at;
+};
+
+Page Pack(const std::set<std::string>& clusters, TTF_Font* font) {
+    std::map<std::string, SDL_Surface*> drawn;
+    Page page;
+    int x = 0, y = 0, row = 0;  // row: the height of the row being filled
+    for (const std::string& cluster : clusters) {
+        SDL_Surface* picture = Render(font, cluster);
+        if (!picture || picture->w == 0) continue;
+        if (x + picture->w > AtlasWidth) x = 0, y += row + 1, row = 0;
+        drawn[cluster] = picture;
+        page.at[cluster] = {x, y, picture->w, picture->h};
+        x += picture->w + 1;
+        row = std::max(row, picture->h);
+    }
+    // An empty page is one clear pixel, so that every page is a picture.
+    page.picture = SDL_CreateRGBSurfaceWithFormat(0, y + row > 0 ? AtlasWidth : 1, std::max(y + row, 1), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(page.picture, nullptr, 0);
+    for (auto& [cluster, picture] : drawn) {
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(picture, nullptr, page.picture, &page.at[cluster]);
+        SDL_FreeSurface(picture);
+    }
+    return page;
+}
+
+std::set<std::string> ClustersOf(char** files, int count, TTF_Font* font) {
+    std::set<std::string> clusters;
+    for (int i = 0; i < count; ++i) {
+        std::ifstream in(files[i], std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        clusters.merge(Clusters(Decode(text), font));
+    }
+    return clusters;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: emoji_atlas OUT_FOLDER ICON_EMOJI FILE...\n");
+    char** const split = argc < 4 ? argv + argc : std::find(argv + 3, argv + argc, std::string_view("--"));
+    if (split == argv + argc) {
+        std::fprintf(stderr, "usage: emoji_atlas OUT_FOLDER ICON_EMOJI FIRST_FILE... -- FILE...\n");
         return 2;
     }
     const std::string out = argv[1], icon = argv[2];
@@ -150,44 +198,27 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::set<std::string> clusters;
-    for (int i = 3; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        clusters.merge(Clusters(Decode(text), font));
-    }
+    const std::set<std::string> first = ClustersOf(argv + 3, static_cast<int>(split - argv - 3), font);
+    std::set<std::string> rest = ClustersOf(split + 1, static_cast<int>(argv + argc - split - 1), font);
+    for (const std::string& cluster : first) rest.erase(cluster);
+    const Page pages[] = {Pack(first, font), Pack(rest, font)};
+    const char* const files[] = {"/emoji.png", "/emoji-2.png"};
 
-    // Shelf packing: rows of pictures one after another.
-    struct Placed {
-        SDL_Surface* picture;
-        SDL_Rect at;
-    };
-    std::map<std::string, Placed> placed;
-    int x = 0, y = 0, row = 0;  // row: the height of the row being filled
-    for (const std::string& cluster : clusters) {
-        SDL_Surface* drawn = Render(font, cluster);
-        if (!drawn || drawn->w == 0) continue;
-        if (x + drawn->w > AtlasWidth) x = 0, y += row + 1, row = 0;
-        placed[cluster] = {drawn, {x, y, drawn->w, drawn->h}};
-        x += drawn->w + 1;
-        row = std::max(row, drawn->h);
-    }
-    SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(0, AtlasWidth, y + row, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(atlas, nullptr, 0);
     std::ostringstream index;
     index << "{\"pictures\": {";
-    bool first = true;
-    for (auto& [cluster, p] : placed) {
-        SDL_SetSurfaceBlendMode(p.picture, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(p.picture, nullptr, atlas, &p.at);
-        SDL_FreeSurface(p.picture);
-        index << (first ? "" : ",\n") << JsonString(cluster) << ": [" << p.at.x << ", " << p.at.y << ", " << p.at.w << ", "
-              << p.at.h << "]";
-        first = false;
+    bool saved = true, listed = false;
+    std::size_t count = 0;
+    for (int page = 0; page < 2; ++page) {
+        for (const auto& [cluster, at] : pages[page].at) {
+            index << (listed ? ",\n" : "") << JsonString(cluster) << ": [" << at.x << ", " << at.y << ", " << at.w << ", "
+                  << at.h << ", " << page << "]";
+            listed = true;
+        }
+        count += pages[page].at.size();
+        saved = IMG_SavePNG(pages[page].picture, (out + files[page]).c_str()) == 0 && saved;
+        SDL_FreeSurface(pages[page].picture);
     }
     index << "}}\n";
-    const bool saved = IMG_SavePNG(atlas, (out + "/emoji.png").c_str()) == 0;
-    SDL_FreeSurface(atlas);
     std::ofstream(out + "/emoji.json") << index.str();
     const bool icons = Icon(font, icon, 192, out + "/icon-192.png") && Icon(font, icon, 512, out + "/icon-512.png");
     TTF_CloseFont(font);
@@ -197,6 +228,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "emoji_atlas: cannot write into %s: %s\n", out.c_str(), IMG_GetError());
         return 1;
     }
-    std::printf("emoji_atlas: %zu pictures in %s/emoji.png\n", placed.size(), out.c_str());
+    std::printf("emoji_atlas: %zu pictures in %s/emoji.png (the first screen's %zu) and emoji-2.png\n", count, out.c_str(),
+                pages[0].at.size());
     return 0;
 }

@@ -31,7 +31,7 @@
       if (waiting.length === 1) later(next, 200);
     };
   }
-  let atlas = null, pictures = {}, glyphRanges = [];
+  let atlas = [], pictures = {}, glyphRanges = [];  // atlas: its pages, the first screen's first
   const texts = [];
 
   // Keeps a value made once; sizes that grow and shrink make many, so past a few thousand the kept
@@ -123,12 +123,13 @@
   const faces = Faces.map(([file, style, weight]) =>
     new FontFace(Family, `url(${file})`, { style, weight }).load().then((face) => document.fonts.add(face)));
   const index = fetch("emoji.json").then((r) => r.json()).then((json) => { pictures = json.pictures; });
-  const picture = new Promise((resolve, reject) => {
+  const page = (file) => new Promise((resolve, reject) => {
     const image = new Image();
     image.onload = () => resolve(image);
     image.onerror = reject;
-    image.src = "emoji.png";
-  }).then((image) => { atlas = image; });
+    image.src = file;
+  });
+  const picture = Promise.all(["emoji.png", "emoji-2.png"].map(page)).then((pages) => { atlas = pages; });
   const glyphs = fetch("glyphs.json").then((r) => r.json()).then((json) => { glyphRanges = json; });
   const loaded = Promise.all([...faces, index, picture, glyphs]).catch((error) => console.warn("painter: " + error));
   Module.preRun.push(() => {
@@ -208,9 +209,9 @@
   function layEmoji(target, clusters, x, y, w, h) {
     const total = aspect(clusters);
     for (const cl of clusters) {
-      const [sx, sy, sw, sh] = pictures[cl];
+      const [sx, sy, sw, sh, page] = pictures[cl];
       const cw = w * (sw / sh) / total;
-      target.drawImage(atlas, sx, sy, sw, sh, x, y, cw, h);
+      target.drawImage(atlas[page], sx, sy, sw, sh, x, y, cw, h);
       x += cw;
     }
   }
@@ -280,9 +281,19 @@
   const makeDeep = idleQueue(([text, clusters]) => {
     for (const colour of flashDeep) scratch.drawImage(deepPicture(text, clusters, colour), 0, 0, 1, 1);
   });
+  // The atlas's later pages are decoded in idle time once the first frame is shown, and shrunk as
+  // the game's canvas shrinks them, so that the first screen to show them does not stop for it
+  // (tools/web/emoji_atlas.cpp says why the first frame has a page of its own).
+  const decodePage = idleQueue((image) => {
+    scratch.save();
+    scratch.imageSmoothingQuality = "high";
+    scratch.drawImage(image, 0, 0, 1, 1);
+    scratch.restore();
+  });
+  let pagesDecoded = false;
   function drawEmoji(c, text, w, h, f, i, silhouette, flash) {
     const clusters = split(text);
-    if (!clusters || !atlas) return;
+    if (!clusters || atlas.length === 0) return;
     if (flashDeep.size > 0 && !deepReady.has(text)) {
       deepReady.add(text);
       makeDeep([text, clusters]);
@@ -495,6 +506,10 @@
       }
       paintItems(c, list, start, list.count, place, open);
       for (let k = open.length; k > 0; --k) restore(c);
+      if (!pagesDecoded) {
+        pagesDecoded = true;
+        atlas.slice(1).forEach(decodePage);
+      }
       return start;
     },
   });
