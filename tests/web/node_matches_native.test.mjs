@@ -122,8 +122,11 @@ test("a reader that lags behind still gets the whole output", { skip: !(native &
   child.stdout.on("data", (chunk) => chunks.push(chunk)).pause();
   const closed = new Promise((resolve) => child.on("close", resolve));
   await new Promise((resolve) => {
-    child.on("exit", resolve);
-    setTimeout(resolve, 2000);
+    const waited = setTimeout(resolve, 2000);
+    child.on("exit", () => {
+      clearTimeout(waited);
+      resolve();
+    });
   });
   child.stdout.resume();
   assert.equal(await closed, 0);

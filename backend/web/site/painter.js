@@ -123,13 +123,13 @@
   const faces = Faces.map(([file, style, weight]) =>
     new FontFace(Family, `url(${file})`, { style, weight }).load().then((face) => document.fonts.add(face)));
   const index = fetch("emoji.json").then((r) => r.json()).then((json) => { pictures = json.pictures; });
-  const page = (file) => new Promise((resolve, reject) => {
+  const loadPage = (file) => new Promise((resolve, reject) => {
     const image = new Image();
     image.onload = () => resolve(image);
     image.onerror = reject;
     image.src = file;
   });
-  const picture = Promise.all(["emoji.png", "emoji-2.png"].map(page)).then((pages) => { atlas = pages; });
+  const picture = Promise.all(["emoji.png", "emoji-2.png"].map(loadPage)).then((pages) => { atlas = pages; });
   const glyphs = fetch("glyphs.json").then((r) => r.json()).then((json) => { glyphRanges = json; });
   const loaded = Promise.all([...faces, index, picture, glyphs]).catch((error) => console.warn("painter: " + error));
   Module.preRun.push(() => {
