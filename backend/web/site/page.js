@@ -251,6 +251,7 @@
     if (!window.tavrinelFirstFrame) {
       window.tavrinelFirstFrame = performance.now();
       document.body.classList.add("running");
+      if (painter) painter.shown();
       warm();
     }
   }

@@ -290,7 +290,6 @@
     scratch.drawImage(image, 0, 0, 1, 1);
     scratch.restore();
   });
-  let pagesDecoded = false;
   function drawEmoji(c, text, w, h, f, i, silhouette, flash) {
     const clusters = split(text);
     if (!clusters || atlas.length === 0) return;
@@ -506,11 +505,9 @@
       }
       paintItems(c, list, start, list.count, place, open);
       for (let k = open.length; k > 0; --k) restore(c);
-      if (!pagesDecoded) {
-        pagesDecoded = true;
-        atlas.slice(1).forEach(decodePage);
-      }
       return start;
     },
+    // The page's first frame is on screen.
+    shown() { atlas.slice(1).forEach(decodePage); },
   });
 })();
