@@ -59,7 +59,7 @@ const char* ResultName(Master::Result result) {
 
 int RunBattle(const AppOptions& app, const BattleOptions& options) {
     try {
-        Content::Load(app.content);
+        LoadContent(app);
     } catch (const platform::ContentError& error) {
         Say(std::string("the game's content is broken: ") + error.what());
         return 1;

@@ -11,9 +11,13 @@
 
 // Options every command shares, filled by the command line before any command runs.
 struct AppOptions {
-    std::string content;  // root folder of the game's content
+    std::string content;  // root folder of the game's content; for built-in content, its name in messages
     int exitCode = 0;     // what a command's callback wants the process to return
 };
+
+// Loads the game's content for a command: the folder app.content names, or the content the
+// site's program carries in itself (app/BuiltInContent.h). Throws platform::ContentError.
+void LoadContent(const AppOptions& app);
 
 // Each command lives in its own file and registers itself here at start-up:
 //   static CommandRegistrar registrar([](CLI::App& app, AppOptions& options) { ... });

@@ -114,7 +114,7 @@ bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
     }
 #endif
     try {
-        Content::Load(app.content);
+        LoadContent(app);
     } catch (const platform::ContentError& error) {
         Say(std::string("the game's content is broken: ") + error.what());
         return false;

@@ -54,7 +54,7 @@ bool PrepareHeadless(const AppOptions& app, const std::string& analyticsFile) {
     // A bot's runs are not the player's: their events go nowhere unless asked for.
     AnalyticsClient::SetCurrent(analyticsFile.empty() ? nullptr : AnalyticsClient::ForFile(analyticsFile));
     try {
-        Content::Load(app.content);
+        LoadContent(app);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tavrinel: the game's content is broken: %s\n", error.what());
         return false;

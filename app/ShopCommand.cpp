@@ -273,7 +273,7 @@ int RunShop(const AppOptions& app, const ShopOptions& options) {
     const auto actions = ParseActions(options.actions);
     if (!actions) return 2;
     try {
-        Content::Load(app.content);
+        LoadContent(app);
     } catch (const platform::ContentError& error) {
         Say(std::string("the game's content is broken: ") + error.what());
         return 1;

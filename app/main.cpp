@@ -1,12 +1,25 @@
 #include <filesystem>
 
 #include "app/Command.h"
+#include "model/Content.h"
+#ifdef TAVRINEL_BUILT_IN_CONTENT
+#include "app/BuiltInContent.h"
+#endif
 
 std::vector<CommandSetup>& RegisteredCommands() {
     static std::vector<CommandSetup> commands;
     return commands;
 }
 
+void LoadContent(const AppOptions& app) {
+#ifdef TAVRINEL_BUILT_IN_CONTENT
+    Content::Load(BuiltInContent(), app.content);
+#else
+    Content::Load(app.content);
+#endif
+}
+
+#ifndef TAVRINEL_BUILT_IN_CONTENT
 namespace {
 // Installed games keep their content beside the binary; a build tree uses the source folder.
 std::string DefaultContentFolder(const char* argv0) {
@@ -20,12 +33,17 @@ std::string DefaultContentFolder(const char* argv0) {
     return TAVRINEL_CONTENT_DIR;
 }
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
     CLI::App app{"Tavrinel, an auto-battler in a fantasy tavern"};
     AppOptions options;
+#ifdef TAVRINEL_BUILT_IN_CONTENT
+    options.content = TAVRINEL_CONTENT_DIR;  // the folder it was made from
+#else
     options.content = DefaultContentFolder(argv[0]);
     app.add_option("--content", options.content, "folder of the game's content")->check(CLI::ExistingDirectory);
+#endif
     for (auto& setup : RegisteredCommands()) setup(app, options);
     CLI11_PARSE(app, argc, argv);
     return options.exitCode;

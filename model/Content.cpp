@@ -130,12 +130,20 @@ platform::Catalogue& Content::Catalogue() {
 }
 
 void Content::Load(const std::filesystem::path& root) {
-    platform::Catalogue& catalogue = Catalogue();
-    catalogue.Load(root);
+    Catalogue().Load(root);
+    ValidateLoaded(root);
+}
+
+void Content::Load(const std::vector<platform::Catalogue::SourceFile>& files, const std::filesystem::path& root) {
+    Catalogue().Load(files);
+    ValidateLoaded(root);
+}
+
+void Content::ValidateLoaded(const std::filesystem::path& root) {
     try {
-        Validate(catalogue, root);
+        Validate(Catalogue(), root);
     } catch (...) {
-        catalogue.Clear();  // refuse half-valid content as the catalogue refuses half-read content
+        Catalogue().Clear();  // refuse half-valid content as the catalogue refuses half-read content
         throw;
     }
 }

@@ -23,6 +23,8 @@ public:
     // Replaces the content with the files under root. Throws platform::ContentError naming the file and
     // field at fault; the catalogue is then empty.
     static void Load(const std::filesystem::path& root);
+    // As above, from the files' texts, named in messages as under root (the site's built-in content).
+    static void Load(const std::vector<platform::Catalogue::SourceFile>& files, const std::filesystem::path& root);
     // Empties the catalogue (the kinds stay registered).
     static void Reset();
 
@@ -45,4 +47,8 @@ public:
 
     // The asset id of a template ("" for one not from the catalogue), for logs.
     static std::string IdOf(const void* record);
+
+private:
+    // Validates what was just loaded, and empties the catalogue when it is not valid.
+    static void ValidateLoaded(const std::filesystem::path& root);
 };

@@ -43,7 +43,7 @@ rm -rf "$site"
 mkdir -p "$site"
 cp backend/web/site/index.html backend/web/site/page.js backend/web/site/painter.js backend/web/site/warm.js \
    backend/web/site/manifest.webmanifest "$site/"
-cp "$build/site/tavrinel.js" "$build/site/tavrinel.wasm" "$build/site/tavrinel.data" "$site/"
+cp "$build/site/tavrinel.js" "$build/site/tavrinel.wasm" "$site/"
 # Pictures and fonts, made here from the desktop's own fonts, so a phone shows what the desktop shows.
 mkdir -p build-web/tools
 atlas=build-web/tools/emoji_atlas

@@ -304,6 +304,31 @@ TEST(ContentTest, RefusesContentWithoutAFirstTierUnitOrBooster) {
     }
 }
 
+TEST(ContentTest, FilesAlreadyReadLoadAsTheFolderDoesAndAreRefusedAlike) {
+    // The site's program carries its content as texts (app/BuiltInContent.h); the rules are the folder's.
+    const std::vector<platform::Catalogue::SourceFile> good = {
+        {"Tier 1/Ok.json", "built-in/Tier 1/Ok.json", GoodUnit}, {"Orb.json", "built-in/Orb.json", GoodBooster}};
+    test::TestWorld world{std::filesystem::path()};
+    Content::Load(good, "built-in");
+    EXPECT_EQ(Names(Content::UnitTemplatesOfTier(1)), (std::vector<std::string>{"Ok"}));
+
+    const std::vector<std::pair<std::vector<platform::Catalogue::SourceFile>, const char*>> refused = {
+        {{good[0]}, "built-in: no booster template of tier 1"},  // the whole set's check
+        {{good[0], {"Orb.json", "built-in/Orb.json", R"({"asset": "BoosterTemplate",)"}},
+         "built-in/Orb.json: asset: invalid JSON"},  // a file's own
+    };
+    for (const auto& [files, problem] : refused) {
+        SCOPED_TRACE(problem);
+        try {
+            Content::Load(files, "built-in");
+            ADD_FAILURE() << "loaded";
+        } catch (const platform::ContentError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(problem));
+        }
+        EXPECT_TRUE(Content::UnitTemplates().empty());  // nothing of the content before or of the half read
+    }
+}
+
 TEST(ContentTest, RunSettingsComeFromTheOneAssetWithDefaultsForWhatItLeavesOut) {
     {
         test::TestWorld world;  // no RunSettings asset at all
