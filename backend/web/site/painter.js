@@ -290,7 +290,8 @@
     scratch.drawImage(image, 0, 0, 1, 1);
     scratch.restore();
   });
-  function drawEmoji(c, text, w, h, f, i, silhouette, flash) {
+  // `pixels`: canvas pixels per unit of the box.
+  function drawEmoji(c, text, w, h, pixels, f, i, silhouette, flash) {
     const clusters = split(text);
     if (!clusters || atlas.length === 0) return;
     if (flashDeep.size > 0 && !deepReady.has(text)) {
@@ -300,7 +301,6 @@
     const r = Math.min(f[i + 13], 1), g = Math.min(f[i + 14], 1), b = Math.min(f[i + 15], 1);
     const amount = 1 - Math.min(r, g, b);
     if (!silhouette && amount < 0.001) { layEmoji(c, clusters, -w / 2, -h / 2, w, h); return; }
-    const t = c.getTransform(), pixels = Math.hypot(t.a, t.b);  // canvas pixels per unit of the box
     if (silhouette || !flash) {
       const tw = Math.max(1, Math.ceil(w * pixels)), th = Math.max(1, Math.ceil(h * pixels));
       const colour = rgb(f, i + 13), key = `${text}|${colour}|${silhouette ? 1 : 0}|${tw}x${th}`;
@@ -322,6 +322,22 @@
     c.drawImage(picture, -w / 2, -h / 2, w, h);
     c.imageSmoothingQuality = "high";
     c.globalAlpha = alpha;
+  }
+
+  // A glow's gradient runs over the unit circle and is scaled with the item, so one a colour serves
+  // every glow of it. Made afresh on every frame, gradients and the transforms read back to size the
+  // tinted pictures were garbage that the page's collector stopped fast battles for.
+  const glows = new Map();  // by 0xRRGGBB
+  function glowOf(c, f, i) {
+    const r = byte(f[i]), g = byte(f[i + 1]), b = byte(f[i + 2]);
+    const key = (r << 16) | (g << 8) | b;
+    let glow = glows.get(key);
+    if (!glow) {
+      glow = c.createRadialGradient(0, 0, 0, 0, 0, 1);
+      for (const d of [0, 0.25, 0.5, 0.75, 1]) glow.addColorStop(d, `rgba(${r},${g},${b},${(1 - d) * (1 - d)})`);
+      remember(glows, key, glow);
+    }
+    return glow;
   }
 
   function paintItem(c, f, i, s, ox, oy, height) {
@@ -364,10 +380,7 @@
       const shape = f[i + 1];
       if (shape === Shape.Glow) {
         c.scale(w / 2, h / 2);
-        const g = c.createRadialGradient(0, 0, 0, 0, 0, 1);
-        const [r, gg, b] = [f[i + 13], f[i + 14], f[i + 15]].map((v) => Math.round(v * 255));
-        for (const d of [0, 0.25, 0.5, 0.75, 1]) g.addColorStop(d, `rgba(${r},${gg},${b},${(1 - d) * (1 - d)})`);
-        c.fillStyle = g;
+        c.fillStyle = glowOf(c, f, i + 13);
         c.tavrinelFill = null;
         c.beginPath();
         c.arc(0, 0, 1, 0, 2 * Math.PI);
@@ -385,7 +398,7 @@
         c.fill("evenodd");
       }
     } else if (kind === Kind.Emoji) {
-      drawEmoji(c, text, w, h, f, i, (flags & 2) !== 0, (flags & 4) !== 0);
+      drawEmoji(c, text, w, h, s, f, i, (flags & 2) !== 0, (flags & 4) !== 0);  // turning and mirroring keep the scale
     } else if (kind === Kind.Glyph) {
       const pixels = 64;
       setFont(c, font(0, pixels));
@@ -429,14 +442,15 @@
   // The list's unchanged first items, painted once at the canvas's size and copied every frame
   // (backend/draw/KeptItems.h says when they are painted again). Painting them, and the browser
   // turning that into pixels, costs more than a frame, so it is done between frames: until the
-  // picture is in, frames are painted whole.
+  // picture is in, frames are painted whole. It is painted over on one canvas: a picture of the
+  // screen's size made anew each time (an ImageBitmap) was memory the page's collector counted, and
+  // the two of a fast battle started a full collection in it, some 20 ms at 4x slowdown.
   const keptCanvas = document.createElement("canvas");
   const keptContext = keptCanvas.getContext("2d", { alpha: false });
-  let kept = null;    // the picture in: an ImageBitmap
+  let kept = false;   // whether keptCanvas holds the picture
   let making = null;  // what a picture is being made of
   function makeKept(list, view, place) {
-    if (kept) kept.close();
-    kept = null;
+    kept = false;
     const job = making = {
       list: { items: list.items.slice(0, list.kept * ItemFloats), size: { ...list.size } },
       count: list.kept, background: rgb(list.header, 2), width: view.width, height: view.height, place,
@@ -453,9 +467,9 @@
       const open = [];
       paintItems(keptContext, job.list, 0, job.count, job.place, open);
       for (let k = open.length; k > 0; --k) restore(keptContext);
-      createImageBitmap(keptCanvas).then((bitmap) => {
-        if (making === job) { making = null; kept = bitmap; } else bitmap.close();
-      }, () => { if (making === job) making = null; });
+      scratch.drawImage(keptCanvas, 0, 0, 1, 1);  // turned into pixels now, not by the first frame to copy it
+      making = null;
+      kept = true;
     }, 50);
   }
 
@@ -490,12 +504,12 @@
       const open = [];
       let start = 0;
       if (keep && list.kept > 0) {
-        const fits = kept && kept.width === view.width && kept.height === view.height;
+        const fits = kept && keptCanvas.width === view.width && keptCanvas.height === view.height;
         if (list.repaintKept || (!fits && !making)) makeKept(list, view, place);
         else if (fits) start = list.kept;
       }
       if (start > 0) {
-        c.drawImage(kept, 0, 0);
+        c.drawImage(keptCanvas, 0, 0);
         // The clips the kept items leave in force hold for the rest.
         for (let k = 0; k < start; ++k) track(open, list.items, k * ItemFloats);
         for (const i of open) paintItem(c, list.items, i, s, place.ox, place.oy, list.size.y);
