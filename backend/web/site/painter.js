@@ -290,7 +290,8 @@
     scratch.drawImage(image, 0, 0, 1, 1);
     scratch.restore();
   });
-  // `pixels`: canvas pixels per unit of the box.
+  // `pixels`: canvas pixels per unit of the box (read back from the context, the transform was an
+  // object for the collector every time).
   function drawEmoji(c, text, w, h, pixels, f, i, silhouette, flash) {
     const clusters = split(text);
     if (!clusters || atlas.length === 0) return;
@@ -325,8 +326,7 @@
   }
 
   // A glow's gradient runs over the unit circle and is scaled with the item, so one a colour serves
-  // every glow of it. Made afresh on every frame, gradients and the transforms read back to size the
-  // tinted pictures were garbage that the page's collector stopped fast battles for.
+  // every glow of it, rather than a gradient and five colour texts for the collector every frame.
   const glows = new Map();  // by 0xRRGGBB
   function glowOf(c, f, i) {
     const r = byte(f[i]), g = byte(f[i + 1]), b = byte(f[i + 2]);
