@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "model/Limits.h"
 #include "platform/JsonReader.h"
@@ -134,8 +135,8 @@ void Content::Load(const std::filesystem::path& root) {
     ValidateLoaded(root);
 }
 
-void Content::Load(const std::vector<platform::Catalogue::SourceFile>& files, const std::filesystem::path& root) {
-    Catalogue().Load(files);
+void Content::Load(std::vector<platform::Catalogue::SourceFile> files, const std::filesystem::path& root) {
+    Catalogue().Load(std::move(files));
     ValidateLoaded(root);
 }
 

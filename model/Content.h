@@ -24,7 +24,7 @@ public:
     // field at fault; the catalogue is then empty.
     static void Load(const std::filesystem::path& root);
     // As above, from the files' texts, named in messages as under root (the site's built-in content).
-    static void Load(const std::vector<platform::Catalogue::SourceFile>& files, const std::filesystem::path& root);
+    static void Load(std::vector<platform::Catalogue::SourceFile> files, const std::filesystem::path& root);
     // Empties the catalogue (the kinds stay registered).
     static void Reset();
 

@@ -182,12 +182,11 @@ void Catalogue::Load(const fs::path& root) {
     }
 }
 
-void Catalogue::Load(const std::vector<SourceFile>& files) {
+void Catalogue::Load(std::vector<SourceFile> files) {
     Clear();
     try {
-        std::vector<SourceFile> sorted = files;
-        std::sort(sorted.begin(), sorted.end(), [](const SourceFile& a, const SourceFile& b) { return a.relative < b.relative; });
-        LoadFrom(sorted);
+        std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.relative < b.relative; });
+        LoadFrom(files);
     } catch (...) {
         Clear();  // half-read content is never served
         throw;

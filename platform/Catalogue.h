@@ -45,7 +45,7 @@ public:
     // so references may form cycles. Throws ContentError at the first problem and is then empty.
     void Load(const std::filesystem::path& root);
     // As above, from texts already read (in any order), e.g. by a fuzzer.
-    void Load(const std::vector<SourceFile>& files);
+    void Load(std::vector<SourceFile> files);
     void Clear();
 
     // Every T in folderPath and its subfolders ("" for all), ordered by file path below the root, bytewise.

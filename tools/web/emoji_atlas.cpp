@@ -137,7 +137,6 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
-
 // Shelf packing: rows of pictures one after another, into one picture of the atlas's width.
 struct Page {
     SDL_Surface* picture = nullptr;
