@@ -427,6 +427,23 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     }
   });
 
+  // The page has no file system: a file named on its command line is not there, as the game says
+  // itself. Without the page's own failing path calls, the missing file looked opened and the page
+  // hung reading it.
+  test("a file named in the address is refused as missing, and the game does not start", async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(`${base}?script=turn.script`, { waitUntil: "load" });
+      await page.waitForFunction(() => !document.getElementById("message").hidden, { timeout: 30000 });
+      assert.equal(await page.evaluate(() => document.getElementById("message").textContent),
+        "--script: File does not exist: turn.script\nRun with --help for more information.");
+      assert.equal(await page.evaluate(() => window.tavrinelFirstFrame), undefined);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("after one visit the site starts with no network", async () => {
     const phone = await openPhone(browser, base, { manual: false });
     try {

@@ -207,22 +207,22 @@
   // [SECTION] warming: the game's code compiled off the page's thread before the first battle
 
   // The game is instantiated here rather than by its script so that its compiled module is kept
-  // for the warm-up worker (site/warm.js says why).
+  // for the warm-up worker (site/warm.js says why). Its compiling starts as this page does, not
+  // once the game's script has been read: the two then go on at the same time.
   let compiled = null;
   let warmed = null;  // what the worker reported: { errors }
   const WarmRun = ["--headless", "--seed", "1", "--runs", "1"];
-  function instantiate(imports, receive) {
+  const compiling = (() => {
     const request = () => fetch("tavrinel.wasm", { credentials: "same-origin" });
-    // A host that sends the wasm under another type refuses streaming; the bytes still instantiate.
-    const fallback = () => request().then((response) => response.arrayBuffer())
-      .then((bytes) => WebAssembly.instantiate(bytes, imports));
-    const streaming = WebAssembly.instantiateStreaming
-      ? WebAssembly.instantiateStreaming(request(), imports).catch(fallback)
-      : fallback();
-    streaming.then(({ instance, module }) => {
+    // A host that sends the wasm under another type refuses streaming; the bytes still compile.
+    const fallback = () => request().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(request()).catch(fallback) : fallback();
+  })();
+  function instantiate(imports, receive) {
+    compiling.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
       compiled = module;
       receive(instance, module);
-    }, (error) => {
+    })).catch((error) => {
       errors.push("The game could not be loaded: " + error);
       showErrors();
     });
