@@ -129,7 +129,12 @@
     image.onerror = reject;
     image.src = file;
   });
-  const picture = Promise.all(["emoji.png", "emoji-2.png"].map(loadPage)).then((pages) => { atlas = pages; });
+  // The first page is drawn in the first frame: made a bitmap here, it is decoded off the page's
+  // thread, where an image is decoded by its first draw (some 20 ms of the first frame at 4x).
+  const firstPage = window.createImageBitmap
+    ? fetch("emoji.png").then((response) => response.blob()).then((blob) => createImageBitmap(blob))
+    : loadPage("emoji.png");
+  const picture = Promise.all([firstPage, loadPage("emoji-2.png")]).then((pages) => { atlas = pages; });
   const glyphs = fetch("glyphs.json").then((r) => r.json()).then((json) => { glyphRanges = json; });
   const loaded = Promise.all([...faces, index, picture, glyphs]).catch((error) => console.warn("painter: " + error));
   Module.preRun.push(() => {
