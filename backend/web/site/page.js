@@ -219,13 +219,14 @@
     return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(request()).catch(fallback) : fallback();
   })();
   function instantiate(imports, receive) {
-    compiling.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
-      compiled = module;
-      receive(instance, module);
-    })).catch((error) => {
-      errors.push("The game could not be loaded: " + error);
-      showErrors();
-    });
+    compiling.then((module) => WebAssembly.instantiate(module, imports).then((instance) => ({ instance, module })))
+      .then(({ instance, module }) => {
+        compiled = module;
+        receive(instance, module);
+      }, (error) => {
+        errors.push("The game could not be loaded: " + error);
+        showErrors();
+      });
     return {};
   }
   function warm() {
