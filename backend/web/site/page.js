@@ -204,38 +204,40 @@
     try { if (store) store.setItem(key, lines.join("\n") + "\n"); } catch (e) { lines.splice(0, lines.length >> 1); }
   }
 
-  // [SECTION] warming: the game's code compiled off the page's thread before the first battle
+  // [SECTION] warming: the game's code compiled off the page's thread
 
-  // The game is instantiated here rather than by its script so that its compiled module is kept
-  // for the warm-up worker (site/warm.js says why). Its compiling starts as this page does, not
-  // once the game's script has been read: the two then go on at the same time.
-  let compiled = null;
+  // The game is instantiated here rather than by its script so that its compiled module goes to the
+  // warm-up worker (site/warm.js says why). Its compiling starts as this page does, not once the
+  // game's script has been read: the two then go on at the same time. The worker starts with the
+  // page too, so that it is ready for the module the moment it is compiled: its run then compiles
+  // the start's functions beside the page's own start, which finds most of them compiled.
   let warmed = null;  // what the worker reported: { errors }
   const WarmRun = ["--headless", "--seed", "1", "--runs", "1"];
+  let warmer = null;
+  try { warmer = window.Worker ? new Worker("warm.js") : null; } catch (e) { /* a page opened from a file */ }
+  function warm(module) {
+    const worker = warmer;
+    warmer = null;
+    if (!worker) return;
+    if (!module) return worker.terminate();
+    worker.onmessage = (event) => { warmed = event.data; worker.terminate(); };
+    worker.onerror = (event) => { warmed = { errors: [event.message] }; worker.terminate(); };
+    try { worker.postMessage({ module, args: WarmRun }); } catch (e) { worker.terminate(); }  // cannot pass a module
+  }
   const compiling = (() => {
     const request = () => fetch("tavrinel.wasm", { credentials: "same-origin" });
     // A host that sends the wasm under another type refuses streaming; the bytes still compile.
     const fallback = () => request().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
     return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(request()).catch(fallback) : fallback();
   })();
+  compiling.then(warm, () => warm(null));
   function instantiate(imports, receive) {
     compiling.then((module) => WebAssembly.instantiate(module, imports).then((instance) => ({ instance, module })))
-      .then(({ instance, module }) => {
-        compiled = module;
-        receive(instance, module);
-      }, (error) => {
+      .then(({ instance, module }) => receive(instance, module), (error) => {
         errors.push("The game could not be loaded: " + error);
         showErrors();
       });
     return {};
-  }
-  function warm() {
-    if (!compiled || !window.Worker) return;
-    let worker;
-    try { worker = new Worker("warm.js"); } catch (e) { return; }  // a page opened from a file
-    worker.onmessage = (event) => { warmed = event.data; worker.terminate(); };
-    worker.onerror = (event) => { warmed = { errors: [event.message] }; worker.terminate(); };
-    try { worker.postMessage({ module: compiled, args: WarmRun }); } catch (e) { worker.terminate(); }  // cannot pass a module
   }
 
   // [SECTION] frames
@@ -253,7 +255,6 @@
       window.tavrinelFirstFrame = performance.now();
       document.body.classList.add("running");
       if (painter) painter.shown();
-      warm();
     }
   }
   function frame(now) {

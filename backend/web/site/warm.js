@@ -1,8 +1,10 @@
 // A worker that plays one headless run of the game on the page's compiled module, then ends.
 // The browser compiles a wasm function when it is first called, and a module's code is shared by
 // every instance of it: played here, off the page's thread and with memory of its own, the run
-// compiles the shop's and the battle's code before the player's first battle calls it. (Without
-// it, the first hits of that battle each stopped for several milliseconds at 4x slowdown.)
+// compiles the start's code beside the page's own start, and the shop's and the battle's before
+// the player's first battle calls them. (Without it, the page compiled some 360 KB of code itself
+// before its first frame, and the first hits of that battle each stopped for several milliseconds
+// at 4x slowdown.)
 "use strict";
 
 self.onmessage = (event) => {
