@@ -414,10 +414,11 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     }
   });
 
-  // The first frame starts a worker that plays one headless run on the page's compiled module, to
-  // compile the game's code before the first battle (site/warm.js); a wrong argument or a script
-  // the worker cannot load would show here as an error, or as no report at all.
-  test("the warm-up worker plays its headless run to the end without an error", async () => {
+  // The page starts two workers that play on its compiled module, to compile the game's code off
+  // its thread (site/warm.js): the page's own game against a page and painter that show nothing,
+  // and one headless run. A wrong argument, a call the stand-in page lacks or a script a worker
+  // cannot load would show here as an error, or as no report at all.
+  test("the warm-up workers play their runs to the end without an error", async () => {
     const phone = await openPhone(browser, base, { seed, manual: true });
     try {
       await phone.page.waitForFunction(() => window.tavrinel.warmed, { timeout: 30000 });
@@ -449,7 +450,7 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     try {
       // Ready once the worker is active, which it becomes only after every file is in its cache.
       await phone.page.evaluate(async () => { await navigator.serviceWorker.ready; });
-      // The browser cannot take the warm-up worker offline; it is gone once it has reported.
+      // The browser cannot take the warm-up workers offline; they are gone once they have reported.
       await phone.page.waitForFunction(() => window.tavrinel.warmed, { timeout: 30000 });
       await phone.page.setOfflineMode(true);
       await phone.reload({ manual: false });

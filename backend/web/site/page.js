@@ -207,22 +207,31 @@
   // [SECTION] warming: the game's code compiled off the page's thread
 
   // The game is instantiated here rather than by its script so that its compiled module goes to the
-  // warm-up worker (site/warm.js says why). Its compiling starts as this page does, not once the
-  // game's script has been read: the two then go on at the same time. The worker starts with the
-  // page too, so that it is ready for the module the moment it is compiled: its run then compiles
-  // the start's functions beside the page's own start, which finds most of them compiled.
-  let warmed = null;  // what the worker reported: { errors }
-  const WarmRun = ["--headless", "--seed", "1", "--runs", "1"];
-  let warmer = null;
-  try { warmer = window.Worker ? new Worker("warm.js") : null; } catch (e) { /* a page opened from a file */ }
+  // warm-up workers (site/warm.js says why). Its compiling starts as this page does, not once the
+  // game's script has been read: the two then go on at the same time. The workers start with the
+  // page too, so that they are ready for the module the moment it is compiled: the first one's run
+  // then compiles the start's functions beside the page's own start, which finds most of them
+  // compiled. A worker's game is read and played once, so each run has a worker of its own.
+  let warmed = null;  // what the workers reported, once both have: { errors }
+  const WarmRuns = [["--manual-frames"], ["--headless", "--seed", "1", "--runs", "1"]];
+  let warmers = [];
+  try { warmers = window.Worker ? WarmRuns.map(() => new Worker("warm.js")) : []; } catch (e) { /* a page opened from a file */ }
   function warm(module) {
-    const worker = warmer;
-    warmer = null;
-    if (!worker) return;
-    if (!module) return worker.terminate();
-    worker.onmessage = (event) => { warmed = event.data; worker.terminate(); };
-    worker.onerror = (event) => { warmed = { errors: [event.message] }; worker.terminate(); };
-    try { worker.postMessage({ module, args: WarmRun }); } catch (e) { worker.terminate(); }  // cannot pass a module
+    const workers = warmers;
+    warmers = [];
+    const errors = [];
+    let left = workers.length;
+    const done = (worker, found) => {
+      worker.terminate();
+      errors.push(...found);
+      if (--left === 0) warmed = { errors };
+    };
+    workers.forEach((worker, i) => {
+      if (!module) return worker.terminate();
+      worker.onmessage = (event) => done(worker, event.data.errors);
+      worker.onerror = (event) => done(worker, [event.message]);
+      try { worker.postMessage({ module, args: WarmRuns[i] }); } catch (e) { worker.terminate(); }  // cannot pass a module
+    });
   }
   const compiling = (() => {
     const request = () => fetch("tavrinel.wasm", { credentials: "same-origin" });
