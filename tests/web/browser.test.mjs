@@ -416,8 +416,8 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
 
   // The page starts two workers that play on its compiled module, to compile the game's code off
   // its thread (site/warm.js): the page's own game against a page and painter that show nothing,
-  // and one headless run. A wrong argument, a call the stand-in page lacks or a script a worker
-  // cannot load would show here as an error, or as no report at all.
+  // and one headless run. A wrong argument or a call the stand-in page lacks shows here as an error,
+  // and a script a worker cannot load as no report at all.
   test("the warm-up workers play their runs to the end without an error", async () => {
     const phone = await openPhone(browser, base, { seed, manual: true });
     try {

@@ -40,7 +40,9 @@ self.onmessage = (event) => {
   self.Module = {
     arguments: args,
     instantiateWasm(imports, receive) {
-      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), (error) => {
+      // The game starts inside `receive`: what it throws is a promise's rejection here, not an error
+      // of the worker, and is reported like one.
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)).catch((error) => {
         errors.push(String(error));
         report();
       });
