@@ -36,7 +36,11 @@ const painter = {
 self.onmessage = (event) => {
   const { module, args } = event.data;
   const errors = [];
-  const report = () => postMessage({ errors });
+  let reported = false;  // a failure can reach more than one of the ways below
+  const report = () => {
+    if (!reported) postMessage({ errors });
+    reported = true;
+  };
   self.Module = {
     arguments: args,
     instantiateWasm(imports, receive) {
