@@ -217,17 +217,14 @@
   let warmers = [];
   try { warmers = window.Worker ? WarmRuns.map(() => new Worker("warm.js")) : []; } catch (e) { /* a page opened from a file */ }
   function warm(module) {
-    const workers = warmers;
-    warmers = [];
     const errors = [];
-    let left = workers.length;
+    let left = warmers.length;
     const done = (worker, found) => {
       worker.terminate();
       errors.push(...found);
       if (--left === 0) warmed = { errors };
     };
-    workers.forEach((worker, i) => {
-      if (!module) return worker.terminate();
+    warmers.forEach((worker, i) => {
       worker.onmessage = (event) => done(worker, event.data.errors);
       worker.onerror = (event) => done(worker, [event.message]);
       try { worker.postMessage({ module, args: WarmRuns[i] }); } catch (e) { worker.terminate(); }  // cannot pass a module
@@ -239,13 +236,14 @@
     const fallback = () => request().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
     return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(request()).catch(fallback) : fallback();
   })();
-  compiling.then(warm, () => warm(null));
+  compiling.then(warm, () => warmers.forEach((worker) => worker.terminate()));
   function instantiate(imports, receive) {
-    compiling.then((module) => WebAssembly.instantiate(module, imports).then((instance) => ({ instance, module })))
-      .then(({ instance, module }) => receive(instance, module), (error) => {
-        errors.push("The game could not be loaded: " + error);
-        showErrors();
-      });
+    // Only compiling and instantiating fail as loading; what the game's start throws is its own.
+    const failed = (error) => {
+      errors.push("The game could not be loaded: " + error);
+      showErrors();
+    };
+    compiling.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), failed), failed);
     return {};
   }
 
