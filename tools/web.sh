@@ -2,6 +2,7 @@
 # Builds the game for the browser and for node, from the same sources, into build-web/:
 #   build-web/site/            the static site: index.html, the script, the wasm, the content, pictures, fonts
 #   build-web/app/tavrinel.js  every command of the game under node: node build-web/app/tavrinel.js --help
+#                              (it reads tavrinel.wasm beside it)
 # Usage: tools/web.sh [--serve [PORT]]   (--serve then serves the site on http://localhost:PORT/, 8080 by default)
 # JOBS=N builds with N jobs (all cores by default).
 set -euo pipefail
@@ -35,7 +36,7 @@ configure "$node_build" -DTAVRINEL_WEB_LTO=ON
 cmake --build "$node_build" -j "${JOBS:-$(nproc)}" --target tavrinel
 
 mkdir -p build-web/app
-cp "$node_build/app/tavrinel.js" build-web/app/tavrinel.js
+cp "$node_build/app/tavrinel.js" "$node_build/app/tavrinel.wasm" build-web/app/
 
 # The site: the page, the game, its content, and a service worker that knows every file.
 site=build-web/site
