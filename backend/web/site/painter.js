@@ -129,12 +129,13 @@
     image.onerror = reject;
     image.src = file;
   });
-  // The first page is drawn in the first frame: made a bitmap here, it is decoded off the page's
-  // thread, where an image is decoded by its first draw (some 20 ms of the first frame at 4x).
-  const firstPage = window.createImageBitmap
-    ? fetch("emoji.png").then((response) => response.blob()).then((blob) => createImageBitmap(blob))
-    : loadPage("emoji.png");
-  const picture = Promise.all([firstPage, loadPage("emoji-2.png")]).then((pages) => { atlas = pages; });
+  // Made bitmaps here, the pages are decoded off the page's thread as they load. An image is decoded
+  // by its first draw, on the page's thread: the first page in the first frame (some 20 ms at 4x),
+  // the second in idle time after it (a 60 ms task at 4x that a first tap could wait behind).
+  const bitmap = (file) => window.createImageBitmap
+    ? fetch(file).then((response) => response.blob()).then((blob) => createImageBitmap(blob))
+    : loadPage(file);
+  const picture = Promise.all([bitmap("emoji.png"), bitmap("emoji-2.png")]).then((pages) => { atlas = pages; });
   const glyphs = fetch("glyphs.json").then((r) => r.json()).then((json) => { glyphRanges = json; });
   const loaded = Promise.all([...faces, index, picture, glyphs]).catch((error) => console.warn("painter: " + error));
   Module.preRun.push(() => {
@@ -286,9 +287,10 @@
   const makeDeep = idleQueue(([text, clusters]) => {
     for (const colour of flashDeep) scratch.drawImage(deepPicture(text, clusters, colour), 0, 0, 1, 1);
   });
-  // The atlas's later pages are decoded in idle time once the first frame is shown, and shrunk as
-  // the game's canvas shrinks them, so that the first screen to show them does not stop for it
-  // (tools/web/emoji_atlas.cpp says why the first frame has a page of its own).
+  // The atlas's later pages are drawn once in idle time after the first frame is shown, shrunk as the
+  // game's canvas shrinks them (and decoded, where they are not bitmaps), so that the first screen
+  // to show them does not stop for it (tools/web/emoji_atlas.cpp says why the first frame has a
+  // page of its own).
   const decodePage = idleQueue((image) => {
     scratch.save();
     scratch.imageSmoothingQuality = "high";
