@@ -8,8 +8,8 @@
 // 1), icon-192.png and icon-512.png. The browser decodes a picture whole: the painter has both
 // decoded off the page's thread as they load, and where the browser cannot, a picture is decoded by
 // its first draw, on the page's thread, so the first frame decodes only the first screen's few and
-// the painter the rest once that frame is shown. Pictures are as the font draws them (128 pixels high): a
-// phone draws a unit about 110 device pixels high, and the painter shrinks them from there for
+// the painter the rest once that frame is shown. Pictures are as the font draws them (128 pixels
+// high): a phone draws a unit about 110 device pixels high, and the painter shrinks them from there for
 // smaller ones, so they are as sharp as the desktop's. Their width over height is then the
 // desktop's too.
 #include <SDL.h>
