@@ -4,7 +4,7 @@
 
 namespace platform {
 
-using CurrentDevice = CurrentService<AudioDevice, RecordingAudio>;
+using CurrentDevice = CurrentService<AudioDevice, SilentAudio>;
 AudioDevice& AudioDevice::Current() { return CurrentDevice::Get(); }
 void AudioDevice::SetCurrent(std::shared_ptr<AudioDevice> device) { CurrentDevice::Set(std::move(device)); }
 

@@ -24,7 +24,16 @@ public:
     static void SetCurrent(std::shared_ptr<AudioDevice> device);
 };
 
-// Plays nothing and remembers what it was asked to play; the headless default.
+// Plays nothing and keeps nothing; the headless default. A headless session plays runs by the
+// thousand, and a device that kept every clip would grow with each one.
+class SilentAudio : public AudioDevice {
+public:
+    void Play(const std::string& /*clip*/, float /*volume*/) override {}
+    void PlayMusic(const std::string& /*clip*/, float /*volume*/) override {}
+    void StopMusic() override {}
+};
+
+// Plays nothing and remembers what it was asked to play; for tests.
 class RecordingAudio : public AudioDevice {
 public:
     struct Played {

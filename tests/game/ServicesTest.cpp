@@ -121,6 +121,13 @@ TEST_F(ServicesTest, AFailedDependencyCheckIsLoggedAndEventsStillGoOut) {
     EXPECT_EQ(Events(), std::vector<std::string>{"Win"});
 }
 
+// Without a backend's device, as in every headless command, nothing is kept per clip: a session of
+// thousands of runs once grew by every sound they played.
+TEST(AudioDeviceTest, TheHeadlessDefaultKeepsNoClip) {
+    platform::AudioDevice::SetCurrent(nullptr);
+    EXPECT_EQ(dynamic_cast<platform::RecordingAudio*>(&platform::AudioDevice::Current()), nullptr);
+}
+
 TEST_F(ServicesTest, TwoHitsInOneFrameBothSoundAtTheVolumeAsked) {
     Load("Services");
     AudioManager::Instance()->PlayPunchSfx();
