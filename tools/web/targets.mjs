@@ -122,8 +122,11 @@ function timed(command, args) {
   if (run.status !== 0) throw new Error(`${command} ${args.join(" ")}: ${run.stderr}`);
   return { seconds: Number(process.hrtime.bigint() - start) / 1e9, out: run.stdout };
 }
-// A thousand runs take about as long natively as a hundred did when the target was set: long enough
-// that the runs, not node's own start, decide the figure (the start is printed beside it).
+// A thousand runs take about as long natively as a hundred did when the target was set. Node's fixed
+// cost still weighs in it: its start and its first run, in V8's quick code before the optimised code
+// is in, cost node some 0.17 s more than native on a quiet machine, a sixth of the native time; past
+// them each run costs node about 1.4 times native's. The start is printed beside the figure, and the
+// ratio of what comes after it.
 const runCount = 1000;
 const runArgs = ["--headless", "--seed", "7", "--runs", String(runCount)];
 // The two take turns, so that a spell of a slower machine falls on both alike.
