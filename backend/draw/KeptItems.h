@@ -25,10 +25,13 @@ public:
     // The picture is gone or no longer fits (another output size or pixel scale).
     void Forget() { kept_.clear(); }
 
-    // How many lists in a row the first items must stay the same before they are painted into the
-    // picture: painting it costs more than a frame, so a start that holds still for a frame or
-    // two between moves (a shaking camera pauses) is not worth it.
-    static constexpr std::size_t HeldLists = 4;
+    // How many lists in a row (half a second) the first items must stay the same before they are
+    // painted into the picture. Painting it costs the page some 22 ms at 4x CPU slowdown, and
+    // copying it saves well under a millisecond a frame, so it pays only when the start holds still
+    // for about as long again. A battle's camera shakes at every hit and holds still only for a few
+    // frames between: a picture made in such a pause is gone by the next hit, and making it stalled
+    // the frames around the battle's first hits.
+    static constexpr std::size_t HeldLists = 30;
 
 private:
     std::vector<DrawItem> kept_;      // what the picture shows

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend/draw/KeptItems.h"
-
 namespace backend {
 
 using platform::Color;
@@ -13,6 +11,9 @@ using platform::Vec2;
 namespace {
 
 constexpr float DegToRad = 3.14159265f / 180.f;
+// Lists in a row that must change little before the picture is made again: a shaking camera
+// pauses for a frame or two. (The browser's painter waits longer: backend/draw/KeptItems.h says why.)
+constexpr std::size_t CalmListsForPicture = 4;
 
 SDL_Color ToSdl(Color c) {
     const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
@@ -80,9 +81,8 @@ bool SdlPainter::PaintChanges(const DrawList& list, bool whole) {
         return false;
     }
     // When most of it changes (a scene comes in, the camera shakes) the list is painted straight
-    // onto the screen. The picture is made again only once the changes stayed small for as many
-    // lists as the browser's painter waits: a shaking camera pauses for a frame or two.
-    if (most || (!pictureValid_ && calmLists_ < KeptItems::HeldLists) || !PaintPicture(list)) {
+    // onto the screen, and the picture is made again only once the changes stayed small.
+    if (most || (!pictureValid_ && calmLists_ < CalmListsForPicture) || !PaintPicture(list)) {
         pictureValid_ = false;
         PaintScreen(list);
         screenHolds_ = true;

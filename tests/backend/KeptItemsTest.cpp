@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/draw/KeptItems.h"
@@ -24,32 +25,45 @@ struct Step {
     bool repaint;       // painted into it first
 };
 
-// Lists one after another and the plan each gets.
+// A case's lists one after another, each with the plan it must get.
+struct Script {
+    std::vector<Step> steps;
+    // `n` more lists, which `make` makes from the list's number, each planned {count, repaint}.
+    template <typename Make>
+    Script&& Lists(std::size_t n, Make make, std::size_t count, bool repaint) && {
+        for (std::size_t k = 0; k < n; ++k) steps.push_back({make(static_cast<float>(steps.size() + 1)), count, repaint});
+        return std::move(*this);
+    }
+};
+
 TEST(KeptItemsTest, KeepsTheStartThatHeldStillAndPaintsItAgainWhenItChanges) {
-    static_assert(KeptItems::HeldLists == 4, "the cases are written for four lists");
+    constexpr std::size_t Held = KeptItems::HeldLists;
+    const auto still = [](int count) { return [count](float) { return List(count); }; };
+    // Item `i` sits elsewhere in every list.
+    const auto moving = [](int count, int i) { return [count, i](float list) { return List(count, {i}, list); }; };
+    const auto moved = [](int i) { return [i](float) { return List(20, {i}); }; };
+    const auto flickering = [](float list) { return static_cast<int>(list) % 2 == 0 ? List(20, {0}) : List(20); };
     struct Case {
         const char* name;
         std::vector<Step> steps;
     };
     const std::vector<Case> cases = {
         {"a still list is kept once it held still, then copied",
-         {{List(20), 0, false}, {List(20), 0, false}, {List(20), 0, false}, {List(20), 20, true}, {List(20), 20, false},
-          {List(20), 20, false}}},
-        {"a start that moves every other list is never painted",
-         {{List(20), 0, false}, {List(20, {0}), 0, false}, {List(20), 0, false}, {List(20, {0}), 0, false},
-          {List(20), 0, false}, {List(20, {0}), 0, false}}},
+         Script{}.Lists(Held - 1, still(20), 0, false).Lists(1, still(20), 20, true).Lists(Held, still(20), 20, false).steps},
+        {"a start that moves every other list is never painted", Script{}.Lists(3 * Held, flickering, 0, false).steps},
+        {"a pause between moves shorter than the hold is not painted",
+         Script{}.Lists(Held - 1, still(20), 0, false).Lists(1, moving(20, 0), 0, false).Lists(Held - 1, still(20), 0, false)
+             .Lists(1, still(20), 20, true).steps},
         {"the moving end stays out of the picture",
-         {{List(20, {15}, 1), 0, false}, {List(20, {15}, 2), 0, false}, {List(20, {15}, 3), 0, false},
-          {List(20, {15}, 4), 15, true}, {List(20, {15}, 5), 15, false}}},
+         Script{}.Lists(Held - 1, moving(20, 15), 0, false).Lists(1, moving(20, 15), 15, true)
+             .Lists(2, moving(20, 15), 15, false).steps},
         {"a kept item that changes takes the picture away at once",
-         {{List(20), 0, false}, {List(20), 0, false}, {List(20), 0, false}, {List(20), 20, true},
-          {List(20, {2}), 0, false}, {List(20, {2}), 0, false}, {List(20, {2}), 0, false}, {List(20, {2}), 20, true}}},
-        {"fewer still items than are worth a copy are painted directly",
-         {{List(5), 0, false}, {List(5), 0, false}, {List(5), 0, false}, {List(5), 0, false}, {List(5), 0, false}}},
+         Script{}.Lists(Held - 1, still(20), 0, false).Lists(1, still(20), 20, true).Lists(Held - 1, moved(2), 0, false)
+             .Lists(1, moved(2), 20, true).steps},
+        {"fewer still items than are worth a copy are painted directly", Script{}.Lists(2 * Held, still(5), 0, false).steps},
         {"more of the start holding still is painted in once it held",
-         {{List(30, {12}, 1), 0, false}, {List(30, {12}, 2), 0, false}, {List(30, {12}, 3), 0, false},
-          {List(30, {12}, 4), 12, true}, {List(30), 12, false}, {List(30), 12, false}, {List(30), 12, false},
-          {List(30), 30, true}}},
+         Script{}.Lists(Held - 1, moving(30, 12), 0, false).Lists(1, moving(30, 12), 12, true)
+             .Lists(Held - 1, still(30), 12, false).Lists(1, still(30), 30, true).steps},
     };
     for (const Case& c : cases) {
         KeptItems kept;
@@ -63,7 +77,7 @@ TEST(KeptItemsTest, KeepsTheStartThatHeldStillAndPaintsItAgainWhenItChanges) {
 
 TEST(KeptItemsTest, AForgottenPictureIsPaintedAgainFromTheNextList) {
     KeptItems kept;
-    for (int i = 0; i < 4; ++i) kept.Next(List(20));
+    for (std::size_t i = 0; i < KeptItems::HeldLists; ++i) kept.Next(List(20));
     EXPECT_FALSE(kept.Next(List(20)).repaint);
     kept.Forget();
     const KeptItems::Plan plan = kept.Next(List(20));

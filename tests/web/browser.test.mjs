@@ -267,8 +267,9 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     };
     try {
       await phone.play("wait 0.5\ntap 640 360\nwait 3", "touch");
+      // The picture is made once the shop held still for half a second of frames.
       let still = 0;
-      for (let i = 0; i < 10; ++i) {
+      for (let i = 0; i < 60 && still < 5; ++i) {
         const now = await frame();
         assert.equal(now.differ, 0, `the shop, still, frame ${i} (${now.fromKept} of ${now.count} kept)`);
         if (now.fromKept > 0) ++still;
@@ -277,7 +278,7 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
       // A buy drags an offer over the kept items: the picture goes and is made again without it.
       await phone.play("drag 200 250 200 489 0.4", "touch");
       let repainted = false, after = 0;
-      for (let i = 0; i < 60 && after === 0; ++i) {
+      for (let i = 0; i < 120 && after === 0; ++i) {
         const now = await frame();
         assert.equal(now.differ, 0, `after the buy, frame ${i} (${now.fromKept} of ${now.count} kept, made again ${now.repaint})`);
         if (now.repaint) repainted = true;
