@@ -27,7 +27,7 @@ public:
 
     // How many lists in a row (half a second) the first items must stay the same before they are
     // painted into the picture. Painting it costs the page some 22 ms at 4x CPU slowdown, and
-    // copying it saves well under a millisecond a frame, so it pays only when the start holds still
+    // copying it saves under a millisecond a frame, so it pays only when the start holds still
     // for about as long again. A battle's camera shakes at every hit and holds still only for a few
     // frames between: a picture made in such a pause is gone by the next hit, and making it stalled
     // the frames around the battle's first hits.

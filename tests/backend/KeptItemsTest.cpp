@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "backend/draw/KeptItems.h"
@@ -30,9 +29,9 @@ struct Script {
     std::vector<Step> steps;
     // `n` more lists, which `make` makes from the list's number, each planned {count, repaint}.
     template <typename Make>
-    Script&& Lists(std::size_t n, Make make, std::size_t count, bool repaint) && {
+    Script& Lists(std::size_t n, Make make, std::size_t count, bool repaint) {
         for (std::size_t k = 0; k < n; ++k) steps.push_back({make(static_cast<float>(steps.size() + 1)), count, repaint});
-        return std::move(*this);
+        return *this;
     }
 };
 
