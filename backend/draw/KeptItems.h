@@ -26,11 +26,11 @@ public:
     void Forget() { kept_.clear(); }
 
     // How many lists in a row (half a second) the first items must stay the same before they are
-    // painted into the picture. Painting it costs the page some 22 ms at 4x CPU slowdown, and
-    // copying it saves under a millisecond a frame, so it pays only when the start holds still
-    // for about as long again. A battle's camera shakes at every hit and holds still only for a few
-    // frames between: a picture made in such a pause is gone by the next hit, and making it stalled
-    // the frames around the battle's first hits.
+    // painted into the picture, which costs the page some 22 ms at 4x CPU slowdown. A still shop
+    // pays that back in a few frames (0.5 ms a frame from the picture, 4 ms painted whole), but a
+    // battle's camera shakes at every hit and holds still only a few frames between: a picture made
+    // in such a pause was gone by the next hit, and making it stalled the frames around the first
+    // hits. The shop's first half second at rest is painted whole, well within a frame.
     static constexpr std::size_t HeldLists = 30;
 
 private:
