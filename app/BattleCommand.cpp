@@ -14,8 +14,7 @@
 #include "battle/TeamList.h"
 #include "model/Content.h"
 #include "model/Limits.h"
-#include "model/PlayerInfo.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -76,13 +75,13 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
         return 2;
     }
 
-    platform::Random::SeedShared(options.seed);
-    Storage::PlayerInfo::ResetValues();
-    Storage::PlayerInfo::timeCount = options.turn;
-    Game::TierController::maxTier = options.maxTier;
-    Storage::TemporaryStorage::ResetValues();
-    Storage::TemporaryStorage::creationInfos = std::move(team.team);
-    CoinManager::Count = options.coins;
+    Storage::Run().random.Seed(options.seed);
+    Storage::Run().playerInfo.ResetValues();
+    Storage::Run().playerInfo.timeCount = options.turn;
+    Storage::Run().maxTier = options.maxTier;
+    Storage::Run().temporaryStorage.ResetValues();
+    Storage::Run().temporaryStorage.creationInfos = std::move(team.team);
+    Storage::Run().coinCount = options.coins;
 
     auto sink = std::make_shared<PrintSink>();
     platform::Debug::AddSink(sink);

@@ -18,6 +18,7 @@
 #include "game/AnalyticsClient.h"
 #include "app/RunCommand.h"
 #include "model/Content.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/JsonReader.h"
 #include "platform/Log.h"
@@ -122,7 +123,7 @@ bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
     // A script replays the same run each time unless told otherwise; a player gets a fresh one.
     const auto seed = desktop.Seed();
     desktop.seedUsed = seed ? *seed : desktop.Unattended() ? platform::Random::DefaultSeed : std::random_device{}();
-    platform::Random::SeedShared(desktop.seedUsed);
+    Storage::Run().random.Seed(desktop.seedUsed);
     return true;
 }
 

@@ -17,8 +17,7 @@
 #include "game/AnalyticsClient.h"
 #include "game/AnalyticsManager.h"
 #include "model/Content.h"
-#include "model/PlayerInfo.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -226,7 +225,7 @@ std::vector<std::string> TakeEvents(platform::CaptureSink& sink) {
 }
 
 void PrintShop(const MasterMenu& master, platform::CaptureSink& events) {
-    std::printf("  coins    %d\n", CoinManager::Count);
+    std::printf("  coins    %d\n", Storage::Run().coinCount);
     std::printf("  team     %s\n", Row(*master.playerCollection).c_str());
     std::printf("  units    %s\n", Row(*master.unitShopCollection).c_str());
     std::printf("  boosters %s\n", Row(*master.boosterShopCollection).c_str());
@@ -235,11 +234,10 @@ void PrintShop(const MasterMenu& master, platform::CaptureSink& events) {
 }
 
 void PrintCarried(platform::CaptureSink& events) {
-    using Storage::TemporaryStorage;
     std::printf("  carried into the battle:\n");
     std::string team;
     std::size_t i = 0;
-    for (const auto& info : TemporaryStorage::creationInfos.value_or(std::vector<std::shared_ptr<UnitCreationInfo>>{})) {
+    for (const auto& info : Storage::Run().temporaryStorage.creationInfos.value_or(std::vector<std::shared_ptr<UnitCreationInfo>>{})) {
         std::string cell = "-";
         if (info && info->unitTemplate)
             cell = fmt::format("{} xp {} booster {} modifiers {:+}/{:+}", info->unitTemplate->name, info->totalExp,
@@ -262,8 +260,8 @@ void PrintCarried(platform::CaptureSink& events) {
         }
         return line;
     };
-    std::printf("  units    %s\n", offers(TemporaryStorage::unitShop).c_str());
-    std::printf("  boosters %s\n", offers(TemporaryStorage::boosterShop).c_str());
+    std::printf("  units    %s\n", offers(Storage::Run().temporaryStorage.unitShop).c_str());
+    std::printf("  boosters %s\n", offers(Storage::Run().temporaryStorage.boosterShop).c_str());
     const auto names = TakeEvents(events);
     if (!names.empty()) std::printf("  events   %s\n", fmt::format("{}", fmt::join(names, ", ")).c_str());
 }
@@ -282,16 +280,16 @@ int RunShop(const AppOptions& app, const ShopOptions& options) {
         Say("the content in " + app.content + " has no unit or no booster templates");
         return 1;
     }
-    platform::Random::SeedShared(options.seed);
+    Storage::Run().random.Seed(options.seed);
     auto events = std::make_shared<platform::CaptureSink>();
     AnalyticsClient::SetCurrent(
         std::make_shared<AnalyticsClient>(events, [] { return AnalyticsClient::DependencyStatus::Available; }));
 
     // A run that has reached this turn: the counters, and the tiers the schedule raised before it.
-    Storage::PlayerInfo::ResetValues();
-    Storage::PlayerInfo::timeCount = options.turn;
-    Storage::PlayerInfo::lostBattle = options.lostBattle;
-    Storage::TemporaryStorage::ResetValues();
+    Storage::Run().playerInfo.ResetValues();
+    Storage::Run().playerInfo.timeCount = options.turn;
+    Storage::Run().playerInfo.lostBattle = options.lostBattle;
+    Storage::Run().temporaryStorage.ResetValues();
 
     platform::Engine engine;
     engine.hasScreen = false;
@@ -301,9 +299,9 @@ int RunShop(const AppOptions& app, const ShopOptions& options) {
     engine.LoadScene("Menu");
     backend.Frame();  // the scene is built at the end of this frame
     if (auto* tiers = engine.FindObjectOfType<Game::TierController>()) {
-        Game::TierController::maxTier = 1;
+        Storage::Run().maxTier = 1;
         for (const auto& pair : tiers->timeSpritePairs)
-            if (pair.time < options.turn) ++Game::TierController::maxTier;
+            if (pair.time < options.turn) ++Storage::Run().maxTier;
     }
     backend.Frame();  // the opening sequence
     backend.RunFor(options.settle);
@@ -316,7 +314,7 @@ int RunShop(const AppOptions& app, const ShopOptions& options) {
 
     HeadlessPlayer player(engine, backend);
     std::printf("turn %d, seed %llu, maximum tier %d\n", options.turn, static_cast<unsigned long long>(options.seed),
-                Game::TierController::maxTier);
+                Storage::Run().maxTier);
     std::printf("opening:\n");
     PrintShop(*player.Master(), *events);
     int failures = 0;

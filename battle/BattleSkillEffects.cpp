@@ -11,6 +11,7 @@
 #include "model/Content.h"
 #include "model/Limits.h"
 #include "model/Numbers.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -35,7 +36,7 @@ platform::Routine BattleUnit::Cast(Skill::Trigger trigger, Ref<BattleUnit> targe
 platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
     const Ref<BattleUnit> self(this);
     // The coins the player left the shop with gate the enemy's skills as well.
-    if (CoinManager::Count < skill.necessaryGold) co_return;
+    if (Storage::Run().coinCount < skill.necessaryGold) co_return;
 
     std::vector<Line*> lines;
     if (master) {
@@ -129,7 +130,7 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
             }
             // The draw stays in the shared record until the next such cast.
             skill.spawnedUnit =
-                pool[static_cast<std::size_t>(platform::Random::Shared().Range(0, static_cast<int>(pool.size())))];
+                pool[static_cast<std::size_t>(Storage::Run().random.Range(0, static_cast<int>(pool.size())))];
             show([&] { return summons(skill.spawnedUnit); }, false);
             co_await SpawnInto(skill, skill.spawnedUnit, lines);
             break;

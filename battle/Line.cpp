@@ -6,6 +6,7 @@
 #include "battle/BattleUnit.h"
 #include "game/ListEx.h"
 #include "model/Limits.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -94,7 +95,7 @@ std::vector<BattleUnit*> Line::Units() const {
 
 BattleUnit* Line::Random() const {
     if (Empty()) throw std::out_of_range("Random of an empty line");
-    return (*this)[platform::Random::Shared().Range(0, Count())];
+    return (*this)[Storage::Run().random.Range(0, Count())];
 }
 
 int Line::GetIndexOf(const BattleUnit* unit) const {
@@ -206,7 +207,7 @@ platform::Routine Line::AddUnit(BattleUnit* unit, Skill::Target target, BattleUn
         case Skill::Target::Last: at = Count(); break;
         case Skill::Target::Next: at = std::max(k, 0); break;
         case Skill::Target::Previous: at = k < Count() - 1 ? k + 1 : Count(); break;
-        case Skill::Target::Random: at = platform::Random::Shared().Range(0, Count()); break;
+        case Skill::Target::Random: at = Storage::Run().random.Range(0, Count()); break;
         case Skill::Target::Self:
             // A caster that has left the line summons at the place it had, like Next at the front
             // when even that is unknown.

@@ -5,8 +5,7 @@
 #include <fmt/format.h>
 
 #include "model/Content.h"
-#include "model/PlayerInfo.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "model/Unit.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -16,7 +15,6 @@
 #include "game/TierController.h"
 
 using platform::Ref;
-using Storage::PlayerInfo;
 
 namespace {
 
@@ -42,7 +40,7 @@ bool Occurs(const Units& units, const BattleUnit* unit) {
 // [SECTION] Scene start and turns
 
 void Master::Start() {
-    allyLine->Populate(Storage::TemporaryStorage::creationInfos.value_or(
+    allyLine->Populate(Storage::Run().temporaryStorage.creationInfos.value_or(
         std::vector<std::shared_ptr<UnitCreationInfo>>{}));
     enemyLine->Populate(presetEnemyTeam ? *presetEnemyTeam : GenerateEnemyInfo());
     TryEndMatch();  // an empty team loses at once
@@ -248,17 +246,17 @@ void Master::EndCutResolution() {
 
 void Master::EndMatch(Result decided) {
     matchEnded = true;
-    PlayerInfo::timeCount += 1;
+    Storage::Run().playerInfo.timeCount += 1;
     platform::Debug::Log("END");
-    if (decided == Result::Win) PlayerInfo::winCount += 1;
-    if (decided == Result::Defeat) PlayerInfo::heartsCount -= 1;
+    if (decided == Result::Win) Storage::Run().playerInfo.winCount += 1;
+    if (decided == Result::Defeat) Storage::Run().playerInfo.heartsCount -= 1;
     result = decided;
     if (matchEnd) matchEnd->ShowPopup(decided);
 }
 
 std::vector<std::shared_ptr<UnitCreationInfo>> Master::GenerateEnemyInfo() const {
-    const int n = 3 * PlayerInfo::timeCount;
-    const int tier = Game::TierController::maxTier;
+    const int n = 3 * Storage::Run().playerInfo.timeCount;
+    const int tier = Storage::Run().maxTier;
     std::vector<UnitTemplate*> unitPool;
     for (UnitTemplate* unit : Content::UnitTemplates())
         if (unit->tier <= tier) unitPool.push_back(unit);
@@ -266,7 +264,7 @@ std::vector<std::shared_ptr<UnitCreationInfo>> Master::GenerateEnemyInfo() const
     for (BoosterTemplate* booster : Content::BoosterTemplates())
         if (booster->tier <= tier) boosterPool.push_back(booster);
 
-    auto& random = platform::Random::Shared();
+    auto& random = Storage::Run().random;
     std::vector<std::shared_ptr<UnitCreationInfo>> team;
     for (int i = 0; i < n; ++i) {
         if (i < 5) {

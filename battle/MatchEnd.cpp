@@ -6,7 +6,7 @@
 #include "game/AnalyticsManager.h"
 #include "game/InterstitialsManager.h"
 #include "game/ShiningAnimation.h"
-#include "model/PlayerInfo.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/Tween.h"
@@ -15,7 +15,6 @@
 namespace Battle::UI {
 
 namespace {
-using Storage::PlayerInfo;
 
 constexpr float MaxHearts = 5;
 constexpr float FullTrophies = 10;
@@ -56,28 +55,28 @@ void MatchEnd::ShowPopup(Result matchResult) {
 
 platform::Routine MatchEnd::ShowPopupRoutine(Result matchResult) {
     // The counters already hold this battle's result: the bars start from the state before it.
-    const double wins = PlayerInfo::winCount, hearts = PlayerInfo::heartsCount;
+    const double wins = Storage::Run().playerInfo.winCount, hearts = Storage::Run().playerInfo.heartsCount;
     switch (matchResult) {
         case Result::Win:
             SetFill(trophies, (wins - 1) / FullTrophies);
             SetFill(lives, hearts / MaxHearts);
             SetPicture(banner, victory.banner);
             SetPicture(emotion, victory.emotion);
-            PlayerInfo::lostBattle = false;
+            Storage::Run().playerInfo.lostBattle = false;
             break;
         case Result::Defeat:
             SetFill(trophies, wins / FullTrophies);
             SetFill(lives, (hearts + 1) / MaxHearts);
             SetPicture(banner, defeat.banner);
             SetPicture(emotion, defeat.emotion);
-            PlayerInfo::lostBattle = true;
+            Storage::Run().playerInfo.lostBattle = true;
             break;
         case Result::Draw:
             SetFill(trophies, wins / FullTrophies);
             SetFill(lives, hearts / MaxHearts);
             SetPicture(banner, draw.banner);
             SetPicture(emotion, draw.emotion);
-            PlayerInfo::lostBattle = false;
+            Storage::Run().playerInfo.lostBattle = false;
             break;
     }
     HideHpText();
@@ -86,26 +85,26 @@ platform::Routine MatchEnd::ShowPopupRoutine(Result matchResult) {
     std::string_view eventName = "Draw";
     switch (matchResult) {
         case Result::Win:
-            Burst(trophiesParticle, PlayerInfo::winCount * TrophyCell - TrophyCell / 2);
-            SetFill(trophies, PlayerInfo::winCount / FullTrophies);
+            Burst(trophiesParticle, Storage::Run().playerInfo.winCount * TrophyCell - TrophyCell / 2);
+            SetFill(trophies, Storage::Run().playerInfo.winCount / FullTrophies);
             eventName = "Win";
             break;
         case Result::Defeat:
-            Burst(livesParticle, PlayerInfo::heartsCount * HeartCell + FirstHeart);
-            SetFill(lives, PlayerInfo::heartsCount / MaxHearts);
+            Burst(livesParticle, Storage::Run().playerInfo.heartsCount * HeartCell + FirstHeart);
+            SetFill(lives, Storage::Run().playerInfo.heartsCount / MaxHearts);
             eventName = "Defeat";
             break;
         case Result::Draw: break;
     }
     if (auto* analytics = AnalyticsManager::Instance()) analytics->SendEvent(eventName);
 
-    if (PlayerInfo::heartsCount < MaxHearts) {
+    if (Storage::Run().playerInfo.heartsCount < MaxHearts) {
         co_await platform::WaitSeconds{0.5};
         ShowContinueBtn();
         // The extra heart is a way back from the end of the run, offered once a run: offered after
         // every defeat, it would let hearts never run out.
-        if (matchResult == Result::Defeat && PlayerInfo::heartsCount <= 0 && !PlayerInfo::extraLifeOffered) {
-            PlayerInfo::extraLifeOffered = true;
+        if (matchResult == Result::Defeat && Storage::Run().playerInfo.heartsCount <= 0 && !Storage::Run().playerInfo.extraLifeOffered) {
+            Storage::Run().playerInfo.extraLifeOffered = true;
             ShowAddLifeBtn();
         }
     } else {
@@ -142,7 +141,7 @@ void MatchEnd::HideHpText() {
 
 void MatchEnd::EndBattleScene() {
     if (auto* interstitials = InterstitialsManager::instance()) interstitials->ShowInterstitial("end_battle");
-    if (PlayerInfo::heartsCount > 0) {
+    if (Storage::Run().playerInfo.heartsCount > 0) {
         gameObject().engine().LoadScene("Menu");
     } else {
         SetActive(general, false);
@@ -155,9 +154,9 @@ void MatchEnd::WatchRewardedToGetLife() {
 }
 
 void MatchEnd::AddLife() {
-    PlayerInfo::heartsCount += 1;
+    Storage::Run().playerInfo.heartsCount += 1;
     SetActive(addLifeBtn, false);
-    SetFill(lives, PlayerInfo::heartsCount / MaxHearts);
+    SetFill(lives, Storage::Run().playerInfo.heartsCount / MaxHearts);
 }
 
 }  // namespace Battle::UI

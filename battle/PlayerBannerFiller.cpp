@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "model/PlayerInfo.h"
+#include "model/RunState.h"
 #include "platform/Random.h"
 
 namespace Battle::UI {
@@ -15,8 +15,8 @@ void Fill(const PlayerBannerFiller::PlayerBanner& banner, const std::string& nam
 }  // namespace
 
 void PlayerBannerFiller::Start() {
-    Fill(player, Storage::PlayerInfo::Nickname, Storage::PlayerInfo::winCount);
-    Fill(enemy, "Enemy", platform::Random::Shared().Range(0, 10));
+    Fill(player, Storage::PlayerInfo::Nickname, Storage::Run().playerInfo.winCount);
+    Fill(enemy, "Enemy", Storage::Run().random.Range(0, 10));
 }
 
 }  // namespace Battle::UI

@@ -2,7 +2,7 @@
 
 #include "battle/Master.h"
 #include "game/TutorialFinger.h"
-#include "model/PlayerInfo.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 
@@ -10,7 +10,7 @@ bool TurnHint::Pending() const {
     const Master* battle = master.Get();
     if (!battle || battle->matchEnded || battle->AutoPlay() || battle->turnCount > 0) return false;
     // Once a run: a run's first battle is the one fought at turn 1.
-    if (Storage::PlayerInfo::timeCount != 1) return false;
+    if (Storage::Run().playerInfo.timeCount != 1) return false;
     return platform::Preferences::Current().GetInt(TutorialFinger::UsedKey) != 1;
 }
 

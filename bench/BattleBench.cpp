@@ -10,8 +10,7 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "battle/Master.h"
 #include "model/Content.h"
-#include "model/PlayerInfo.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -44,12 +43,12 @@ struct Outcome {
 };
 
 Outcome PlayOne(std::uint64_t seed, const std::vector<std::shared_ptr<UnitCreationInfo>>& team) {
-    platform::Random::SeedShared(seed);
-    Storage::PlayerInfo::ResetValues();
-    Storage::PlayerInfo::timeCount = 10;
-    Game::TierController::maxTier = 2;
-    Storage::TemporaryStorage::creationInfos = team;
-    CoinManager::Count = 5;
+    Storage::Run().random.Seed(seed);
+    Storage::Run().playerInfo.ResetValues();
+    Storage::Run().playerInfo.timeCount = 10;
+    Storage::Run().maxTier = 2;
+    Storage::Run().temporaryStorage.creationInfos = team;
+    Storage::Run().coinCount = 5;
 
     platform::Engine engine;
     engine.hasScreen = false;
@@ -100,10 +99,10 @@ void BuildScene(benchmark::State& state, bool screen) {
     Content::Load(ContentFolder());
     const auto team = Team();
     for (auto _ : state) {
-        platform::Random::SeedShared(1);
-        Storage::PlayerInfo::timeCount = 10;
-        Game::TierController::maxTier = 2;
-        Storage::TemporaryStorage::creationInfos = team;
+        Storage::Run().random.Seed(1);
+        Storage::Run().playerInfo.timeCount = 10;
+        Storage::Run().maxTier = 2;
+        Storage::Run().temporaryStorage.creationInfos = team;
         platform::Engine engine;
         engine.hasScreen = screen;
         backend::HeadlessBackend backend(engine);

@@ -7,7 +7,7 @@
 
 #include "backend/headless/HeadlessBackend.h"
 #include "model/Content.h"
-#include "model/ProcessState.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -24,9 +24,9 @@ namespace {
 class Shop {
 public:
     Shop() {
-        Storage::ProcessState::RestoreInitialValues();
+        Storage::Run() = Storage::RunState(1);
+        MasterMenu::RestoreInitialValues();
         Content::Load(std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "common" / "content");
-        platform::Random::SeedShared(1);
         engine = std::make_unique<platform::Engine>();
         engine->hasScreen = false;
         backend = std::make_unique<backend::HeadlessBackend>(*engine);
@@ -39,7 +39,8 @@ public:
         backend.reset();
         engine.reset();
         Content::Reset();
-        Storage::ProcessState::RestoreInitialValues();
+        Storage::Run() = Storage::RunState();
+        MasterMenu::RestoreInitialValues();
     }
 
     std::unique_ptr<platform::Engine> engine;
@@ -57,7 +58,7 @@ double Seconds(F&& work) {
 void BM_Roll(benchmark::State& state) {
     Shop shop;
     for (auto _ : state) {
-        CoinManager::Count = 100;
+        Storage::Run().coinCount = 100;
         state.SetIterationTime(Seconds([&] { shop.master->Roll(); }));
         shop.backend->Frame();  // the replaced offers go at the end of the frame, outside the timing
     }
@@ -72,7 +73,7 @@ void BM_BuyWithMerge(benchmark::State& state) {
     SlotCollection& team = *shop.master->playerCollection;
     SlotCollection& offers = *shop.master->unitShopCollection;
     for (auto _ : state) {
-        CoinManager::Count = 100;
+        Storage::Run().coinCount = 100;
         team.Clear();
         team.LoadUnits({MakeCreationInfo(squire, nullptr, true, 0), MakeCreationInfo(squire, nullptr, true, 0)});
         offers.Clear();

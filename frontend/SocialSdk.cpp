@@ -1,12 +1,6 @@
 #include "frontend/SocialSdk.h"
 
-#include "model/ProcessState.h"
 #include "platform/Log.h"
-
-namespace {
-[[maybe_unused]] const bool registered =
-    (Storage::ProcessState::Register("SocialSdk", [] { SocialSdk::Current().Reset(); }), true);
-}
 
 SocialSdk& SocialSdk::Current() {
     static SocialSdk sdk;

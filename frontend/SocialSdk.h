@@ -3,7 +3,7 @@
 #include <functional>
 
 // The social network SDK of this build: a local layer with no network that logs what it is asked to
-// do. Process-wide; tests start from a fresh one (Storage::ProcessState).
+// do. Process-wide; every test starts from a fresh one (Reset).
 class SocialSdk {
 public:
     static SocialSdk& Current();

@@ -3,25 +3,19 @@
 #include <string>
 
 #include "model/Numbers.h"
-#include "model/ProcessState.h"
-
-int CoinManager::Count = 0;
-
-namespace {
-[[maybe_unused]] const bool registered = (Storage::ProcessState::Register("CoinManager", [] { CoinManager::ResetStatics(); }), true);
-}  // namespace
+#include "model/RunState.h"
 
 void CoinManager::Awake() {
-    Count = count;
+    Storage::Run().coinCount = count;
     Display();
 }
 
 void CoinManager::Display() {
-    if (auto* label = coinDisplay.Get()) label->SetText(std::to_string(Count));
+    if (auto* label = coinDisplay.Get()) label->SetText(std::to_string(Storage::Run().coinCount));
 }
 
 void CoinManager::Earn(int coin) {
-    Count = SaturatingAdd(Count, coin);
+    Storage::Run().coinCount = SaturatingAdd(Storage::Run().coinCount, coin);
     Display();
 }
 
@@ -29,12 +23,12 @@ void CoinManager::Lose(int coin) {
     // The check comes first so that a spend before the purse is ready still shows the notice.
     if (!AtLeast(coin)) return;
     if (!readyToBuy) return;
-    Count = SaturatingSub(Count, coin);
+    Storage::Run().coinCount = SaturatingSub(Storage::Run().coinCount, coin);
     Display();
 }
 
 bool CoinManager::AtLeast(int coin) {
-    if (Count >= coin) return true;
+    if (Storage::Run().coinCount >= coin) return true;
     if (notice_.IsRunning()) StopRoutine(notice_);
     platform::Ref<platform::GameObject> target;
     if (auto* label = notEnoughText.Get()) target = &label->gameObject();

@@ -16,17 +16,12 @@ public:
     // Spending is allowed; the controller sets it after its opening roll, which makes that roll free.
     bool readyToBuy = false;
 
-    // The coins held. Lives for the process; every shop scene overwrites it when its purse wakes.
-    static int Count;
-
     void Awake() override;
 
     void Earn(int coin);
     void Lose(int coin);
     // A failed check always shows the notice, whoever asks.
     bool AtLeast(int coin);
-
-    static void ResetStatics() { Count = 0; }
 
 private:
     static platform::Routine Show(platform::Ref<platform::GameObject> target, float time);

@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "model/PlayerInfo.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "model/UnitTemplate.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
@@ -63,8 +62,8 @@ void GetRewardPanel::OnEnable() {
         auto& preferences = platform::Preferences::Current();
         preferences.SetInt("levelCount", preferences.GetInt("levelCount") + 1);
     }
-    const Team team = finalTeam ? finalTeam() : Storage::TemporaryStorage::creationInfos.value_or(Team{});
-    Write(resultText, ResultLine(Storage::PlayerInfo::timeCount - 1, Storage::PlayerInfo::winCount));
+    const Team team = finalTeam ? finalTeam() : Storage::Run().temporaryStorage.creationInfos.value_or(Team{});
+    Write(resultText, ResultLine(Storage::Run().playerInfo.timeCount - 1, Storage::Run().playerInfo.winCount));
     Write(bestUnitText, BestUnitLine(team));
     Write(teamText, TeamLine(team));
     ShowButtons();

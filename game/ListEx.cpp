@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "model/RunState.h"
 
 using platform::Debug;
 
@@ -30,4 +31,4 @@ void ListEx::LogPreviousMiss(int reference) {
     Debug::Log("WRONG INDEX");
 }
 
-float ListEx::Draw() { return platform::Random::Shared().Value(); }
+float ListEx::Draw() { return Storage::Run().random.Value(); }

@@ -1,15 +1,9 @@
 #include "game/ResetAll.h"
 
-#include "model/PlayerInfo.h"
-#include "model/TemporaryStorage.h"
-#include "game/TierController.h"
+#include "model/RunState.h"
 
 namespace Storage {
 
-void ResetAll::Awake() {
-    PlayerInfo::ResetValues();
-    TemporaryStorage::ResetValues();
-    Game::TierController::maxTier = 1;
-}
+void ResetAll::Awake() { Run().ResetAll(); }
 
 }  // namespace Storage

@@ -1,6 +1,6 @@
 #include "game/RunMenu.h"
 
-#include "model/PlayerInfo.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 
@@ -61,8 +61,8 @@ void RunMenu::AskToAbandon() {
 void RunMenu::KeepPlaying() { SetShown(confirmation, false); }
 
 void RunMenu::Abandon() {
-    Storage::PlayerInfo::heartsCount = 0;
-    Storage::PlayerInfo::lostBattle = true;
+    Storage::Run().playerInfo.heartsCount = 0;
+    Storage::Run().playerInfo.lostBattle = true;
     SetShown(confirmation, false);
     SetShown(panel, false);
     SetShown(button, false);

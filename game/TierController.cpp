@@ -4,17 +4,12 @@
 #include <fmt/format.h>
 
 #include "game/AnalyticsManager.h"
-#include "model/PlayerInfo.h"
-#include "model/ProcessState.h"
+#include "model/RunState.h"
 #include "platform/Log.h"
 
 namespace Game {
 
-std::int32_t TierController::maxTier = 1;
-
 namespace {
-[[maybe_unused]] const bool registered =
-    (Storage::ProcessState::Register("TierController", [] { TierController::maxTier = 1; }), true);
 
 // The label's own text is the format; once formatted it has no placeholder left, so a second
 // rise in the same turn leaves it as it is.
@@ -29,11 +24,12 @@ void FormatLabel(platform::TextLabel* label, std::int32_t value) {
 }  // namespace
 
 void TierController::TryShowPopup() {
-    const std::int32_t turn = Storage::PlayerInfo::timeCount;
+    const std::int32_t turn = Storage::Run().playerInfo.timeCount;
     for (const TimeSpritePair& pair : timeSpritePairs) {
         if (pair.time != turn) continue;
         if (auto* image = tierImage.Get()) image->picture = pair.sprite;
         FormatLabel(turnLabel.Get(), turn);
+        std::int32_t& maxTier = Storage::Run().maxTier;
         maxTier += 1;
         FormatLabel(tierLabel.Get(), maxTier);
         if (auto* analytics = AnalyticsManager::Instance())

@@ -12,7 +12,7 @@
 
 namespace Game {
 
-// Holds the run's highest tier on offer. The main menu sets it back to 1; the tier schedule raises it,
+// Raises the run's highest tier on offer (Storage::RunState::maxTier) on the turns of its schedule,
 // and the shop shows the tier pop-up on each rise.
 class TierController : public platform::Component {
 public:
@@ -21,9 +21,6 @@ public:
         std::int32_t time = 0;
         std::string sprite;
     };
-
-    // Defined in the .cpp, so that whoever reads it also links the restore registered there.
-    static std::int32_t maxTier;
 
     platform::Ref<platform::GameObject> popup;  // hidden in the authored scene; closes itself
     platform::Ref<platform::Image> tierImage;

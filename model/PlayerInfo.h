@@ -5,21 +5,22 @@
 
 namespace Storage {
 
-// The run's counters. Process-wide: they survive scene loads and are never saved.
-class PlayerInfo {
-public:
-    static const std::string Nickname;  // "Player"
-    static std::int32_t heartsCount;    // the run goes on while above 0
-    static std::int32_t timeCount;      // current turn, from 1
-    static std::int32_t winCount;
-    static bool lostBattle;  // the last battle was a defeat; kept across runs
+// The run's counters, held by the run state.
+struct PlayerInfo {
+    static inline const std::string Nickname = "Player";
+    std::int32_t heartsCount = 5;  // the run goes on while above 0
+    std::int32_t timeCount = 1;    // current turn, from 1
+    std::int32_t winCount = 0;
+    bool lostBattle = false;  // the last battle was a defeat; kept across runs
     // The extra heart has been offered in this run; it is offered once a run.
-    static bool extraLifeOffered;
+    bool extraLifeOffered = false;
 
     // A new run: hearts 5, turn 1, wins 0, the extra heart not offered yet. lostBattle stays.
-    static void ResetValues();
-    // Process start, lostBattle included. For tests.
-    static void RestoreInitialValues();
+    void ResetValues() {
+        const bool lost = lostBattle;
+        *this = PlayerInfo();
+        lostBattle = lost;
+    }
 };
 
 }  // namespace Storage

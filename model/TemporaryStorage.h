@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "model/UnitCreationInfo.h"
-#include "model/UnitModifier.h"
 
 class BoosterTemplate;
 
@@ -27,22 +26,21 @@ struct ShopOfferSnapshot {
     bool IsEmpty() const { return !creationInfo && !boosterTemplate; }
 };
 
-// State carried from the shop into the battle and back. Each list is absent until first written
-// ("none" at process start), which the shop tells apart from an empty list.
-class TemporaryStorage {
-public:
+// State carried from the shop into the battle and back, held by the run state. Each list is absent
+// until first written ("none" at process start), which the shop tells apart from an empty list.
+struct TemporaryStorage {
     // The team in slot order; nullptr for an empty slot.
-    static std::optional<std::vector<std::shared_ptr<UnitCreationInfo>>> creationInfos;
+    std::optional<std::vector<std::shared_ptr<UnitCreationInfo>>> creationInfos;
     // The shop rows slot by slot; an empty snapshot for an empty slot.
-    static std::optional<std::vector<ShopOfferSnapshot>> unitShop;
-    static std::optional<std::vector<ShopOfferSnapshot>> boosterShop;
-    // Modifiers for every unit offer drawn later in this run (MasterMenu::shopsModifiers).
-    static std::vector<UnitModifier> shopsModifiers;
+    std::optional<std::vector<ShopOfferSnapshot>> unitShop;
+    std::optional<std::vector<ShopOfferSnapshot>> boosterShop;
 
-    // A new run: the three lists become empty lists, and no later offer carries a modifier.
-    static void ResetValues();
-    // Process start: the three lists are absent. For tests.
-    static void RestoreInitialValues();
+    // A new run: the three lists become empty lists.
+    void ResetValues() {
+        creationInfos.emplace();
+        unitShop.emplace();
+        boosterShop.emplace();
+    }
 };
 
 }  // namespace Storage

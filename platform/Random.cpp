@@ -22,6 +22,12 @@ void Random::Seed(std::uint64_t seed) {
     for (auto& word : state_) word = SplitMix64(seed);
 }
 
+bool Random::SetState(const State& state) {
+    if (state == State{}) return false;
+    state_ = state;
+    return true;
+}
+
 std::uint64_t Random::NextU64() {
     auto& s = state_;
     const std::uint64_t result = RotateLeft(s[1] * 5, 7) * 9;
@@ -66,12 +72,5 @@ Vec2 Random::InsideUnitCircle() {
         if (x * x + y * y <= 1.0f) return {x, y};
     }
 }
-
-Random& Random::Shared() {
-    static Random shared(DefaultSeed);
-    return shared;
-}
-
-void Random::SeedShared(std::uint64_t seed) { Shared().Seed(seed); }
 
 }  // namespace platform

@@ -25,14 +25,17 @@ public:
     // Uniform inside the unit disc, edge included.
     Vec2 InsideUnitCircle();
 
-    // The game's one shared source. Starts from DefaultSeed until seeded.
-    static Random& Shared();
-    static void SeedShared(std::uint64_t seed);
+    // The engine's whole state, to save a source and resume it exactly where it was. A state of
+    // all zeros is the one the engine cannot leave: SetState refuses it.
+    using State = std::array<std::uint64_t, 4>;
+    const State& GetState() const { return state_; }
+    bool SetState(const State& state);
 
+    // What the game seeds its source with unless told otherwise.
     static constexpr std::uint64_t DefaultSeed = 0x7a5c1e1;
 
 private:
-    std::array<std::uint64_t, 4> state_{};
+    State state_{};
 };
 
 }  // namespace platform

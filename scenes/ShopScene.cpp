@@ -43,6 +43,7 @@
 #include "shop/SlotCollection.h"
 #include "game/TierController.h"
 #include "model/TierView.h"
+#include "model/RunState.h"
 
 using platform::Color;
 using platform::Engine;
@@ -230,7 +231,7 @@ public:
     Color faceColor;
 
     void Update() override {
-        const bool can = CoinManager::Count >= price;
+        const bool can = Storage::Run().coinCount >= price;
         if (can == shownAffordable) return;
         shownAffordable = can;
         if (auto* text = label.Get()) text->color = can ? labelColor : TooDearColor;
@@ -246,9 +247,9 @@ class CoinFlight : public platform::Component {
 public:
     Vec3 from, to;
 
-    void Start() override { last = CoinManager::Count; }
+    void Start() override { last = Storage::Run().coinCount; }
     void Update() override {
-        const int count = CoinManager::Count;
+        const int count = Storage::Run().coinCount;
         if (count > last)
             for (int i = 0; i < std::min(count - last, 5); ++i) Launch(static_cast<float>(i) * 0.08f);
         last = count;
@@ -319,7 +320,7 @@ public:
     platform::Ref<platform::TextLabel> label;
 
     void Update() override {
-        if (auto* text = label.Get()) text->text = "Shop tier " + Game::TierText(Game::TierController::maxTier);
+        if (auto* text = label.Get()) text->text = "Shop tier " + Game::TierText(Storage::Run().maxTier);
     }
 };
 

@@ -1,27 +1,23 @@
 #include "shop/Coach.h"
 
-#include "model/ProcessState.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 
 namespace {
-// The lessons done in this process, one bit each: a coach that shows again on the next turn goes on
-// where the player is.
-std::uint32_t learnt = 0;
-
 constexpr std::uint32_t Bit(Coach::Lesson lesson) { return 1u << static_cast<unsigned>(lesson); }
 
-[[maybe_unused]] const bool registered = (Storage::ProcessState::Register("Coach", [] { Coach::RestoreInitialValues(); }), true);
+// The lessons done so far, kept with the run state: a coach that shows again on the next turn goes
+// on where the player is.
+std::uint32_t& Lessons() { return Storage::Run().coachLessons; }
 }  // namespace
 
 bool Coach::Done() { return platform::Preferences::Current().GetInt(DoneKey) == 1; }
 
-void Coach::RestoreInitialValues() { learnt = 0; }
-
 void Coach::Learnt(Lesson lesson) {
-    learnt |= Bit(lesson);
+    Lessons() |= Bit(lesson);
     Coach* shown = platform::Engine::Current().FindObjectOfType<Coach>();
-    if (shown && shown->index < shown->steps.size() && (learnt & Bit(shown->steps[shown->index].lesson)))
+    if (shown && shown->index < shown->steps.size() && (Lessons() & Bit(shown->steps[shown->index].lesson)))
         shown->ShowFrom(shown->index + 1);
 }
 
@@ -39,7 +35,7 @@ void Coach::Skip() { Finish(); }
 
 void Coach::ShowFrom(std::size_t from) {
     index = from;
-    while (index < steps.size() && (learnt & Bit(steps[index].lesson))) ++index;
+    while (index < steps.size() && (Lessons() & Bit(steps[index].lesson))) ++index;
     if (index >= steps.size()) {
         Finish();
         return;

@@ -41,7 +41,6 @@ public:
     static bool Done();
     // The player has done `lesson` in the shop: the coach on show, if any, moves past its steps.
     static void Learnt(Lesson lesson);
-    static void RestoreInitialValues();
 
 private:
     // From the step at `from` on, the first whose lesson is still to learn; past the last one, ends.

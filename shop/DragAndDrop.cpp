@@ -1,6 +1,5 @@
 #include "shop/DragAndDrop.h"
 
-#include "model/ProcessState.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "shop/Booster.h"
@@ -9,11 +8,6 @@
 #include "shop/Slot.h"
 
 platform::Ref<DragAndDrop> DragAndDrop::picked;
-
-namespace {
-[[maybe_unused]] const bool registered =
-    (Storage::ProcessState::Register("DragAndDrop", [] { DragAndDrop::ResetStatics(); }), true);
-}  // namespace
 
 void DragAndDrop::Awake() {
     const std::vector<Slot*> found = gameObject().engine().FindObjectsOfType<Slot>();

@@ -43,7 +43,6 @@ public:
     bool DropOn(Slot& slot);
     // Puts down what a tap picked up, if anything.
     static void Unpick();
-    static void ResetStatics() { picked = nullptr; }
 
 private:
     void Drag();

@@ -3,8 +3,7 @@
 #include "game/SkillPopUp.h"
 #include "game/AnalyticsManager.h"
 #include "model/Content.h"
-#include "model/ProcessState.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "shop/Booster.h"
@@ -14,14 +13,8 @@
 #include "shop/Selectable.h"
 #include "shop/SlotCollection.h"
 
-std::vector<UnitModifier>& MasterMenu::shopsModifiers = Storage::TemporaryStorage::shopsModifiers;
 std::optional<std::vector<UnitTemplate*>> MasterMenu::_unitTemplates;
 std::optional<std::vector<BoosterTemplate*>> MasterMenu::_boosterTemplates;
-
-namespace {
-[[maybe_unused]] const bool registered =
-    (Storage::ProcessState::Register("MasterMenu", [] { MasterMenu::RestoreInitialValues(); }), true);
-}  // namespace
 
 void MasterMenu::RestoreInitialValues() {
     _unitTemplates.reset();
@@ -45,9 +38,9 @@ void MasterMenu::Start() {
     for (const auto& row : {playerCollection, unitShopCollection, boosterShopCollection})
         if (auto* collection = row.Get()) collection->CreateUnitCells();
 
-    using Storage::TemporaryStorage;
-    if (TemporaryStorage::creationInfos) {
-        auto& infos = *TemporaryStorage::creationInfos;
+    const Storage::TemporaryStorage& carried = Storage::Run().temporaryStorage;
+    if (carried.creationInfos) {
+        auto& infos = *carried.creationInfos;
         for (const auto& info : infos) {
             if (!info) continue;
             info->RemoveOneBattleModifiers();
@@ -56,10 +49,10 @@ void MasterMenu::Start() {
         // Entry i goes to cell i, so the team comes back in the cells it left.
         if (auto* row = playerCollection.Get()) row->LoadUnits(infos);
     }
-    if (TemporaryStorage::unitShop) {
+    if (carried.unitShop) {
         std::vector<std::shared_ptr<UnitCreationInfo>> infos;
         std::vector<bool> frozen;
-        for (const auto& offer : *TemporaryStorage::unitShop) {
+        for (const auto& offer : *carried.unitShop) {
             infos.push_back(offer.creationInfo);
             frozen.push_back(offer.creationInfo && offer.isFrozen);
         }
@@ -67,8 +60,8 @@ void MasterMenu::Start() {
 
         std::vector<BoosterTemplate*> templates;
         frozen.clear();
-        if (TemporaryStorage::boosterShop) {
-            for (const auto& offer : *TemporaryStorage::boosterShop) {
+        if (carried.boosterShop) {
+            for (const auto& offer : *carried.boosterShop) {
                 templates.push_back(offer.boosterTemplate);
                 frozen.push_back(offer.boosterTemplate && offer.isFrozen);
             }
@@ -166,7 +159,7 @@ platform::Routine MasterMenu::ToBattleSceneRoutine() {
     Selectable::OnSelected.Remove(this);
 
     using Storage::ShopOfferSnapshot;
-    using Storage::TemporaryStorage;
+    Storage::TemporaryStorage& carried = Storage::Run().temporaryStorage;
     // The very records the units use, so whatever the turn-end skills added goes along.
     std::vector<std::shared_ptr<UnitCreationInfo>> infos;
     if (auto* row = playerCollection.Get())
@@ -174,7 +167,7 @@ platform::Routine MasterMenu::ToBattleSceneRoutine() {
             auto* unit = UnitIn(content);
             infos.push_back(unit ? unit->creationInfo : nullptr);
         }
-    TemporaryStorage::creationInfos = std::move(infos);
+    carried.creationInfos = std::move(infos);
 
     // Snapshots, not the offers themselves: the offers die with this scene.
     std::vector<ShopOfferSnapshot> units;
@@ -183,7 +176,7 @@ platform::Routine MasterMenu::ToBattleSceneRoutine() {
             auto* unit = UnitIn(content);
             units.push_back(unit ? ShopOfferSnapshot::ForUnit(unit->creationInfo, unit->IsFrozen()) : ShopOfferSnapshot::Empty());
         }
-    TemporaryStorage::unitShop = std::move(units);
+    carried.unitShop = std::move(units);
 
     std::vector<ShopOfferSnapshot> boosters;
     if (auto* row = boosterShopCollection.Get())
@@ -192,8 +185,8 @@ platform::Routine MasterMenu::ToBattleSceneRoutine() {
             boosters.push_back(booster ? ShopOfferSnapshot::ForBooster(booster->boosterTemplate, booster->IsFrozen())
                                        : ShopOfferSnapshot::Empty());
         }
-    TemporaryStorage::boosterShop = std::move(boosters);
+    carried.boosterShop = std::move(boosters);
 
-    co_await platform::WaitSeconds{static_cast<double>(platform::Random::Shared().Range(2, 4))};
+    co_await platform::WaitSeconds{static_cast<double>(Storage::Run().random.Range(2, 4))};
     gameObject().engine().LoadScene("Battle");
 }

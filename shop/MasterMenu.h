@@ -39,10 +39,6 @@ public:
     // after the team and the rows have been handed to the battle.
     platform::Ref<platform::GameObject> tableCover;
 
-    // Modifiers for every unit offer drawn later. They outlive shop turns and battles; a new run
-    // starts without them, so they are kept with the run's state.
-    static std::vector<UnitModifier>& shopsModifiers;
-
     void Awake() override;
     void Start() override;  // the opening sequence
     void OnDestroy() override;

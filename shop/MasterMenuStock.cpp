@@ -5,6 +5,7 @@
 #include "shop/MasterMenu.h"
 #include "shop/MenuUnit.h"
 #include "shop/SlotCollection.h"
+#include "model/RunState.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::vector<T*> OnOffer(const std::optional<std::vector<T*>>& cache) {
     std::vector<T*> pool;
     if (!cache) return pool;
     for (T* t : *cache)
-        if (t && t->tier <= Game::TierController::maxTier) pool.push_back(t);
+        if (t && t->tier <= Storage::Run().maxTier) pool.push_back(t);
     return pool;
 }
 
@@ -28,7 +29,7 @@ bool CanDraw(const std::vector<bool>& frozen, std::size_t poolSize, const char* 
     for (bool f : frozen)
         if (!f && poolSize == 0) {
             platform::Debug::LogError(fmt::format("No {} template of tier {} or lower to offer", row,
-                                                  Game::TierController::maxTier));
+                                                  Storage::Run().maxTier));
             return false;
         }
     return true;
@@ -44,7 +45,7 @@ void MasterMenu::GenerateUnitShop() {
     if (!CanDraw(frozen, pool.size(), "unit")) return;
 
     const std::vector<ISlotable*> contents = row->Contents();
-    auto& random = platform::Random::Shared();
+    auto& random = Storage::Run().random;
     std::vector<std::shared_ptr<UnitCreationInfo>> infos;
     for (std::size_t i = 0; i < frozen.size(); ++i) {
         UnitTemplate* offer = nullptr;
@@ -54,7 +55,7 @@ void MasterMenu::GenerateUnitShop() {
             offer = pool[static_cast<std::size_t>(random.Range(0, static_cast<int>(pool.size())))];
         }
         // A frozen offer is rebuilt too: it keeps its template and nothing else of the old object.
-        infos.push_back(offer ? MakeCreationInfo(offer, nullptr, false, 0, shopsModifiers) : nullptr);
+        infos.push_back(offer ? MakeCreationInfo(offer, nullptr, false, 0, Storage::Run().shopsModifiers) : nullptr);
     }
     row->Clear();
     row->LoadUnits(infos, frozen);
@@ -68,7 +69,7 @@ void MasterMenu::GenerateBoosterShop() {
     if (!CanDraw(frozen, pool.size(), "booster")) return;
 
     const std::vector<ISlotable*> contents = row->Contents();
-    auto& random = platform::Random::Shared();
+    auto& random = Storage::Run().random;
     std::vector<BoosterTemplate*> offers;
     for (std::size_t i = 0; i < frozen.size(); ++i) {
         BoosterTemplate* offer = nullptr;

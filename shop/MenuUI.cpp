@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "model/PlayerInfo.h"
-#include "model/ProcessState.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/ui/Image.h"
 #include "shop/Booster.h"
@@ -17,10 +16,6 @@
 
 std::function<void()> MenuUI::onFreeze;
 std::function<void()> MenuUI::onSell;
-
-namespace {
-[[maybe_unused]] const bool registered = (Storage::ProcessState::Register("MenuUI", [] { MenuUI::ResetStatics(); }), true);
-}  // namespace
 
 void MenuUI::SetShown(platform::Button* button, bool shown) {
     if (!button) return;
@@ -43,10 +38,9 @@ void MenuUI::OnDisable() {
 }
 
 void MenuUI::Start() {
-    using Storage::PlayerInfo;
-    if (auto* label = hearts.Get()) label->SetText(std::to_string(PlayerInfo::heartsCount));
-    if (auto* label = time.Get()) label->SetText(std::to_string(PlayerInfo::timeCount));
-    if (auto* label = win.Get()) label->SetText(std::to_string(PlayerInfo::winCount) + "/10");
+    if (auto* label = hearts.Get()) label->SetText(std::to_string(Storage::Run().playerInfo.heartsCount));
+    if (auto* label = time.Get()) label->SetText(std::to_string(Storage::Run().playerInfo.timeCount));
+    if (auto* label = win.Get()) label->SetText(std::to_string(Storage::Run().playerInfo.winCount) + "/10");
     masterMenu = gameObject().engine().FindObjectOfType<MasterMenu>();
 }
 

@@ -41,11 +41,6 @@ public:
     static void SetShown(platform::Button* button, bool shown);
     static bool IsShown(const platform::Button* button);
 
-    static void ResetStatics() {
-        onFreeze = nullptr;
-        onSell = nullptr;
-    }
-
 private:
     // The selected object's unit or booster and its holder, looked up once per object selected:
     // the buttons follow the selection on every trade, freeze and drop.

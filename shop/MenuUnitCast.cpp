@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/Numbers.h"
-#include "model/PlayerInfo.h"
+#include "model/RunState.h"
 #include "platform/ui/Animator.h"
 #include "game/CoinManager.h"
 #include "shop/MasterMenu.h"
@@ -50,7 +50,7 @@ platform::Routine MenuUnit::Cast(Skill::Trigger trigger) {
 platform::Routine MenuUnit::InnerCast(const Skill& skill, CastContext& context) {
     CoinManager* purse = context.coinManager.Get();
     if (!purse || !purse->AtLeast(skill.necessaryGold)) co_return;
-    if (skill.lostBattle && !Storage::PlayerInfo::lostBattle) co_return;
+    if (skill.lostBattle && !Storage::Run().playerInfo.lostBattle) co_return;
 
     // Everything up to the wait runs in one step, so a caster present now stays present until the wait.
     MenuUnit* caster = context.caster.Get();
@@ -94,7 +94,7 @@ platform::Routine MenuUnit::InnerCast(const Skill& skill, CastContext& context) 
                 if (hc > 0) t->GetHeal(TruncateToInt(hc));
             }
             for (MenuUnit* t : targets) t->SetDamage(SaturatingAdd(t->Damage(), TruncateToInt(dc)));
-            if (skill.shopFuture) MasterMenu::shopsModifiers.push_back(modifier);
+            if (skill.shopFuture) Storage::Run().shopsModifiers.push_back(modifier);
             break;
         case Skill::Type::MultiplyAffect:
             castAnimation();

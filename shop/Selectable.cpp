@@ -1,15 +1,10 @@
 #include "shop/Selectable.h"
 
 #include "platform/Engine.h"
-#include "model/ProcessState.h"
 #include "shop/DragAndDrop.h"
 
 Notification Selectable::OnSelected;
 platform::Ref<Selectable> Selectable::selectedUnit;
-
-namespace {
-[[maybe_unused]] const bool registered = (Storage::ProcessState::Register("Selectable", [] { Selectable::ResetStatics(); }), true);
-}  // namespace
 
 void Selectable::OnPointerDown() {
     // Also when this object is the selected one: it is unselected and selected again.

@@ -25,11 +25,6 @@ public:
     void OnDestroy() override;
     void Select();
     void Unselect();
-
-    static void ResetStatics() {
-        OnSelected.Clear();
-        selectedUnit = nullptr;
-    }
 };
 
 namespace Menu::Interfaces {

@@ -18,8 +18,7 @@
 #include "frontend/Main.h"
 #include "frontend/Rate.h"
 #include "model/Content.h"
-#include "model/PlayerInfo.h"
-#include "model/ProcessState.h"
+#include "model/RunState.h"
 #include "model/UnitTemplate.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -211,7 +210,7 @@ private:
                 return;
             }
         // Past the cap the bot gives the run up: it sells the whole team and fights with none.
-        if (Storage::PlayerInfo::timeCount > maxTurns) {
+        if (Storage::Run().playerInfo.timeCount > maxTurns) {
             record.gaveUp = true;
             if (Concede(*master)) return;
         } else if (shopActions < (kind == BotKind::Smart ? MaxSmartShopActions : MaxShopActions) && ShopMove(*master)) {
@@ -274,11 +273,11 @@ private:
     void Report(Battle::UI::MatchEnd::Result result, bool bothLinesStand) {
         ++changes;
         TurnRecord turn;
-        turn.turn = Storage::PlayerInfo::timeCount - 1;
+        turn.turn = Storage::Run().playerInfo.timeCount - 1;
         turn.result = ResultName(result);
         turn.stalemate = result == Battle::UI::MatchEnd::Result::Draw && bothLinesStand;
-        turn.hearts = Storage::PlayerInfo::heartsCount;
-        turn.wins = Storage::PlayerInfo::winCount;
+        turn.hearts = Storage::Run().playerInfo.heartsCount;
+        turn.wins = Storage::Run().playerInfo.winCount;
         turn.team = teamLine;
         turn.unitIds = teamUnits;
         turn.boosterIds = teamBoosters;
@@ -340,7 +339,7 @@ private:
     }
 
     bool GreedyShop(MasterMenu& master) {
-        const int coins = CoinManager::Count;
+        const int coins = Storage::Run().coinCount;
         const auto team = Cells(*master.playerCollection);
         const auto offers = Cells(*master.unitShopCollection);
         const auto boosters = Boosters(*master.boosterShopCollection);
@@ -444,8 +443,8 @@ private:
         const auto offers = Cells(*master.unitShopCollection);
         const auto boosters = BoosterCells(*master.boosterShopCollection);
         ShopView view;
-        view.coins = CoinManager::Count;
-        view.turn = Storage::PlayerInfo::timeCount;
+        view.coins = Storage::Run().coinCount;
+        view.turn = Storage::Run().playerInfo.timeCount;
         view.rolls = rolls;
         for (const Cell& cell : team) view.team.push_back(ViewOf(cell.unit));
         for (const Cell& cell : offers) view.offers.push_back(ViewOf(cell.unit));
@@ -481,7 +480,7 @@ private:
     }
 
     bool RandomShop(MasterMenu& master) {
-        const int coins = CoinManager::Count;
+        const int coins = Storage::Run().coinCount;
         const auto team = Cells(*master.playerCollection);
         const auto offers = Cells(*master.unitShopCollection);
         const auto boosters = Boosters(*master.boosterShopCollection);
@@ -530,7 +529,7 @@ private:
     }
 
     bool BuyAny(MasterMenu& master) {
-        if (CoinManager::Count < MenuUnit::UnitPrice) return false;
+        if (Storage::Run().coinCount < MenuUnit::UnitPrice) return false;
         for (const Cell& offer : Cells(*master.unitShopCollection))
             if (offer.unit)
                 for (const Cell& member : Cells(*master.playerCollection))
@@ -592,8 +591,7 @@ private:
 Session::Session(const RunOptions& options_, const std::function<void(platform::Engine&)>& registerScenes)
     : options(options_) {
     // A session is one launch of the game: process-wide state starts as a new process has it.
-    Storage::ProcessState::RestoreInitialValues();
-    platform::Random::SeedShared(options.seed);
+    Storage::Run() = Storage::RunState(options.seed);
     engine_ = std::make_unique<platform::Engine>();
     engine_->hasScreen = false;
     (registerScenes ? registerScenes : RegisterGameScenes)(*engine_);
@@ -629,7 +627,7 @@ bool Session::PlayRun(RunRecord& record, std::FILE* out) {
         } else if (++inScene > options.maxFramesPerScene) {
             record = bot->record;
             error = fmt::format("the run got stuck: the \"{}\" scene of turn {} did not end in {} frames", scene,
-                                Storage::PlayerInfo::timeCount, options.maxFramesPerScene);
+                                Storage::Run().playerInfo.timeCount, options.maxFramesPerScene);
             return false;
         }
     }

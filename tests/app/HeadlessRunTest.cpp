@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/PlayerInfo.h"
+#include "model/RunState.h"
 #include "scenes/GameScenes.h"
 #include "tests/common/FrontendTest.h"
 
@@ -47,7 +47,7 @@ TEST_F(HeadlessRunTest, ARunGoesFromTheMainMenuThroughShopsAndBattlesBackToTheMa
     EXPECT_EQ(run.turns.back().hearts, 0);
     EXPECT_EQ(run.turns.back().result, "Defeat");
     // The main menu's reset has run: a new run starts from scratch.
-    EXPECT_EQ(Storage::PlayerInfo::heartsCount, 5);
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 5);
     EXPECT_EQ(world.preferences().GetInt("levelCount"), 1);
 
     const auto events = Events();

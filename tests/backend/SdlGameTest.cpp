@@ -16,7 +16,7 @@
 
 #include "backend/sdl/InputScript.h"
 #include "backend/sdl/SdlBackend.h"
-#include "model/PlayerInfo.h"
+#include "model/RunState.h"
 #include "platform/Camera.h"
 #include "platform/ui/Button.h"
 #include "scenes/GameScenes.h"
@@ -115,12 +115,12 @@ TEST_F(SdlGameTest, AShopTurnAndABattlePlayedWithThePointer) {
     const auto detailShot = Shot("game-detail.png");
     const Vec2 offer = OnScreen(*shopRow->Children().front());
     const Vec2 cell = OnScreen(*teamRow->Children().front());
-    const int coins = CoinManager::Count;
+    const int coins = Storage::Run().coinCount;
     Play(fmt::format("press {} {}\nmove {} {}\nmove {} {}", offer.x, offer.y, (offer.x + cell.x) / 2, (offer.y + cell.y) / 2,
                      cell.x, cell.y - 20));
     const auto dragShot = Shot("game-drag.png");
     Play(fmt::format("move {} {}\nrelease {} {}\nwait 1", cell.x, cell.y, cell.x, cell.y));
-    EXPECT_EQ(CoinManager::Count, coins - 3);  // the drop bought the unit
+    EXPECT_EQ(Storage::Run().coinCount, coins - 3);  // the drop bought the unit
 
     // The menu: open it, look at the settings, close them and go on; the shop stood still meanwhile.
     auto tapOn = [&](std::string_view name) {
@@ -143,7 +143,7 @@ TEST_F(SdlGameTest, AShopTurnAndABattlePlayedWithThePointer) {
     const GameObject* battle = Find("BattleButton");
     ASSERT_NE(battle, nullptr) << "the battle button shows once the team has a unit";
     const Vec2 battleAt = OnScreen(*battle);
-    const int turn = Storage::PlayerInfo::timeCount;
+    const int turn = Storage::Run().playerInfo.timeCount;
     Play(fmt::format("tap {} {}", battleAt.x, battleAt.y));
     ASSERT_TRUE(WaitFor([&] { return world.engine().ActiveScene() == "Battle"; }, 5));
     Play("wait 0.5");
@@ -157,7 +157,7 @@ TEST_F(SdlGameTest, AShopTurnAndABattlePlayedWithThePointer) {
         },
         90));
     Play("wait 1");
-    EXPECT_EQ(Storage::PlayerInfo::timeCount, turn + 1);
+    EXPECT_EQ(Storage::Run().playerInfo.timeCount, turn + 1);
     const auto endShot = Shot("game-end.png");
 
     for (const auto& file : {dragShot, menuShot, battleShot, endShot}) {

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "model/Content.h"
-#include "model/PlayerInfo.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
@@ -15,7 +14,6 @@
 namespace battletest {
 namespace {
 
-using Storage::PlayerInfo;
 using Trigger = Skill::Trigger;
 using Type = Skill::Type;
 using Target = Skill::Target;
@@ -70,9 +68,9 @@ protected:
 TEST_F(BattleFlowTest, TurnOneFacesThreeUnitsOfTheFirstTierWithNothingAdded) {
     UnitTemplate& u = Template("U", 5, 1);
     Build({Ally(u)}, {});
-    PlayerInfo::timeCount = 1;
-    Game::TierController::maxTier = 1;
-    platform::Random::SeedShared(11);
+    Storage::Run().playerInfo.timeCount = 1;
+    Storage::Run().maxTier = 1;
+    Storage::Run().random.Seed(11);
     const auto team = master->GenerateEnemyInfo();
     ExpectTeam(team, Replay(11, 1, 1));
     for (const auto& info : team) {
@@ -86,9 +84,9 @@ TEST_F(BattleFlowTest, LaterTurnsAddExperienceAndBoostersToFiveUnits) {
     UnitTemplate& u = Template("U", 5, 1);
     Build({Ally(u)}, {});
     for (int turn : {2, 3, 6}) {
-        PlayerInfo::timeCount = turn;
-        Game::TierController::maxTier = 2;
-        platform::Random::SeedShared(5 + turn);
+        Storage::Run().playerInfo.timeCount = turn;
+        Storage::Run().maxTier = 2;
+        Storage::Run().random.Seed(5 + turn);
         const auto team = master->GenerateEnemyInfo();
         ExpectTeam(team, Replay(5 + turn, turn, 2));
         int extras = 0;
@@ -103,16 +101,16 @@ TEST_F(BattleFlowTest, LaterTurnsAddExperienceAndBoostersToFiveUnits) {
 TEST_F(BattleFlowTest, AnEmptyPoolIsLoggedAndGivesNoUnits) {
     UnitTemplate& u = Template("U", 5, 1);
     Build({Ally(u)}, {});
-    PlayerInfo::timeCount = 3;
-    Game::TierController::maxTier = 0;
+    Storage::Run().playerInfo.timeCount = 3;
+    Storage::Run().maxTier = 0;
     EXPECT_TRUE(master->GenerateEnemyInfo().empty());
     EXPECT_FALSE(Errors().empty());
 }
 
 TEST_F(BattleFlowTest, TheGeneratedTeamIsWhatTheEnemyLineFights) {
-    Storage::TemporaryStorage::creationInfos = {MakeCreationInfo(&Template("U", 5, 1), nullptr, true, 0)};
-    PlayerInfo::timeCount = 2;
-    platform::Random::SeedShared(3);
+    Storage::Run().temporaryStorage.creationInfos = {MakeCreationInfo(&Template("U", 5, 1), nullptr, true, 0)};
+    Storage::Run().playerInfo.timeCount = 2;
+    Storage::Run().random.Seed(3);
     const Expected expected = Replay(3, 2, 1);
     {
         platform::Engine::BuildScope scope(world.engine());
@@ -130,9 +128,9 @@ TEST_F(BattleFlowTest, AnEmptyTeamLosesBeforeAnyTurnAndTheOpeningStillRuns) {
     world.Frames(1);
     EXPECT_TRUE(master->matchEnded);
     EXPECT_EQ(master->result, Master::Result::Defeat);
-    EXPECT_EQ(PlayerInfo::heartsCount, 4);
-    EXPECT_EQ(PlayerInfo::timeCount, 2);
-    EXPECT_EQ(PlayerInfo::winCount, 0);
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 4);
+    EXPECT_EQ(Storage::Run().playerInfo.timeCount, 2);
+    EXPECT_EQ(Storage::Run().playerInfo.winCount, 0);
     EXPECT_TRUE(world.log().Contains("END"));
     RunUntil([&] { return master->readyToFight; });
     EXPECT_EQ(EnemyLine()[0]->animator->LastTrigger(), "Cast");
@@ -147,12 +145,12 @@ TEST_F(BattleFlowTest, LastUnitsFallingTogetherIsADrawThatOnlyAdvancesTheTurn) {
     BuildAndOpen({Ally(u)}, {Enemy(u)});
     RunTurn();
     EXPECT_EQ(master->result, Master::Result::Draw);
-    EXPECT_EQ(PlayerInfo::heartsCount, 5);
-    EXPECT_EQ(PlayerInfo::winCount, 0);
-    EXPECT_EQ(PlayerInfo::timeCount, 2);
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 5);
+    EXPECT_EQ(Storage::Run().playerInfo.winCount, 0);
+    EXPECT_EQ(Storage::Run().playerInfo.timeCount, 2);
     // A second test changes nothing.
     master->TryEndMatch();
-    EXPECT_EQ(PlayerInfo::timeCount, 2);
+    EXPECT_EQ(Storage::Run().playerInfo.timeCount, 2);
     const auto lines = world.log().Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "END"), 1);
 }
@@ -169,9 +167,9 @@ TEST_F(BattleFlowTest, ABattleThatCannotEndIsADrawAtTheTurnLimit) {
     EXPECT_EQ(master->result, Master::Result::Draw);
     EXPECT_EQ(AllyLine().Count(), 1);
     EXPECT_EQ(EnemyLine().Count(), 1);
-    EXPECT_EQ(PlayerInfo::heartsCount, 5);
-    EXPECT_EQ(PlayerInfo::winCount, 0);
-    EXPECT_EQ(PlayerInfo::timeCount, 2);
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 5);
+    EXPECT_EQ(Storage::Run().playerInfo.winCount, 0);
+    EXPECT_EQ(Storage::Run().playerInfo.timeCount, 2);
     world.Frames(120);
     EXPECT_EQ(master->turnCount, 4);
     const auto lines = world.log().Lines();
@@ -232,9 +230,9 @@ TEST_F(BattleFlowTest, AWinAddsATrophyAndADefeatCostsAHeart) {
     BuildAndOpen({Ally(strong)}, {Enemy(weak)});
     RunToEnd();
     EXPECT_EQ(master->result, Master::Result::Win);
-    EXPECT_EQ(PlayerInfo::winCount, 1);
-    EXPECT_EQ(PlayerInfo::heartsCount, 5);
-    EXPECT_EQ(PlayerInfo::timeCount, 2);
+    EXPECT_EQ(Storage::Run().playerInfo.winCount, 1);
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 5);
+    EXPECT_EQ(Storage::Run().playerInfo.timeCount, 2);
 }
 
 TEST_F(BattleFlowTest, PreAttackCastsRunFrontsFirstThenTheSecondUnitsEachWaitedFor) {
@@ -331,10 +329,10 @@ TEST_F(BattleFlowTest, TimeScaleZeroHoldsTheTurn) {
 // One battle of shared test content, played to its end from a seed; the debug log it wrote.
 std::vector<std::string> PlayFromSeed(std::uint64_t seed) {
     test::TestWorld world;
-    platform::Random::SeedShared(seed);
-    PlayerInfo::timeCount = 4;
-    Game::TierController::maxTier = 2;
-    Storage::TemporaryStorage::creationInfos = std::vector<std::shared_ptr<UnitCreationInfo>>{
+    Storage::Run().random.Seed(seed);
+    Storage::Run().playerInfo.timeCount = 4;
+    Storage::Run().maxTier = 2;
+    Storage::Run().temporaryStorage.creationInfos = std::vector<std::shared_ptr<UnitCreationInfo>>{
         MakeCreationInfo(&test::TestWorld::UnitById("Mage"), nullptr, true, 0),
         MakeCreationInfo(&test::TestWorld::UnitById("Beekeeper"), nullptr, true, 0),
         MakeCreationInfo(&test::TestWorld::UnitById("Knight"), &test::TestWorld::BoosterById("Sword"), true, 0)};

@@ -1,6 +1,6 @@
 #include "tests/battle/BattleTestFixture.h"
 
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "scenes/GameScenes.h"
 
@@ -53,7 +53,7 @@ std::shared_ptr<UnitCreationInfo> BattleTest::Enemy(UnitTemplate& unit, BoosterT
 
 void BattleTest::Build(std::vector<std::shared_ptr<UnitCreationInfo>> allies,
                        std::vector<std::shared_ptr<UnitCreationInfo>> enemies) {
-    Storage::TemporaryStorage::creationInfos = std::move(allies);
+    Storage::Run().temporaryStorage.creationInfos = std::move(allies);
     platform::Engine& engine = world.engine();
     {
         platform::Engine::BuildScope scope(engine);

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "game/CoinManager.h"
 #include "tests/battle/BattleTestFixture.h"
+#include "model/RunState.h"
 
 namespace battletest {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(SkillEffectsTest, AGoldConditionTheCoinsDoNotMeetSkipsTheWholeCastOnBothS
     skill.necessaryGold = 10;
     UnitTemplate& u = Template("U", 10, 1);
     BuildAndOpen({Ally(u)}, {Enemy(u)});
-    CoinManager::Count = 9;
+    Storage::Run().coinCount = 9;
     EXPECT_LT(CastNow(skill), 0.05);
     EXPECT_LT(CastNow(skill, EnemyLine()[0]), 0.05);
     EXPECT_TRUE(world.engine().FindObjectsOfType<Missile>().empty());
@@ -144,7 +145,7 @@ TEST_F(SkillEffectsTest, AGoldConditionTheCoinsDoNotMeetSkipsTheWholeCastOnBothS
     EXPECT_FALSE(master->playerSkillPopUp->gameObject().activeSelf());
     EXPECT_FALSE(master->enemySkillPopUp->gameObject().activeSelf());
 
-    CoinManager::Count = 10;
+    Storage::Run().coinCount = 10;
     EXPECT_GE(CastNow(skill), 1.0);
     Land();
     EXPECT_EQ(EnemyLine()[0]->Health(), 7);

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "game/TutorialFinger.h"
-#include "model/PlayerInfo.h"
+#include "model/RunState.h"
 #include "platform/Preferences.h"
 #include "tests/battle/BattleTestFixture.h"
 
 namespace battletest {
 namespace {
 
-using Storage::PlayerInfo;
 
 class TurnHintTest : public BattleTest {
 protected:
@@ -18,7 +17,7 @@ protected:
     platform::GameObject* finger = nullptr;  // the auto-play finger's look
 
     void Open(int turn) {
-        PlayerInfo::timeCount = turn;
+        Storage::Run().playerInfo.timeCount = turn;
         UnitTemplate& u = Template("U", 100, 1);
         BuildAndOpen({Ally(u)}, {Enemy(u)});
         auto* turnHint = world.engine().CreateObject("TurnHint")->AddComponent<TurnHint>();

@@ -2,11 +2,21 @@
 
 #include <stdexcept>
 
+#include "frontend/SocialSdk.h"
 #include "model/Content.h"
-#include "model/ProcessState.h"
-#include "platform/Random.h"
+#include "model/RunState.h"
+#include "shop/MasterMenu.h"
 
 namespace test {
+
+namespace {
+// What a new process holds: the run state, the shop's template caches and the social SDK.
+void StartAsNewProcess() {
+    Storage::Run() = Storage::RunState(TestWorld::Seed);
+    MasterMenu::RestoreInitialValues();
+    SocialSdk::Current().Reset();
+}
+}  // namespace
 
 // Beside this file, so that no build setting is needed to find it.
 std::filesystem::path TestContentFolder() { return std::filesystem::path(__FILE__).parent_path() / "content"; }
@@ -15,8 +25,7 @@ TestWorld::TestWorld(const std::filesystem::path& content)
     : log_(std::make_shared<platform::CaptureSink>()), preferences_(std::make_shared<platform::MemoryPreferences>()) {
     platform::Debug::AddSink(log_);
     platform::Preferences::SetCurrent(preferences_);
-    platform::Random::SeedShared(Seed);
-    Storage::ProcessState::RestoreInitialValues();
+    StartAsNewProcess();
     Content::Reset();
     engine_ = std::make_unique<platform::Engine>();
     backend_ = std::make_unique<backend::HeadlessBackend>(*engine_);
@@ -34,7 +43,7 @@ void TestWorld::TearDown() {
     backend_.reset();
     engine_.reset();  // scene objects go before the records they point to
     Content::Reset();
-    Storage::ProcessState::RestoreInitialValues();
+    StartAsNewProcess();
     platform::Preferences::SetCurrent(nullptr);
     platform::Debug::RemoveSink(log_);
 }

@@ -20,8 +20,7 @@
 #include "frontend/SocialSdk.h"
 #include "frontend/SocialSdkManager.h"
 #include "model/Content.h"
-#include "model/PlayerInfo.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
 #include "game/TutorialFinger.h"
@@ -67,13 +66,13 @@ protected:
 };
 
 TEST_F(FrontendScenesTest, MainMenuStartsTheServicesAndANewRunAndPlayLoadsTheShop) {
-    Storage::PlayerInfo::heartsCount = 2;
-    Storage::PlayerInfo::timeCount = 7;
+    Storage::Run().playerInfo.heartsCount = 2;
+    Storage::Run().playerInfo.timeCount = 7;
     Load("MainMenu");
-    EXPECT_EQ(Storage::PlayerInfo::heartsCount, 5);
-    EXPECT_EQ(Storage::PlayerInfo::timeCount, 1);
-    ASSERT_TRUE(Storage::TemporaryStorage::creationInfos.has_value());
-    EXPECT_TRUE(Storage::TemporaryStorage::creationInfos->empty());
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 5);
+    EXPECT_EQ(Storage::Run().playerInfo.timeCount, 1);
+    ASSERT_TRUE(Storage::Run().temporaryStorage.creationInfos.has_value());
+    EXPECT_TRUE(Storage::Run().temporaryStorage.creationInfos->empty());
     EXPECT_NE(AnalyticsManager::Instance(), nullptr);
     EXPECT_NE(AnalyticsBackendManager::Instance(), nullptr);
     EXPECT_NE(SocialSdkManager::Instance(), nullptr);
@@ -205,8 +204,8 @@ TEST_F(FrontendScenesTest, PopUpPanelsTakeThePressesAroundThem) {
 }
 
 TEST_F(FrontendScenesTest, BattleOverlayIsWiredIntoTheController) {
-    Storage::TemporaryStorage::ResetValues();
-    Storage::TemporaryStorage::creationInfos->push_back(
+    Storage::Run().temporaryStorage.ResetValues();
+    Storage::Run().temporaryStorage.creationInfos->push_back(
         MakeCreationInfo(&test::TestWorld::UnitById("Squire"), nullptr, true, 0));
     Load("Battle");
     auto* master = engine().FindObjectOfType<Master>();
@@ -233,7 +232,7 @@ TEST_F(FrontendScenesTest, BattleOverlayIsWiredIntoTheController) {
     ASSERT_NE(Named("ContinueButton"), nullptr);
     TapOn("ContinueButton");
     Frames(1);
-    EXPECT_EQ(engine().ActiveScene(), Storage::PlayerInfo::heartsCount > 0 ? "Menu" : "Battle");
+    EXPECT_EQ(engine().ActiveScene(), Storage::Run().playerInfo.heartsCount > 0 ? "Menu" : "Battle");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "game/ShiningAnimation.h"
 #include "model/UnitTemplate.h"
 #include "tests/common/TestWorld.h"
-#include "model/PlayerInfo.h"
+#include "model/RunState.h"
 #include "platform/Blueprint.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
@@ -19,7 +19,6 @@ namespace {
 
 using Battle::UI::MatchEnd;
 using Result = MatchEnd::Result;
-using Storage::PlayerInfo;
 using platform::GameObject;
 
 class MatchEndTest : public test::FrontendTest {
@@ -75,9 +74,9 @@ protected:
 
     // The counters as the battle controller leaves them, then the pop-up.
     void EndBattle(Result result, int wins, int hearts) {
-        PlayerInfo::timeCount += 1;
-        PlayerInfo::winCount = wins;
-        PlayerInfo::heartsCount = hearts;
+        Storage::Run().playerInfo.timeCount += 1;
+        Storage::Run().playerInfo.winCount = wins;
+        Storage::Run().playerInfo.heartsCount = hearts;
         matchEnd->ShowPopup(result);
     }
 
@@ -103,12 +102,12 @@ class MatchEndBarsTest : public MatchEndTest, public ::testing::WithParamInterfa
 
 TEST_P(MatchEndBarsTest, BarsShowTheStateBeforeTheBattleForASecondThenTheNewOne) {
     const BarCase& c = GetParam();
-    PlayerInfo::lostBattle = !c.lostBattle;
+    Storage::Run().playerInfo.lostBattle = !c.lostBattle;
     EndBattle(c.result, c.wins, c.hearts);
 
     EXPECT_FLOAT_EQ(trophies->FillAmount(), c.trophiesBefore);
     EXPECT_FLOAT_EQ(lives->FillAmount(), c.livesBefore);
-    EXPECT_EQ(PlayerInfo::lostBattle, c.lostBattle);
+    EXPECT_EQ(Storage::Run().playerInfo.lostBattle, c.lostBattle);
     RunFor(0.95);
     EXPECT_FLOAT_EQ(trophies->FillAmount(), c.trophiesBefore);
     EXPECT_FLOAT_EQ(lives->FillAmount(), c.livesBefore);
@@ -172,7 +171,7 @@ TEST_F(MatchEndTest, WithAHeartMissingContinueComesHalfASecondLaterAndTheExtraHe
     RunFor(0.1);
     EXPECT_TRUE(continueBtn->activeSelf());
     EXPECT_FALSE(addLife->activeSelf());  // hearts left: nothing to save the run from
-    EXPECT_FALSE(PlayerInfo::extraLifeOffered);
+    EXPECT_FALSE(Storage::Run().playerInfo.extraLifeOffered);
 }
 
 TEST_F(MatchEndTest, TheExtraHeartIsOfferedOnceARunWhenTheLastHeartIsLost) {
@@ -180,7 +179,7 @@ TEST_F(MatchEndTest, TheExtraHeartIsOfferedOnceARunWhenTheLastHeartIsLost) {
     RunFor(1.55);
     EXPECT_TRUE(addLife->activeSelf());
     EXPECT_TRUE(shine->AnimationStarted());
-    EXPECT_TRUE(PlayerInfo::extraLifeOffered);
+    EXPECT_TRUE(Storage::Run().playerInfo.extraLifeOffered);
 
     // Taken or not, a later end of the same run offers nothing; a new run offers it again.
     addLife->SetActive(false);
@@ -188,8 +187,8 @@ TEST_F(MatchEndTest, TheExtraHeartIsOfferedOnceARunWhenTheLastHeartIsLost) {
     EndBattle(Result::Defeat, 0, 0);
     RunFor(1.6);
     EXPECT_FALSE(addLife->activeSelf());
-    PlayerInfo::ResetValues();
-    EXPECT_FALSE(PlayerInfo::extraLifeOffered);
+    Storage::Run().playerInfo.ResetValues();
+    EXPECT_FALSE(Storage::Run().playerInfo.extraLifeOffered);
 }
 
 TEST_F(MatchEndTest, ContinueButtonPopsInOnUnscaledTime) {
@@ -237,7 +236,7 @@ TEST_F(MatchEndTest, AddLifeAfterTheLastHeartGrantsItAtOnceAndContinueGoesToTheS
     EndBattle(Result::Defeat, 1, 0);
     RunFor(1.6);
     matchEnd->WatchRewardedToGetLife();
-    EXPECT_EQ(PlayerInfo::heartsCount, 1);
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 1);
     EXPECT_FALSE(addLife->activeSelf());
     EXPECT_FLOAT_EQ(lives->FillAmount(), 0.2f);
     EXPECT_FALSE(AdvertisementManager::instance()->IsVideoAvailable());

@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "model/RunState.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
     void SetUp() override {
         platform::Debug::ClearSinks();
         platform::Debug::AddSink(log);
-        platform::Random::SeedShared(7);
+        Storage::Run().random.Seed(7);
     }
     void TearDown() override { platform::Debug::ClearSinks(); }
 
@@ -191,17 +192,17 @@ TEST_F(ListExTest, RandomPicksDistinctUnitsClippedToTheLine) {
 
 TEST_F(ListExTest, RandomFollowsTheSeed) {
     MakeLine("ABCDEFGH");
-    platform::Random::SeedShared(99);
+    Storage::Run().random.Seed(99);
     const std::string first = Names(ListEx::GetUnits(line, Target::Random, 8, Unit('A'), -1));
-    platform::Random::SeedShared(99);
+    Storage::Run().random.Seed(99);
     EXPECT_EQ(Names(ListEx::GetUnits(line, Target::Random, 8, Unit('A'), -1)), first);
     // One draw per unit: the source has moved on by exactly the line's length.
-    platform::Random::SeedShared(99);
-    for (int i = 0; i < 8; ++i) platform::Random::Shared().Value();
-    const float next = platform::Random::Shared().Value();
-    platform::Random::SeedShared(99);
+    Storage::Run().random.Seed(99);
+    for (int i = 0; i < 8; ++i) Storage::Run().random.Value();
+    const float next = Storage::Run().random.Value();
+    Storage::Run().random.Seed(99);
     ListEx::GetUnits(line, Target::Random, 1, Unit('A'), -1);
-    EXPECT_EQ(platform::Random::Shared().Value(), next);
+    EXPECT_EQ(Storage::Run().random.Value(), next);
 }
 
 TEST_F(ListExTest, WritesTheDiagnosticLines) {

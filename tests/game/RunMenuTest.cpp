@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "model/PlayerInfo.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "tests/common/FrontendTest.h"
 
 namespace {
 
-using Storage::PlayerInfo;
 
 // The menu as the shop scene builds it.
 class RunMenuTest : public test::FrontendTest {
@@ -49,7 +48,7 @@ TEST_F(RunMenuTest, EscapeOpensTheMenuAndStepsBackOnePanelAtATime) {
     EXPECT_FALSE(menu->IsOpen());
     EXPECT_FALSE(Shown(menu->panel));
     EXPECT_EQ(TimeScale(), 0.5f);
-    EXPECT_EQ(PlayerInfo::heartsCount, 5);
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 5);
 }
 
 TEST_F(RunMenuTest, AbandoningAsksFirstThenEndsTheRunAsLosingTheLastHeartDoes) {
@@ -57,13 +56,13 @@ TEST_F(RunMenuTest, AbandoningAsksFirstThenEndsTheRunAsLosingTheLastHeartDoes) {
     menu->Open();
     menu->AskToAbandon();
     menu->KeepPlaying();
-    EXPECT_EQ(PlayerInfo::heartsCount, 5);
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 5);
     EXPECT_TRUE(menu->IsOpen());
 
     menu->AskToAbandon();
     menu->Abandon();
-    EXPECT_EQ(PlayerInfo::heartsCount, 0);
-    EXPECT_TRUE(PlayerInfo::lostBattle);
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 0);
+    EXPECT_TRUE(Storage::Run().playerInfo.lostBattle);
     EXPECT_FALSE(Shown(menu->panel));
     EXPECT_FALSE(Shown(menu->button));
     ASSERT_TRUE(menu->runSummary);

@@ -1,69 +1,63 @@
 #include <gtest/gtest.h>
 
-#include "model/PlayerInfo.h"
-#include "model/ProcessState.h"
+#include "model/RunState.h"
 #include "game/ResetAll.h"
-#include "model/TemporaryStorage.h"
 #include "model/UnitCreationInfo.h"
-#include "game/TierController.h"
 #include "tests/common/TestWorld.h"
 
 namespace {
 
 using Storage::PlayerInfo;
 using Storage::ShopOfferSnapshot;
-using Storage::TemporaryStorage;
 
 class RunStateTest : public test::GameTest {};
 
 TEST_F(RunStateTest, ProcessStartValues) {
+    const Storage::RunState& run = Storage::Run();
     EXPECT_EQ(PlayerInfo::Nickname, "Player");
-    EXPECT_EQ(PlayerInfo::heartsCount, 5);
-    EXPECT_EQ(PlayerInfo::timeCount, 1);
-    EXPECT_EQ(PlayerInfo::winCount, 0);
-    EXPECT_FALSE(PlayerInfo::lostBattle);
+    EXPECT_EQ(run.playerInfo.heartsCount, 5);
+    EXPECT_EQ(run.playerInfo.timeCount, 1);
+    EXPECT_EQ(run.playerInfo.winCount, 0);
+    EXPECT_FALSE(run.playerInfo.lostBattle);
     // None yet, which the shop tells apart from an empty team.
-    EXPECT_FALSE(TemporaryStorage::creationInfos.has_value());
-    EXPECT_FALSE(TemporaryStorage::unitShop.has_value());
-    EXPECT_FALSE(TemporaryStorage::boosterShop.has_value());
-    EXPECT_EQ(Game::TierController::maxTier, 1);
+    EXPECT_FALSE(run.temporaryStorage.creationInfos.has_value());
+    EXPECT_FALSE(run.temporaryStorage.unitShop.has_value());
+    EXPECT_FALSE(run.temporaryStorage.boosterShop.has_value());
+    EXPECT_EQ(run.maxTier, 1);
+    EXPECT_EQ(run.coinCount, 0);
+    EXPECT_TRUE(run.shopsModifiers.empty());
+    EXPECT_EQ(run.coachLessons, 0u);
 }
 
-TEST_F(RunStateTest, MainMenuStartsANewRunButRemembersTheLastDefeat) {
-    PlayerInfo::heartsCount = 0;
-    PlayerInfo::timeCount = 9;
-    PlayerInfo::winCount = 4;
-    PlayerInfo::lostBattle = true;
-    TemporaryStorage::creationInfos.emplace(3);
-    TemporaryStorage::unitShop.emplace(1, ShopOfferSnapshot::ForUnit(MakeCreationInfo(), true));
-    TemporaryStorage::boosterShop.emplace(2);
-    Game::TierController::maxTier = 3;
+TEST_F(RunStateTest, MainMenuStartsANewRunButKeepsWhatOutlivesARun) {
+    Storage::RunState& run = Storage::Run();
+    run.playerInfo = {.heartsCount = 0, .timeCount = 9, .winCount = 4, .lostBattle = true, .extraLifeOffered = true};
+    run.temporaryStorage.creationInfos.emplace(3);
+    run.temporaryStorage.unitShop.emplace(1, ShopOfferSnapshot::ForUnit(MakeCreationInfo(), true));
+    run.temporaryStorage.boosterShop.emplace(2);
+    run.maxTier = 3;
+    run.coinCount = 7;
+    run.shopsModifiers = {UnitModifier(1, 1, true)};
+    run.coachLessons = 5;
+    const platform::Random::State stream = run.random.GetState();
 
     world.engine().CreateObject("ResetAll")->AddComponent<Storage::ResetAll>();
 
-    EXPECT_EQ(PlayerInfo::heartsCount, 5);
-    EXPECT_EQ(PlayerInfo::timeCount, 1);
-    EXPECT_EQ(PlayerInfo::winCount, 0);
-    EXPECT_TRUE(PlayerInfo::lostBattle);
-    ASSERT_TRUE(TemporaryStorage::creationInfos && TemporaryStorage::unitShop && TemporaryStorage::boosterShop);
-    EXPECT_TRUE(TemporaryStorage::creationInfos->empty());
-    EXPECT_TRUE(TemporaryStorage::unitShop->empty());
-    EXPECT_TRUE(TemporaryStorage::boosterShop->empty());
-    EXPECT_EQ(Game::TierController::maxTier, 1);
-}
-
-TEST_F(RunStateTest, ProcessStateRestoreAlsoRunsRegisteredOwners) {
-    static int coins;
-    coins = 7;
-    Storage::ProcessState::Register("RunStateTest", [] { coins = 0; });
-    Storage::ProcessState::Register("RunStateTest", [] { coins = -1; });  // replaces
-    PlayerInfo::lostBattle = true;
-    TemporaryStorage::ResetValues();
-
-    Storage::ProcessState::RestoreInitialValues();
-    EXPECT_EQ(coins, -1);
-    EXPECT_FALSE(PlayerInfo::lostBattle);
-    EXPECT_FALSE(TemporaryStorage::creationInfos.has_value());
+    EXPECT_EQ(run.playerInfo.heartsCount, 5);
+    EXPECT_EQ(run.playerInfo.timeCount, 1);
+    EXPECT_EQ(run.playerInfo.winCount, 0);
+    EXPECT_FALSE(run.playerInfo.extraLifeOffered);
+    ASSERT_TRUE(run.temporaryStorage.creationInfos && run.temporaryStorage.unitShop && run.temporaryStorage.boosterShop);
+    EXPECT_TRUE(run.temporaryStorage.creationInfos->empty());
+    EXPECT_TRUE(run.temporaryStorage.unitShop->empty());
+    EXPECT_TRUE(run.temporaryStorage.boosterShop->empty());
+    EXPECT_EQ(run.maxTier, 1);
+    EXPECT_TRUE(run.shopsModifiers.empty());
+    // The first shop turn of the new run sees the last battle of the old one.
+    EXPECT_TRUE(run.playerInfo.lostBattle);
+    EXPECT_EQ(run.coinCount, 7);
+    EXPECT_EQ(run.coachLessons, 5u);
+    EXPECT_EQ(run.random.GetState(), stream);
 }
 
 TEST(ShopOfferSnapshotTest, KeepsTheThreeFactsOfAnOffer) {

@@ -126,12 +126,18 @@ TEST(RandomTest, InsideUnitCircleStaysInsideAndCoversAllQuadrants) {
     for (int count : quadrants) EXPECT_GT(count, 800);
 }
 
-TEST(RandomTest, SharedSourceIsReseedable) {
-    Random::SeedShared(42);
-    const std::uint64_t first = Random::Shared().NextU64();
-    Random::SeedShared(42);
-    EXPECT_EQ(Random::Shared().NextU64(), first);
-    EXPECT_EQ(first, Random(42).NextU64());
+TEST(RandomTest, AStateTakenAndSetGoesOnWhereItWas) {
+    Random random(42);
+    random.NextU64();
+    const Random::State state = random.GetState();
+    const std::uint64_t next = random.NextU64();
+
+    Random resumed(7);
+    ASSERT_TRUE(resumed.SetState(state));
+    EXPECT_EQ(resumed.NextU64(), next);
+    // All zeros would only ever give zeros.
+    EXPECT_FALSE(resumed.SetState(Random::State{}));
+    EXPECT_EQ(resumed.GetState(), random.GetState());
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 
 #include "game/TutorialFinger.h"
 #include "model/Content.h"
-#include "model/PlayerInfo.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "platform/Preferences.h"
 #include "tests/common/FrontendTest.h"
 
@@ -35,8 +34,8 @@ TEST_F(BattleHintsTest, TheAutoPlayFingerWaitsForTheTapHintFromTheFirstFrameOn) 
     };
     for (const Case c : {Case{1, false}, Case{2, true}}) {
         SCOPED_TRACE(c.turn);
-        Storage::PlayerInfo::timeCount = c.turn;
-        Storage::TemporaryStorage::creationInfos = {
+        Storage::Run().playerInfo.timeCount = c.turn;
+        Storage::Run().temporaryStorage.creationInfos = {
             MakeCreationInfo(Content::Catalogue().Find<UnitTemplate>("Knight"), nullptr, true, 0)};
         platform::Preferences::Current().SetInt(TutorialFinger::UsedKey, 0);
         engine().LoadScene("Battle");

@@ -14,6 +14,7 @@
 #include "shop/Slot.h"
 #include "shop/SlotCollection.h"
 #include "tests/common/FrontendTest.h"
+#include "model/RunState.h"
 
 namespace {
 
@@ -84,9 +85,9 @@ TEST_F(CoachTest, SkipEndsItAtOnceAndTheTableWorksWhileItShows) {
     ASSERT_NE(ShownCoach(), nullptr);
     // A drag from an offer into the team goes through while the coach shows.
     auto* master = engine().FindObjectOfType<MasterMenu>();
-    const int coins = CoinManager::Count;
+    const int coins = Storage::Run().coinCount;
     Drag(OnScreen(*master->unitShopCollection->Cell(0)), OnScreen(*master->playerCollection->Cell(0)));
-    EXPECT_EQ(CoinManager::Count, coins - MenuUnit::UnitPrice);
+    EXPECT_EQ(Storage::Run().coinCount, coins - MenuUnit::UnitPrice);
 
     TapButton("CoachSkip");
     EXPECT_EQ(ShownCoach(), nullptr);

@@ -9,7 +9,7 @@
 #include "battle/Master.h"
 #include "frontend/Collection.h"
 #include "game/UnitDetail.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "model/UnitCreationInfo.h"
 #include "platform/Camera.h"
 #include "platform/ui/Sprite.h"
@@ -112,8 +112,8 @@ TEST_F(DetailCardTest, ATapOnACollectionCardOpensItsDetailsAndAnotherTapClosesTh
 }
 
 TEST_F(DetailCardTest, ALongPressOnABattleUnitOpensItsDetailsAndPlaysNoTurn) {
-    Storage::TemporaryStorage::ResetValues();
-    Storage::TemporaryStorage::creationInfos->push_back(
+    Storage::Run().temporaryStorage.ResetValues();
+    Storage::Run().temporaryStorage.creationInfos->push_back(
         MakeCreationInfo(&test::TestWorld::UnitById("Squire"), nullptr, true, 0));
     engine().LoadScene("Battle");
     RunFor(1);
@@ -135,9 +135,9 @@ TEST_F(DetailCardTest, ALongPressOnABattleUnitOpensItsDetailsAndPlaysNoTurn) {
 
 // The test content's Bee stands above every tier its schedule reaches: it only comes as a summon.
 TEST_F(DetailCardTest, ASummonShowsNoTierOnItsCardsNorOnItsDetails) {
-    Storage::TemporaryStorage::ResetValues();
+    Storage::Run().temporaryStorage.ResetValues();
     for (const char* id : {"Bee", "Squire"})
-        Storage::TemporaryStorage::creationInfos->push_back(MakeCreationInfo(&test::TestWorld::UnitById(id), nullptr, true, 0));
+        Storage::Run().temporaryStorage.creationInfos->push_back(MakeCreationInfo(&test::TestWorld::UnitById(id), nullptr, true, 0));
     engine().LoadScene("Battle");
     RunFor(1);
     BattleUnit* bee = nullptr;

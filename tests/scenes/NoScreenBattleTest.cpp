@@ -17,15 +17,13 @@
 #include "game/AnalyticsClient.h"
 #include "game/CoinManager.h"
 #include "game/TierController.h"
-#include "model/PlayerInfo.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "platform/Random.h"
 #include "scenes/GameScenes.h"
 #include "tests/common/TestWorld.h"
 
 namespace {
 
-using Storage::PlayerInfo;
 
 struct Case {
     std::uint64_t seed;
@@ -67,13 +65,13 @@ Outcome Play(const Case& c, bool screen) {
         std::make_shared<AnalyticsClient>(events, [] { return AnalyticsClient::DependencyStatus::Available; }));
     platform::Engine& engine = world.engine();
     engine.hasScreen = screen;
-    platform::Random::SeedShared(c.seed);
-    PlayerInfo::timeCount = c.turn;
-    Game::TierController::maxTier = c.tier;
-    CoinManager::Count = c.coins;
+    Storage::Run().random.Seed(c.seed);
+    Storage::Run().playerInfo.timeCount = c.turn;
+    Storage::Run().maxTier = c.tier;
+    Storage::Run().coinCount = c.coins;
     TeamList team = TeamList::Parse(c.team);
     EXPECT_TRUE(team) << team.error;
-    Storage::TemporaryStorage::creationInfos = team.team;
+    Storage::Run().temporaryStorage.creationInfos = team.team;
     RegisterGameScenes(engine);
     engine.LoadScene("Battle");
     world.Frames(1);
@@ -96,11 +94,11 @@ Outcome Play(const Case& c, bool screen) {
     outcome.events = events->Lines();
     outcome.result = master->result ? static_cast<int>(*master->result) : -1;
     outcome.turns = master->turnCount;
-    outcome.wins = PlayerInfo::winCount;
-    outcome.hearts = PlayerInfo::heartsCount;
-    outcome.timeCount = PlayerInfo::timeCount;
-    outcome.lostBattle = PlayerInfo::lostBattle;
-    outcome.nextDraw = static_cast<std::uint64_t>(platform::Random::Shared().Range(0, 1 << 30));
+    outcome.wins = Storage::Run().playerInfo.winCount;
+    outcome.hearts = Storage::Run().playerInfo.heartsCount;
+    outcome.timeCount = Storage::Run().playerInfo.timeCount;
+    outcome.lostBattle = Storage::Run().playerInfo.lostBattle;
+    outcome.nextDraw = static_cast<std::uint64_t>(Storage::Run().random.Range(0, 1 << 30));
     outcome.standing = Standing(*master);
     AnalyticsClient::SetCurrent(nullptr);
     return outcome;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/TextSize.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "model/UnitCreationInfo.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -88,8 +88,8 @@ TEST_F(ReadableScreensTest, EveryTextIsLargeEnoughAndEveryControlBigEnoughOnEver
     RunFor(3);
     ExpectReadableAndTouchable("Menu");
 
-    Storage::TemporaryStorage::ResetValues();
-    Storage::TemporaryStorage::creationInfos->push_back(
+    Storage::Run().temporaryStorage.ResetValues();
+    Storage::Run().temporaryStorage.creationInfos->push_back(
         MakeCreationInfo(&test::TestWorld::UnitById("Squire"), nullptr, true, 0));
     engine().LoadScene("Battle");
     RunFor(1);

@@ -14,6 +14,7 @@
 #include "shop/Slot.h"
 #include "shop/SlotCollection.h"
 #include "tests/common/FrontendTest.h"
+#include "model/RunState.h"
 
 namespace {
 
@@ -74,14 +75,14 @@ TEST_F(ShopFeedbackTest, WhatThePurseCannotPayForShowsRed) {
         master->unitShopCollection->Units().front()->gameObject().Find("PriceTag")->Find("Amount")->GetComponent<platform::TextLabel>();
     platform::TextLabel* roll = Named("RollButton")->Find("Caption")->GetComponent<platform::TextLabel>();
     const platform::Color priceColor = price->color, rollColor = roll->color;
-    CoinManager::Count = MenuUnit::UnitPrice - 1;
+    Storage::Run().coinCount = MenuUnit::UnitPrice - 1;
     Frames(1);
     EXPECT_NE(price->color, priceColor) << "a unit that costs more than the purse holds";
     EXPECT_EQ(roll->color, rollColor) << "a roll is still paid for";
-    CoinManager::Count = 0;
+    Storage::Run().coinCount = 0;
     Frames(1);
     EXPECT_NE(roll->color, rollColor);
-    CoinManager::Count = MenuUnit::UnitPrice;
+    Storage::Run().coinCount = MenuUnit::UnitPrice;
     Frames(1);
     EXPECT_EQ(price->color, priceColor);
     EXPECT_EQ(roll->color, rollColor);

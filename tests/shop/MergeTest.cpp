@@ -1,4 +1,4 @@
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "shop/Freezable.h"
 #include "tests/common/TestUnits.h"
 #include "tests/shop/ShopFixture.h"
@@ -87,14 +87,14 @@ TEST_F(MergeTest, EveryLevelReachedCastsItsLevelUpSkillOnMergesAndOnEveryRebuild
     SetTeam({Info(climber, 8), Info(climber)});
     Drag(*Team().Cell(1), *Team().Cell(0));
     EXPECT_EQ(TeamUnit(0)->lvl, 2);
-    EXPECT_EQ(CoinManager::Count, 11);
+    EXPECT_EQ(Storage::Run().coinCount, 11);
 
     // A restored unit climbs from level 1 again, and every step whose skill reacts casts again.
-    Storage::TemporaryStorage::creationInfos = std::vector{Info(climber, 31)};
-    Storage::TemporaryStorage::unitShop.reset();
+    Storage::Run().temporaryStorage.creationInfos = std::vector{Info(climber, 31)};
+    Storage::Run().temporaryStorage.unitShop.reset();
     OpenShop();
     EXPECT_EQ(TeamUnit(0)->lvl, 3);
-    EXPECT_EQ(CoinManager::Count, 10 + 1 + 2);
+    EXPECT_EQ(Storage::Run().coinCount, 10 + 1 + 2);
 }
 
 TEST_F(MergeTest, BuyingAFrozenOfferUnfreezesItAndSellingReturnsOneCoin) {
@@ -105,10 +105,10 @@ TEST_F(MergeTest, BuyingAFrozenOfferUnfreezesItAndSellingReturnsOneCoin) {
     Drag(*UnitShop().Cell(0), *Team().Cell(0));
     EXPECT_FALSE(offer->IsFrozen());
     EXPECT_FALSE(offer->freezable->frozenAura->activeSelf());
-    EXPECT_EQ(CoinManager::Count, 7);
+    EXPECT_EQ(Storage::Run().coinCount, 7);
 
     Drag(*Team().Cell(0), Bin());
-    EXPECT_EQ(CoinManager::Count, 8);
+    EXPECT_EQ(Storage::Run().coinCount, 8);
 }
 
 TEST_F(MergeTest, ASecondBoosterReplacesTheFirst) {
@@ -121,7 +121,7 @@ TEST_F(MergeTest, ASecondBoosterReplacesTheFirst) {
     Drag(*BoosterShop().Cell(1), *Team().Cell(0));
     EXPECT_EQ(TeamUnit(0)->GetBoosterTemplate(), &second);
     EXPECT_EQ(TeamUnit(0)->creationInfo->boosterTemplate, &second);
-    EXPECT_EQ(CoinManager::Count, 4);
+    EXPECT_EQ(Storage::Run().coinCount, 4);
 }
 
 }  // namespace

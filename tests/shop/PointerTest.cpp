@@ -9,6 +9,7 @@
 #include "shop/Selectable.h"
 #include "game/TutorialFinger.h"
 #include "tests/shop/ShopFixture.h"
+#include "model/RunState.h"
 
 namespace shoptest {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(PointerTest, PressingAUnitMarksWhereItMayGoWhateverTheCoins) {
     EXPECT_EQ(Arrows(), (std::vector<std::string>(5, ""))) << "a second tap puts it down";
     EXPECT_EQ(DragAndDrop::picked.Get(), nullptr);
 
-    CoinManager::Count = 0;
+    Storage::Run().coinCount = 0;
     backend.Press(ScreenOf(OfferUnit(0)->gameObject().Position()));
     Frames(1);
     EXPECT_EQ(Arrows(), (std::vector<std::string>{merge, "", off, merge, off}));
@@ -193,7 +194,7 @@ TEST_F(PointerTest, APressOnTheBackgroundClearsTheSelectionUnlessItLandsOnAButto
     // The sell button lies over the background; pressing it sells instead of clearing.
     world.backend().Tap(Ui().sellBtn->gameObject().Position().XY());
     EXPECT_EQ(TeamUnit(0), nullptr);
-    EXPECT_EQ(CoinManager::Count, 11);
+    EXPECT_EQ(Storage::Run().coinCount, 11);
 
     PressAt(TeamUnit(1)->gameObject().Position());
     ASSERT_NE(Selectable::selectedUnit.Get(), nullptr);
@@ -220,7 +221,7 @@ TEST_F(PointerTest, TheButtonsFollowTheSelectionAndTheFrozenFlag) {
 
     Ui().Sell();
     EXPECT_NE(OfferUnit(1), nullptr) << "an offer cannot be sold";
-    EXPECT_EQ(CoinManager::Count, 10);
+    EXPECT_EQ(Storage::Run().coinCount, 10);
 
     PressAt(OfferBooster(0)->gameObject().Position());
     EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, false}));

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "tests/shop/ShopFixture.h"
+#include "model/RunState.h"
 
 namespace shoptest {
 namespace {
@@ -13,9 +14,9 @@ protected:
 
 TEST_F(PurseTest, EveryTurnStartsWithTheAuthoredCoinsWhateverWasLeft) {
     EXPECT_EQ(Purse().count, 10);
-    CoinManager::Count = 1;
+    Storage::Run().coinCount = 1;
     GoToBattleAndBack();
-    EXPECT_EQ(CoinManager::Count, 10);
+    EXPECT_EQ(Storage::Run().coinCount, 10);
     EXPECT_EQ(Purse().coinDisplay->text, "10");
 }
 
@@ -27,35 +28,35 @@ TEST_F(PurseTest, AUnitABoosterAndTwoRollsFromTenLeaveTwo) {
     Drag(*BoosterShop().Cell(0), *Team().Cell(0));
     Master().Roll();
     Master().Roll();
-    EXPECT_EQ(CoinManager::Count, 2);
+    EXPECT_EQ(Storage::Run().coinCount, 2);
     EXPECT_EQ(Purse().coinDisplay->text, "2");
 }
 
 TEST_F(PurseTest, EarningPastTheTopKeepsTheTop) {
     Purse().Earn(std::numeric_limits<int>::max());
     Purse().Earn(std::numeric_limits<int>::max());
-    EXPECT_EQ(CoinManager::Count, std::numeric_limits<int>::max());
+    EXPECT_EQ(Storage::Run().coinCount, std::numeric_limits<int>::max());
 }
 
 TEST_F(PurseTest, SpendingChecksFirstAndSpendsOnlyOnceReady) {
     CoinManager& purse = Purse();
     purse.readyToBuy = false;
     purse.Lose(3);
-    EXPECT_EQ(CoinManager::Count, 10);
+    EXPECT_EQ(Storage::Run().coinCount, 10);
     EXPECT_FALSE(NoticeShown());
     purse.Lose(11);
-    EXPECT_EQ(CoinManager::Count, 10);
+    EXPECT_EQ(Storage::Run().coinCount, 10);
     EXPECT_TRUE(NoticeShown()) << "the check still runs while not ready";
 
     purse.readyToBuy = true;
     purse.Lose(11);
-    EXPECT_EQ(CoinManager::Count, 10) << "never below what is held";
+    EXPECT_EQ(Storage::Run().coinCount, 10) << "never below what is held";
     EXPECT_TRUE(purse.AtLeast(0));
     EXPECT_TRUE(purse.AtLeast(10));
     purse.Lose(10);
-    EXPECT_EQ(CoinManager::Count, 0);
+    EXPECT_EQ(Storage::Run().coinCount, 0);
     purse.Earn(4);
-    EXPECT_EQ(CoinManager::Count, 4);
+    EXPECT_EQ(Storage::Run().coinCount, 4);
 }
 
 TEST_F(PurseTest, ASecondFailedCheckRestartsTheNotice) {

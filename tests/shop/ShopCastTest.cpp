@@ -1,7 +1,6 @@
 #include <cmath>
 
-#include "model/PlayerInfo.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "platform/ui/Animator.h"
 #include "shop/Freezable.h"
 #include "game/ResetAll.h"
@@ -10,9 +9,7 @@
 namespace shoptest {
 namespace {
 
-using Storage::PlayerInfo;
 using Storage::ShopOfferSnapshot;
-using Storage::TemporaryStorage;
 using Target = Skill::Target;
 using Trigger = Skill::Trigger;
 using Type = Skill::Type;
@@ -46,8 +43,8 @@ TEST_F(ShopCastTest, AFriendBoughtBuffReachesTheTeamNowAndTheBattleOnceUnlessPer
 
     Master().ToBattleScene();
     ASSERT_TRUE(world.backend().RunUntil([&] { return battleLoads == 1; }, 600));
-    ASSERT_TRUE(TemporaryStorage::creationInfos);
-    EXPECT_EQ((*TemporaryStorage::creationInfos)[1]->ModifiersHealth(), 1) << "the battle sees the buff";
+    ASSERT_TRUE(Storage::Run().temporaryStorage.creationInfos);
+    EXPECT_EQ((*Storage::Run().temporaryStorage.creationInfos)[1]->ModifiersHealth(), 1) << "the battle sees the buff";
 
     OpenShop();
     EXPECT_EQ(TeamUnit(1)->Health(), 2) << "a one-battle buff is gone after the battle";
@@ -80,7 +77,7 @@ TEST_F(ShopCastTest, AShopFutureBuffReachesEveryLaterOfferOfTheRunButNotTheNextR
     CastNow(*TeamUnit(0), Trigger::StartTurn);
     EXPECT_EQ(OfferUnit(0)->Damage(), 3);
     EXPECT_EQ(OfferUnit(1)->Damage(), 2) << "an offer drawn before keeps its stats until redrawn";
-    EXPECT_EQ(MasterMenu::shopsModifiers, std::vector{UnitModifier(1, 1, true)});
+    EXPECT_EQ(Storage::Run().shopsModifiers, std::vector{UnitModifier(1, 1, true)});
 
     Master().Roll();
     Frames(1);
@@ -187,7 +184,7 @@ TEST_F(ShopCastTest, ASoldUnitStillCastsItsOwnSellSkillAfterItsObjectIsGone) {
     SetTeam({Info(With(farewell, 3, 4), 0, &purse), Info(Plain()), Info(With(self))});
 
     Drag(*Team().Cell(0), Bin());
-    EXPECT_EQ(CoinManager::Count, 10 + 1 + 1) << "the sale and the booster's payout, at once";
+    EXPECT_EQ(Storage::Run().coinCount, 10 + 1 + 1) << "the sale and the booster's payout, at once";
     EXPECT_EQ(TeamUnit(0), nullptr);
     EXPECT_EQ(TeamUnit(1)->Damage(), 2) << "the unit's own skill waits for the booster's";
 
@@ -210,7 +207,7 @@ TEST_F(ShopCastTest, SkillsThatNeedNoTargetPickNoneAndLogNoError) {
 
     Drag(*Team().Cell(0), Bin());
     RunFor(2.1);
-    EXPECT_EQ(CoinManager::Count, 10 + 1 + 2);
+    EXPECT_EQ(Storage::Run().coinCount, 10 + 1 + 2);
     EXPECT_EQ(TeamUnit(1)->TotalExp(), 3);
     for (const auto& entry : world.log().entries) EXPECT_EQ(entry.level, platform::LogLevel::Message) << entry.text;
 }
@@ -225,10 +222,10 @@ TEST_F(ShopCastTest, TradedUnitsNeverCastTheirOwnFriendTriggers) {
     SetUnitOffers({&buyer});
 
     Drag(*Team().Cell(0), Bin());
-    EXPECT_EQ(CoinManager::Count, 11);
+    EXPECT_EQ(Storage::Run().coinCount, 11);
     Drag(*UnitShop().Cell(0), *Team().Cell(1));
     RunFor(1.1);
-    EXPECT_EQ(CoinManager::Count, 8);
+    EXPECT_EQ(Storage::Run().coinCount, 8);
 }
 
 TEST_F(ShopCastTest, ABuySkillPicksItsTargetsBeforeTheBoughtUnitJoinsTheTeam) {
@@ -272,20 +269,20 @@ TEST_F(ShopCastTest, GoldAndLostBattleRequirementsGateTheCast) {
     sore.lostBattle = true;
     SetTeam({Info(With(rich)), Info(With(sore))});
 
-    CoinManager::Count = 4;
+    Storage::Run().coinCount = 4;
     CastNow(*TeamUnit(0), Trigger::StartTurn);
-    EXPECT_EQ(CoinManager::Count, 4);
+    EXPECT_EQ(Storage::Run().coinCount, 4);
     EXPECT_TRUE(NoticeShown());
-    CoinManager::Count = 5;
+    Storage::Run().coinCount = 5;
     CastNow(*TeamUnit(0), Trigger::StartTurn);
-    EXPECT_EQ(CoinManager::Count, 7) << "acts and spends nothing";
+    EXPECT_EQ(Storage::Run().coinCount, 7) << "acts and spends nothing";
 
-    PlayerInfo::lostBattle = false;
+    Storage::Run().playerInfo.lostBattle = false;
     CastNow(*TeamUnit(1), Trigger::StartTurn);
-    EXPECT_EQ(CoinManager::Count, 7);
-    PlayerInfo::lostBattle = true;
+    EXPECT_EQ(Storage::Run().coinCount, 7);
+    Storage::Run().playerInfo.lostBattle = true;
     CastNow(*TeamUnit(1), Trigger::StartTurn);
-    EXPECT_EQ(CoinManager::Count, 14);
+    EXPECT_EQ(Storage::Run().coinCount, 14);
 }
 
 TEST_F(ShopCastTest, ABoostersFriendEatSkillFiresForItsCarrierAndAnEaterFiresItsOwn) {
@@ -306,9 +303,9 @@ TEST_F(ShopCastTest, ABoostersFriendEatSkillFiresForItsCarrierAndAnEaterFiresIts
 TEST_F(ShopCastTest, AResetOnTurnStartRedrawsTheBoosterRowForFreeKeepingFrozenOnes) {
     Skill wait = MakeSkill(Type::None, Trigger::StartTurn);
     Skill reset = MakeSkill(Type::ResetBoostersShop, Trigger::StartTurn);
-    TemporaryStorage::creationInfos = std::vector{Info(With(wait)), Info(With(reset))};
-    TemporaryStorage::unitShop = std::vector<ShopOfferSnapshot>{};
-    TemporaryStorage::boosterShop =
+    Storage::Run().temporaryStorage.creationInfos = std::vector{Info(With(wait)), Info(With(reset))};
+    Storage::Run().temporaryStorage.unitShop = std::vector<ShopOfferSnapshot>{};
+    Storage::Run().temporaryStorage.boosterShop =
         std::vector{ShopOfferSnapshot::ForBooster(&world.BoosterById("Wings"), true), ShopOfferSnapshot::Empty()};
     OpenShop();
     ASSERT_EQ(OfferBooster(0)->boosterTemplate, &world.BoosterById("Wings"));
@@ -321,7 +318,7 @@ TEST_F(ShopCastTest, AResetOnTurnStartRedrawsTheBoosterRowForFreeKeepingFrozenOn
     EXPECT_EQ(OfferBooster(0)->boosterTemplate, &world.BoosterById("Wings"));
     EXPECT_TRUE(OfferBooster(0)->IsFrozen());
     EXPECT_NE(OfferBooster(1), nullptr);
-    EXPECT_EQ(CoinManager::Count, 10);
+    EXPECT_EQ(Storage::Run().coinCount, 10);
 }
 
 }  // namespace

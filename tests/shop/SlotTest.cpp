@@ -5,6 +5,7 @@
 #include "shop/Freezable.h"
 #include "shop/Selectable.h"
 #include "model/TierView.h"
+#include "model/RunState.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace shoptest {
@@ -86,20 +87,20 @@ TEST_F(SlotTest, CanReceiveFollowsTheKindsOfBothSlotsAndAsksForCoinsOnlyWhereAPu
         }
         ASSERT_NE(holder, nullptr);
         HideNotice();
-        CoinManager::Count = c.coins;
+        Storage::Run().coinCount = c.coins;
         EXPECT_EQ(target->CanReceive(*holder), c.allowed);
         EXPECT_EQ(NoticeShown(), c.notice);
     }
 }
 
 TEST_F(SlotTest, BuyingIntoAnEmptyCellWithExactlyThePriceMovesTheOfferIntoTheTeam) {
-    CoinManager::Count = 3;
+    Storage::Run().coinCount = 3;
     MenuUnit* offer = OfferUnit(2);
     Drag(*UnitShop().Cell(2), *Team().Cell(3));
 
     EXPECT_EQ(TeamUnit(3), offer);
     EXPECT_EQ(UnitShop().Cell(2)->Content(), nullptr);
-    EXPECT_EQ(CoinManager::Count, 0);
+    EXPECT_EQ(Storage::Run().coinCount, 0);
     EXPECT_TRUE(offer->creationInfo->belongsToPlayer);
     EXPECT_EQ(offer->gameObject().Position(), Team().Cell(3)->gameObject().Position());
     EXPECT_TRUE(offer->tierView->expBar->activeSelf()) << "a team unit shows its level";
@@ -117,7 +118,7 @@ TEST_F(SlotTest, BuyingOntoTheSameKindMergesAndEmptiesTheShopCell) {
     EXPECT_EQ(receiver->Health(), 4);
     EXPECT_EQ(receiver->Damage(), 4);
     EXPECT_EQ(UnitShop().Cell(0)->Content(), nullptr);
-    EXPECT_EQ(CoinManager::Count, 7);
+    EXPECT_EQ(Storage::Run().coinCount, 7);
     EXPECT_EQ(Team().Units().size(), 2u);
 }
 
@@ -140,7 +141,7 @@ TEST_F(SlotTest, TeamDropsSwapOtherKindsMergeTheSameKindAndMayLandOnTheirOwnCell
     EXPECT_EQ(TeamUnit(0), nullptr) << "the absorbed unit's cell empties";
     EXPECT_EQ(TeamUnit(2), receiver);
     EXPECT_EQ(receiver->TotalExp(), 3);
-    EXPECT_EQ(CoinManager::Count, 10) << "moves within the team cost nothing";
+    EXPECT_EQ(Storage::Run().coinCount, 10) << "moves within the team cost nothing";
 }
 
 TEST_F(SlotTest, TheFreezerTogglesOffersInPlaceAndRefusesTeamUnits) {
@@ -161,7 +162,7 @@ TEST_F(SlotTest, TheFreezerTogglesOffersInPlaceAndRefusesTeamUnits) {
     Drag(*Team().Cell(0), Freezer());
     EXPECT_FALSE(member->IsFrozen());
     EXPECT_EQ(TeamUnit(0), member);
-    EXPECT_EQ(CoinManager::Count, 10);
+    EXPECT_EQ(Storage::Run().coinCount, 10);
 }
 
 TEST_F(SlotTest, ABoosterIsEatenByTheUnitUnderItAndItsCellEmptiesOnTheNextFrame) {
@@ -178,7 +179,7 @@ TEST_F(SlotTest, ABoosterIsEatenByTheUnitUnderItAndItsCellEmptiesOnTheNextFrame)
     Frames(1);
     EXPECT_EQ(eater->GetBoosterTemplate(), apple);
     EXPECT_EQ(eater->creationInfo->boosterTemplate, apple);
-    EXPECT_EQ(CoinManager::Count, 7);
+    EXPECT_EQ(Storage::Run().coinCount, 7);
     EXPECT_FALSE(booster) << "the bought booster is gone";
     EXPECT_EQ(BoosterShop().Contents()[1], nullptr);
     EXPECT_TRUE(BoosterShop().Cell(1)->IsEmpty());
@@ -186,7 +187,7 @@ TEST_F(SlotTest, ABoosterIsEatenByTheUnitUnderItAndItsCellEmptiesOnTheNextFrame)
 }
 
 TEST_F(SlotTest, ABoosterOverAnEmptyCellOrBetweenSlotsGoesBackWithoutTradeOrNotice) {
-    CoinManager::Count = 0;
+    Storage::Run().coinCount = 0;
     Booster* booster = OfferBooster(0);
     Drag(*BoosterShop().Cell(0), *Team().Cell(4));
     EXPECT_EQ(OfferBooster(0), booster);
@@ -204,7 +205,7 @@ TEST_F(SlotTest, ABoosterOverAnEmptyCellOrBetweenSlotsGoesBackWithoutTradeOrNoti
 TEST_F(SlotTest, TheBinSellsATeamUnitForOneCoin) {
     Drag(*Team().Cell(1), Bin());
     EXPECT_EQ(TeamUnit(1), nullptr);
-    EXPECT_EQ(CoinManager::Count, 11);
+    EXPECT_EQ(Storage::Run().coinCount, 11);
     EXPECT_EQ(Count("Unit_Sell"), 1);
     EXPECT_EQ(Team().Units().size(), 1u);
 }

@@ -1,8 +1,7 @@
 #include <algorithm>
 
 #include "game/SkillPopUp.h"
-#include "model/PlayerInfo.h"
-#include "model/TemporaryStorage.h"
+#include "model/RunState.h"
 #include "platform/Engine.h"
 #include "shop/Freezable.h"
 #include "shop/MenuUI.h"
@@ -13,35 +12,33 @@
 namespace shoptest {
 namespace {
 
-using Storage::PlayerInfo;
 using Storage::ShopOfferSnapshot;
-using Storage::TemporaryStorage;
 
 class TurnFlowTest : public ShopTest {};
 
 TEST_F(TurnFlowTest, FirstTurnOfARunFillsEveryOfferForFreeAndKeepsTheBattleButtonHidden) {
-    TemporaryStorage::ResetValues();
+    Storage::Run().temporaryStorage.ResetValues();
     OpenShop();
 
     EXPECT_EQ(Team().Units().size(), 0u);
     for (std::size_t i = 0; i < UnitShop().CellCount(); ++i) ASSERT_NE(OfferUnit(i), nullptr) << "unit cell " << i;
     for (std::size_t i = 0; i < BoosterShop().CellCount(); ++i) ASSERT_NE(OfferBooster(i), nullptr) << "booster cell " << i;
-    EXPECT_EQ(CoinManager::Count, 10) << "the opening roll is free";
+    EXPECT_EQ(Storage::Run().coinCount, 10) << "the opening roll is free";
     EXPECT_TRUE(Purse().readyToBuy);
     EXPECT_FALSE(Master().battleBtn->activeSelf());
     EXPECT_EQ(Events(), (std::vector<std::string>{"Roll", "LevelStart"}));
 
     Master().Roll();
-    EXPECT_EQ(CoinManager::Count, 9) << "a later roll costs a coin";
+    EXPECT_EQ(Storage::Run().coinCount, 9) << "a later roll costs a coin";
     EXPECT_EQ(Count("Roll"), 2);
 }
 
 TEST_F(TurnFlowTest, AnEmptyPurseAtTheOpeningDrawsNothingButStillShowsTheNotice) {
-    TemporaryStorage::ResetValues();
+    Storage::Run().temporaryStorage.ResetValues();
     world.engine().LoadScene("Menu");
     Frames(1);
     Purse().count = 0;
-    CoinManager::Count = 0;
+    Storage::Run().coinCount = 0;
     Frames(1);
 
     EXPECT_TRUE(NoticeShown());
@@ -55,10 +52,10 @@ TEST_F(TurnFlowTest, TheTeamComesBackInItsCellsWithoutItsOneBattleModifiers) {
     UnitTemplate& knight = MakeTemplate("Knight", 5, 4);
     auto first = Info(knight, 0, nullptr, {UnitModifier(2, 2, false), UnitModifier(1, 0, true)});
     auto third = Info(knight, 12);
-    TemporaryStorage::creationInfos = std::vector{first, std::shared_ptr<UnitCreationInfo>(), third};
-    PlayerInfo::heartsCount = 3;
-    PlayerInfo::timeCount = 4;
-    PlayerInfo::winCount = 2;
+    Storage::Run().temporaryStorage.creationInfos = std::vector{first, std::shared_ptr<UnitCreationInfo>(), third};
+    Storage::Run().playerInfo.heartsCount = 3;
+    Storage::Run().playerInfo.timeCount = 4;
+    Storage::Run().playerInfo.winCount = 2;
     OpenShop();
 
     ASSERT_NE(TeamUnit(0), nullptr);
@@ -96,12 +93,12 @@ TEST_F(TurnFlowTest, TurnEndSkillsRunOneAfterAnotherBeforeTheTeamIsStoredAndTheB
     EXPECT_EQ(damages(), (std::vector{4, 4, 3}));
     RunFor(1.0);
     EXPECT_EQ(damages(), (std::vector{4, 4, 4}));
-    EXPECT_TRUE(!TemporaryStorage::creationInfos || TemporaryStorage::creationInfos->empty()) << "stored only after the last cast";
+    EXPECT_TRUE(!Storage::Run().temporaryStorage.creationInfos || Storage::Run().temporaryStorage.creationInfos->empty()) << "stored only after the last cast";
     RunFor(1.0);
-    ASSERT_TRUE(TemporaryStorage::creationInfos);
-    ASSERT_EQ(TemporaryStorage::creationInfos->size(), 5u);
-    EXPECT_EQ((*TemporaryStorage::creationInfos)[1], nullptr);
-    EXPECT_EQ((*TemporaryStorage::creationInfos)[3]->ModifiersDamage(), 1);
+    ASSERT_TRUE(Storage::Run().temporaryStorage.creationInfos);
+    ASSERT_EQ(Storage::Run().temporaryStorage.creationInfos->size(), 5u);
+    EXPECT_EQ((*Storage::Run().temporaryStorage.creationInfos)[1], nullptr);
+    EXPECT_EQ((*Storage::Run().temporaryStorage.creationInfos)[3]->ModifiersDamage(), 1);
     const double stored = world.engine().clock.Time();
 
     ASSERT_TRUE(world.backend().RunUntil([&] { return battleLoads == 1; }, 60 * 10));
@@ -119,7 +116,7 @@ TEST_F(TurnFlowTest, OnceTheBattleButtonIsPressedTheTableTakesNoMoreInput) {
     UnitTemplate& knight = MakeTemplate("Knight", 5, 4);
     SetTeam({Info(knight), Info(knight)});
     SetUnitOffers({&knight, &knight});
-    const int coins = CoinManager::Count;
+    const int coins = Storage::Run().coinCount;
     const platform::Ref<MenuUnit> sold(TeamUnit(0));
     const auto soldInfo = sold->creationInfo;
 
@@ -136,13 +133,13 @@ TEST_F(TurnFlowTest, OnceTheBattleButtonIsPressedTheTableTakesNoMoreInput) {
     EXPECT_EQ(TeamUnit(0), sold.Get());
     EXPECT_EQ(TeamUnit(2), nullptr);
     EXPECT_FALSE(OfferUnit(1)->IsFrozen());
-    EXPECT_EQ(CoinManager::Count, coins);
+    EXPECT_EQ(Storage::Run().coinCount, coins);
     EXPECT_EQ(Count("Roll"), 1) << "only the opening roll";
     EXPECT_EQ(Count("Unit_Sell") + Count("Unit_Buy"), 0);
 
     ASSERT_TRUE(world.backend().RunUntil([&] { return battleLoads == 1; }, 60 * 10));
-    ASSERT_TRUE(TemporaryStorage::creationInfos);
-    EXPECT_EQ((*TemporaryStorage::creationInfos)[0], soldInfo) << "what fights is what stood on the table";
+    ASSERT_TRUE(Storage::Run().temporaryStorage.creationInfos);
+    EXPECT_EQ((*Storage::Run().temporaryStorage.creationInfos)[0], soldInfo) << "what fights is what stood on the table";
 }
 
 TEST_F(TurnFlowTest, FrozenOffersSurviveTheBattleAndTheOpeningRollWhileTheRestIsRedrawn) {
@@ -238,7 +235,7 @@ TEST_F(TurnFlowTest, ARollThatRemovesTheShownOfferTakesItsButtonsAndPopUpAlong) 
 }
 
 TEST_F(TurnFlowTest, TheTierPopUpTakesThePressesAroundItAndClosesOnThem) {
-    PlayerInfo::timeCount = 3;
+    Storage::Run().playerInfo.timeCount = 3;
     world.engine().LoadScene("Menu");
     Frames(1);
     auto* tiers = world.engine().FindObjectOfType<Game::TierController>();
@@ -271,16 +268,16 @@ TEST_F(TurnFlowTest, TheTierRisesOnScheduledTurnsAfterTheOpeningRoll) {
     auto* tiers = world.engine().FindObjectOfType<Game::TierController>();
     tiers->timeSpritePairs = {{3, "3️⃣"}, {6, "6️⃣"}};
     Frames(1);
-    EXPECT_EQ(Game::TierController::maxTier, 1);
+    EXPECT_EQ(Storage::Run().maxTier, 1);
     EXPECT_FALSE(tiers->popup->activeSelf());
 
-    PlayerInfo::timeCount = 3;
+    Storage::Run().playerInfo.timeCount = 3;
     world.engine().LoadScene("Menu");
     Frames(1);
     tiers = world.engine().FindObjectOfType<Game::TierController>();
     tiers->timeSpritePairs = {{3, "3️⃣"}, {6, "6️⃣"}};
     Frames(1);
-    EXPECT_EQ(Game::TierController::maxTier, 2);
+    EXPECT_EQ(Storage::Run().maxTier, 2);
     EXPECT_TRUE(tiers->popup->activeSelf());
     EXPECT_EQ(tiers->turnLabel->text, "Turn 3");
     EXPECT_EQ(tiers->tierLabel->text, "Tier 2");
@@ -289,7 +286,7 @@ TEST_F(TurnFlowTest, TheTierRisesOnScheduledTurnsAfterTheOpeningRoll) {
     EXPECT_EQ(highestOffered(), 1) << "the opening offers still come from the old tier";
     int highest = 0;
     for (int roll = 0; roll < 40; ++roll) {
-        CoinManager::Count = 10;
+        Storage::Run().coinCount = 10;
         Master().Roll();
         Frames(1);
         highest = std::max(highest, highestOffered());
@@ -298,13 +295,13 @@ TEST_F(TurnFlowTest, TheTierRisesOnScheduledTurnsAfterTheOpeningRoll) {
 }
 
 TEST_F(TurnFlowTest, ATurnListedTwiceRaisesTheTierTwiceWithOneFormatting) {
-    PlayerInfo::timeCount = 5;
+    Storage::Run().playerInfo.timeCount = 5;
     world.engine().LoadScene("Menu");
     Frames(1);
     auto* tiers = world.engine().FindObjectOfType<Game::TierController>();
     tiers->timeSpritePairs = {{5, "a"}, {4, "b"}, {5, "c"}};
     Frames(1);
-    EXPECT_EQ(Game::TierController::maxTier, 3);
+    EXPECT_EQ(Storage::Run().maxTier, 3);
     EXPECT_EQ(tiers->tierLabel->text, "Tier 2");
     EXPECT_EQ(tiers->tierImage->picture, "c");
     EXPECT_EQ(Count("ShowTierPopup_Tier 2"), 2);
