@@ -72,17 +72,19 @@ public:
 
     // Runs frames until the window closes; saves the preferences then.
     int Run();
+
+    // One frame: events, engine step (`step` seconds; < 0 for the option's clock), draw, present.
+    // False once the window was asked to close.
+    bool Frame(double step = -1);
+    bool QuitRequested() const;
+
+    // [SECTION] The harness (SdlHarness.cpp): for scripts, benchmarks and tests.
     // Replays a script, then keeps running unless `quitAtEnd`. Throws on a script that cannot run.
     int Run(const InputScript& script, bool quitAtEnd);
     // Runs `frames` frames as fast as it can, each a sixtieth of a second of the game, and records
     // their times. `empty`: frames that only take the events, clear the window and present it, the
     // floor any frame stands on.
     FrameTimes Bench(int frames, bool empty = false);
-
-    // One frame: events, engine step (`step` seconds; < 0 for the option's clock), draw, present.
-    // False once the window was asked to close.
-    bool Frame(double step = -1);
-    bool QuitRequested() const;
 
     // Draws the current state again and keeps it; PNG on disk or pixels in memory.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& why);
@@ -100,6 +102,7 @@ public:
     void PushWheel(platform::Vec2 notches);
     void PushQuit();
     void SetWindowSize(int width, int height);
+
     platform::Vec2 WindowSize() const;
 
     bool HasSound() const;
