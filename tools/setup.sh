@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, testing and playing need on Debian. Safe to run again.
 #   tools/setup.sh        the desktop game and its tests
-#   tools/setup.sh web    also the browser build (emscripten) and its tests (headless Chromium, npm)
+#   tools/setup.sh web    also the browser build (emscripten) and its tests (headless Chromium, Firefox ESR,
+#                         WebKit's WebDriver and MiniBrowser, npm)
 #   tools/setup.sh fuzz   also Clang and libFuzzer, for the content loader's fuzz target
 set -euo pipefail
 
@@ -17,7 +18,7 @@ if [ "${1:-}" = fuzz ]; then
   packages+=(clang-14 libclang-rt-14-dev)
 fi
 if [ "${1:-}" = web ]; then
-  packages+=(emscripten nodejs chromium-headless-shell python3-fonttools python3-brotli pngquant)
+  packages+=(emscripten nodejs chromium-headless-shell firefox-esr webkit2gtk-driver python3-fonttools python3-brotli pngquant)
   # Some node builds bring their own npm and conflict with Debian's.
   command -v npm >/dev/null || packages+=(npm)
 fi

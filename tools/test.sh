@@ -37,6 +37,6 @@ tools/fuzz.sh 60
 tools/soak.sh 60
 
 # The browser build, from the same sources: under node every command answers as the native one does,
-# and the site plays in headless Chromium on a phone's screen as the desktop does.
+# and the site plays in Chromium, Firefox and WebKit as the desktop does.
 tools/web.sh
 SITE=build-web/site NATIVE="$build/app/tavrinel" NODE_BUILD=build-web/app/tavrinel.js node --test tests/web/

@@ -1,21 +1,18 @@
 // The site in Debian's headless Chromium on a phone's screen (landscape 915 x 412 CSS pixels, pixel
-// ratio 2.6, touch): played by the browser's own touch input it must end in the same scene as the
-// desktop does for the same seed and input; preferences survive a reload; a second visit starts
-// with no network.
+// ratio 2.6, touch): what the page paints, its input, sound, storage and offline start
+// (engines.test.mjs plays a turn in every engine).
 //   SITE=build-web/site NATIVE=path/to/tavrinel node --test tests/web/
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { startServer } from "../../tools/web/serve.mjs";
 import { launchBrowser, openPhone } from "../../tools/web/browser.mjs";
+import { desktopDump, desktopSkip } from "./desktop.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.env.SITE;
-const native = process.env.NATIVE;
 const turnScript = fs.readFileSync(path.join(here, "turn.script"), "utf8");
 const seed = 3;
 
@@ -30,46 +27,6 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     await browser?.close();
     server?.close();
   });
-
-  // The desktop's dump of the same script and seed, played by its own mouse path; each script runs
-  // once, beside the browser runs.
-  const desktop = new Map();
-  function desktopDump(script = turnScript) {
-    if (!desktop.has(script)) desktop.set(script, new Promise((resolve, reject) => {
-      const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tavrinel-script-"));
-      const file = path.join(folder, "turn.script");
-      fs.writeFileSync(file, script);
-      const child = spawn(native, ["--script", file, "--seed", String(seed), "--dump-scene"], {
-        env: { ...process.env, SDL_AUDIODRIVER: "dummy" }, stdio: ["ignore", "pipe", "pipe"],
-      });
-      let out = "", err = "";
-      child.stdout.on("data", (d) => { out += d; });
-      child.stderr.on("data", (d) => { err += d; });
-      child.on("error", reject);
-      child.on("close", (status) => {
-        fs.rmSync(folder, { recursive: true, force: true });
-        if (status === 0) resolve(out);
-        else reject(new Error(`the desktop run failed (${status}): ${err}`));
-      });
-    }));
-    return desktop.get(script);
-  }
-  const desktopSkip = (!native || !process.env.DISPLAY) && "needs NATIVE and a DISPLAY for the desktop run";
-
-  for (const by of ["touch", "mouse"]) {
-    test(`a shop turn and its battle played by ${by} end in the desktop's scene`, { skip: desktopSkip }, async () => {
-      const want = desktopDump();
-      const phone = await openPhone(browser, base, { seed, manual: true });
-      try {
-        await phone.play(turnScript, by);
-        const dump = await phone.dump();
-        assert.match(dump, /Title at .* text "(Defeat|Victory|Draw)/, "the battle has ended");
-        assert.equal(dump, await want);
-      } finally {
-        await phone.close();
-      }
-    });
-  }
 
   // Every text the page paints is one the game laid out: an empty run of a wrapped line once
   // reached the canvas as "undefined" beside the coach's first emoji. Texts are measured and painted
@@ -232,7 +189,7 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
   test("the wheel scrolls the collection as on the desktop", { skip: desktopSkip }, async () => {
     const open = "wait 0.5\ntap 640 260        # Collection\nwait 1\nmove 640 380\nwait 0.2";
     const script = open + "\nwheel 0 -1\nwait 0.1\nwheel 0 1\nwait 0.1\nwheel 0 -1\nwait 0.5";
-    const want = desktopDump(script);
+    const want = desktopDump(script, seed);
     const phone = await openPhone(browser, base, { seed, manual: true });
     try {
       await phone.play(open, "mouse");
