@@ -403,13 +403,20 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     }
   });
 
-  test("after one visit the site starts with no network", async () => {
+  // The host sends no cache headers, as many do: the first visit must still download each file
+  // once, the service worker keeping what the page has loaded rather than asking for it again.
+  test("the first visit downloads each file once, and after it the site starts with no network", async () => {
+    const from = server.requests.length;
     const phone = await openPhone(browser, base, { manual: false });
     try {
       // Ready once the worker is active, which it becomes only after every file is in its cache.
       await phone.page.evaluate(async () => { await navigator.serviceWorker.ready; });
       // The browser cannot take the warm-up workers offline; they are gone once they have reported.
       await phone.page.waitForFunction(() => window.tavrinel.warmed, { timeout: 30000 });
+      const asked = server.requests.slice(from);
+      assert.deepEqual(asked.filter((file, i) => asked.indexOf(file) !== i), [], "files downloaded twice");
+      const files = fs.readdirSync(site).map((file) => "/" + file);
+      assert.deepEqual(files.filter((file) => file !== "/index.html" && !asked.includes(file)), [], "files never downloaded");
       await phone.page.setOfflineMode(true);
       await phone.reload({ manual: false });
       assert.ok(await phone.page.evaluate(() => window.tavrinelFirstFrame > 0), "a frame was painted offline");

@@ -12,10 +12,14 @@ const types = {
   ".png": "image/png", ".svg": "image/svg+xml", ".ttf": "font/ttf", ".woff2": "font/woff2", ".txt": "text/plain",
 };
 
+// The server keeps the path of every request it answered in `server.requests`, for measuring what a
+// visit downloads.
 export function startServer(folder, port = 0) {
   const root = path.resolve(folder);
+  const requests = [];
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://localhost");
+    requests.push(url.pathname);
     let file = path.join(root, decodeURIComponent(url.pathname));
     if (!file.startsWith(root)) { response.writeHead(403).end(); return; }
     if (file.endsWith(path.sep)) file = path.join(file, "index.html");
@@ -25,6 +29,7 @@ export function startServer(folder, port = 0) {
       response.end(data);
     });
   });
+  server.requests = requests;
   return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
 }
 

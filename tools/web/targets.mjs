@@ -1,5 +1,6 @@
 // Measures the browser build against its targets, in one run beside the native build:
-//   download   the whole site compressed (gzip and brotli), under 1 MB
+//   download   the whole site compressed (gzip and brotli), under 1 MB, and what a first visit
+//              downloads from a host with no cache headers: each file once, under 1 MB
 //   start-up   first frame painted, from a local server at 4x CPU slowdown, under 0.5 s
 //   frames     a fast battle at 4x CPU slowdown, 99th percentile under 16 ms
 //   node       whole headless runs under node, at most 1.5x the native time
@@ -30,6 +31,7 @@ const quantile = (v, q) => { const s = [...v].sort((a, b) => a - b); return s[Ma
 
 let gzip = 0, brotli = 0, raw = 0;
 const largest = [];
+const compressed = new Map();  // gzip size by the file's path in the site
 for (const name of fs.readdirSync(site, { recursive: true })) {
   const file = path.join(site, name);
   if (!fs.statSync(file).isFile()) continue;
@@ -41,6 +43,7 @@ for (const name of fs.readdirSync(site, { recursive: true })) {
   gzip += Math.min(g, data.length);
   brotli += Math.min(b, data.length);
   largest.push([name, Math.min(g, data.length)]);
+  compressed.set(name.split(path.sep).join("/"), Math.min(g, data.length));
 }
 largest.sort((a, b) => b[1] - a[1]);
 report("site, gzip", gzip / 1024, "KB", 1024, `(brotli ${(brotli / 1024).toFixed(0)} KB, raw ${(raw / 1024).toFixed(0)} KB; ` +
@@ -65,6 +68,24 @@ try {
     await context.close();
   }
   report("first frame at 4x slowdown", median(firsts), "s", 0.5, `(median of ${firsts.length}: ${firsts.map((t) => t.toFixed(3)).join(" ")})`);
+
+  // What a first visit downloads from a host that sends no cache headers, until the service worker
+  // keeps the whole site: every response, as a host would send it gzipped.
+  {
+    const from = server.requests.length;
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(base, { waitUntil: "load" });
+    await page.waitForFunction(() => window.tavrinel && tavrinel.started && tavrinel.warmed, { timeout: 30000 });
+    await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+    await context.close();
+    const asked = server.requests.slice(from);
+    const wire = asked.reduce((sum, file) => sum + (compressed.get(file === "/" ? "index.html" : file.slice(1)) ?? 0), 0);
+    const twice = [...new Set(asked.filter((file, i) => asked.indexOf(file) !== i))];
+    report("first visit's download, gzip", wire / 1024, "KB", 1024,
+      `(${asked.length} responses; ${twice.length ? "downloaded more than once: " + twice.join(" ") : "each file once"})`);
+    if (twice.length) results.push(false);
+  }
 
   // Fast battles with the turns playing by themselves (the desktop's frame bench script), timed
   // frame by frame from the script's end until the battle's buttons go; such a battle lasts under

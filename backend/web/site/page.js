@@ -212,22 +212,38 @@
   // page too, so that they are ready for the module the moment it is compiled: the first one's run
   // then compiles the start's functions beside the page's own start, which finds most of them
   // compiled. A worker's game is read and played once, so each run has a worker of its own.
+  //
+  // The game's script and the workers' are each downloaded once, for the page and both workers: a
+  // host that sends no cache headers would be asked for each again.
+  const local = (file) => fetch(file).then((response) => response.ok ? response.blob() : Promise.reject(new Error(`${file}: ${response.status}`)))
+    .then((blob) => URL.createObjectURL(blob));
+  const gameScript = local("tavrinel.js");
+  gameScript.then((url) => {
+    const script = document.createElement("script");
+    script.src = url;
+    document.body.appendChild(script);
+  }, (error) => {
+    errors.push("The game could not be loaded: " + error);
+    showErrors();
+  });
   let warmed = null;  // what the workers reported, once both have: { errors }
   const WarmRuns = [["--manual-frames"], ["--headless", "--seed", "1", "--runs", "1"]];
-  let warmers = [];
-  try { warmers = window.Worker ? WarmRuns.map(() => new Worker("warm.js")) : []; } catch (e) { /* a page opened from a file */ }
+  const warmers = window.Worker ? local("warm.js").then((url) => WarmRuns.map(() => new Worker(url))).catch(() => [])
+    : Promise.resolve([]);
   function warm(module) {
     const errors = [];
-    let left = warmers.length;
-    const done = (worker, found) => {
-      worker.terminate();
-      errors.push(...found);
-      if (--left === 0) warmed = { errors };
-    };
-    warmers.forEach((worker, i) => {
-      worker.onmessage = (event) => done(worker, event.data.errors);
-      worker.onerror = (event) => done(worker, [event.message]);
-      try { worker.postMessage({ module, args: WarmRuns[i] }); } catch (e) { worker.terminate(); }  // cannot pass a module
+    Promise.all([warmers, gameScript]).then(([workers, script]) => {
+      let left = workers.length;
+      const done = (worker, found) => {
+        worker.terminate();
+        errors.push(...found);
+        if (--left === 0) warmed = { errors };
+      };
+      workers.forEach((worker, i) => {
+        worker.onmessage = (event) => done(worker, event.data.errors);
+        worker.onerror = (event) => done(worker, [event.message]);
+        try { worker.postMessage({ module, args: WarmRuns[i], script }); } catch (e) { worker.terminate(); }  // cannot pass a module
+      });
     });
   }
   const compiling = (() => {
@@ -236,7 +252,7 @@
     const fallback = () => request().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
     return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(request()).catch(fallback) : fallback();
   })();
-  compiling.then(warm, () => warmers.forEach((worker) => worker.terminate()));
+  compiling.then(warm, () => warmers.then((workers) => workers.forEach((worker) => worker.terminate())));
   function instantiate(imports, receive) {
     // Only compiling and instantiating fail as loading; what the game's start throws is its own.
     const failed = (error) => {
@@ -277,6 +293,16 @@
     if (document.visibilityState === "hidden") Module._tavrinel_hidden();
     last = null;  // the time away is not game time
   });
+
+  // The service worker that keeps the site for play offline is registered once the page has every
+  // file it loads (the game starts only then) and the window's load is over: it takes them from
+  // the browser's cache rather than downloading them again (site/sw.js).
+  function keepOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    const register = () => navigator.serviceWorker.register("sw.js").catch(() => {});
+    if (document.readyState === "complete") register();
+    else window.addEventListener("load", register, { once: true });
+  }
 
   function showErrors() {
     const box = document.getElementById("message");
@@ -322,6 +348,7 @@
     page: {
       start(manualFrames) {
         started = true;
+        keepOffline();
         manual = manualFrames;
         if (manual) tavrinel.step(0);
         else requestAnimationFrame(frame);

@@ -34,7 +34,7 @@ const painter = {
 };
 
 self.onmessage = (event) => {
-  const { module, args } = event.data;
+  const { module, args, script } = event.data;  // the game's script, as the page downloaded it
   const errors = [];
   let reported = false;  // a failure can reach more than one of the ways below
   const report = () => {
@@ -62,5 +62,5 @@ self.onmessage = (event) => {
       report();
     },
   };
-  importScripts("tavrinel.js");
+  importScripts(script);
 };
