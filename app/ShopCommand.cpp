@@ -241,8 +241,8 @@ void PrintCarried(platform::CaptureSink& events) {
         std::string cell = "-";
         if (info && info->unitTemplate)
             cell = fmt::format("{} xp {} booster {} modifiers {:+}/{:+}", info->unitTemplate->name, info->totalExp,
-                               info->boosterTemplate ? info->boosterTemplate->name : "-", info->ModifiersDamage(),
-                               info->ModifiersHealth());
+                               info->boosterTemplate ? info->boosterTemplate->name : "-", info->ModifiersHealth(),
+                               info->ModifiersDamage());
         team += fmt::format("{}[{}] {}", i ? "  " : "", i, cell);
         ++i;
     }
