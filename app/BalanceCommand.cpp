@@ -1,5 +1,5 @@
-// `tavrinel balance --runs N [--bot greedy|random|smart] [--jobs J] [--seed S] [--json FILE]`: plays N
-// whole runs on J worker processes and prints the figures the roster is tuned by.
+// `tavrinel balance --runs N [--bot greedy|random|smart] [--jobs J] [--seed S] [--json FILE] [--html FILE]`:
+// plays N whole runs on J worker processes and prints the figures the roster is tuned by.
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "app/Command.h"
 #include "app/RunCommand.h"
+#include "app/bots/BalancePage.h"
 #include "app/bots/BalanceReport.h"
 #include "model/Content.h"
 
@@ -23,6 +24,7 @@ struct BalanceOptions {
     std::uint64_t seed = platform::Random::DefaultSeed;
     int maxTurns = headless::RunOptions{}.maxTurns;
     std::string json;
+    std::string html;
     std::string analytics;
 };
 
@@ -62,14 +64,16 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options) {
     RosterIds(units, boosters);
     std::printf("bot %s, seed %llu, %d jobs\n", options.bot.c_str(), static_cast<unsigned long long>(options.seed), jobs);
     tally.Print(stdout, units, boosters, options.maxTurns);
-    if (!options.json.empty()) {
-        std::ofstream file(options.json);
-        file << tally.Json(units, boosters).dump(2) << "\n";
-        if (!file) {
-            std::fprintf(stderr, "tavrinel: cannot write %s\n", options.json.c_str());
-            return 1;
-        }
-    }
+    const auto write = [](const std::string& path, const std::string& text) {
+        std::ofstream file(path, std::ios::binary);
+        file << text;
+        file.close();
+        if (!file) std::fprintf(stderr, "tavrinel: cannot write %s\n", path.c_str());
+        return static_cast<bool>(file);
+    };
+    if (!options.json.empty() && !write(options.json, tally.Json(units, boosters).dump(2) + "\n")) return 1;
+    const headless::BalancePageHeader header{options.bot, options.seed, TAVRINEL_VERSION, options.maxTurns};
+    if (!options.html.empty() && !write(options.html, headless::BalancePage(tally, header, units, boosters))) return 1;
     if (tally.StuckRuns() > 0) {
         std::fprintf(stderr, "tavrinel: %ld runs got stuck; %s\n", tally.StuckRuns(), tally.FirstError().c_str());
         return 3;
@@ -96,6 +100,7 @@ const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
         ->check(CLI::Range(1, FlagRange::MaxTurn))
         ->capture_default_str();
     command->add_option("--json", balance->json, "also write the figures to this file as JSON");
+    command->add_option("--html", balance->html, "also write the figures as one self-contained page, with pictures");
     command->add_option("--analytics", balance->analytics, "append the runs' analytics events to this file");
     command->callback([balance, &options] { options.exitCode = RunBalance(options, *balance); });
 });

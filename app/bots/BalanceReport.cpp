@@ -26,10 +26,17 @@ std::size_t TurnBucketOf(int turn) {
     return bucket;
 }
 
+std::string SingleTurnName(std::size_t slot) {
+    return slot < static_cast<std::size_t>(SingleTurns) ? std::to_string(slot + 1) : fmt::format("{}+", SingleTurns + 1);
+}
+
+std::size_t SingleTurnOf(int turn) { return static_cast<std::size_t>(std::clamp(turn, 1, SingleTurns + 1) - 1); }
+
 // [SECTION] One run.
 nlohmann::json RunSummary::ToJson() const {
     return {{"turns", turns}, {"wins", wins},   {"gaveUp", gaveUp},   {"battles", battles}, {"won", won},
-            {"draws", draws}, {"stalemates", stalemates}, {"units", units}, {"boosters", boosters}, {"error", error}};
+            {"draws", draws}, {"stalemates", stalemates}, {"foughtOn", foughtOn}, {"lostOn", lostOn},
+            {"heartsAfterEarlyTurn", heartsAfterEarlyTurn}, {"units", units}, {"boosters", boosters}, {"error", error}};
 }
 
 RunSummary RunSummary::FromJson(const nlohmann::json& json) {
@@ -41,6 +48,9 @@ RunSummary RunSummary::FromJson(const nlohmann::json& json) {
     json.at("won").get_to(run.won);
     json.at("draws").get_to(run.draws);
     json.at("stalemates").get_to(run.stalemates);
+    json.at("foughtOn").get_to(run.foughtOn);
+    json.at("lostOn").get_to(run.lostOn);
+    json.at("heartsAfterEarlyTurn").get_to(run.heartsAfterEarlyTurn);
     json.at("units").get_to(run.units);
     json.at("boosters").get_to(run.boosters);
     json.at("error").get_to(run.error);
@@ -60,6 +70,9 @@ RunSummary Summarise(const RunRecord& run, int maxTurns) {
         if (turn.result == "Win") ++summary.won[bucket];
         if (turn.result == "Draw") ++summary.draws;
         if (turn.stalemate) ++summary.stalemates;
+        ++summary.foughtOn[SingleTurnOf(turn.turn)];
+        if (turn.result == "Defeat") ++summary.lostOn[SingleTurnOf(turn.turn)];
+        if (turn.turn == EarlyTurn) summary.heartsAfterEarlyTurn = turn.hearts;
         if (!turn.unitIds.empty()) last = &turn;
     }
     if (last) {
@@ -91,6 +104,11 @@ void BalanceTally::Add(const RunSummary& run, std::size_t index) {
     }
     draws += run.draws;
     stalemates += run.stalemates;
+    for (std::size_t t = 0; t < SingleTurnSlots; ++t) {
+        foughtOn[t] += run.foughtOn[t];
+        lostOn[t] += run.lostOn[t];
+    }
+    if (run.heartsAfterEarlyTurn >= 0) ++heartsAfterEarlyTurn[run.heartsAfterEarlyTurn];
     if (run.wins >= 10) ++reaching10Wins;
     if (run.wins >= 1) ++winningABattle;
     if (run.gaveUp) ++gaveUp;
@@ -140,6 +158,16 @@ double BalanceTally::MeanEndWins() const {
 
 double BalanceTally::ShareReaching10Wins() const { return Share(reaching10Wins); }
 double BalanceTally::ShareReachingGiveUp() const { return Share(gaveUp); }
+
+double BalanceTally::LossShareOn(std::size_t slot) const {
+    return foughtOn[slot] == 0 ? 0.0 : static_cast<double>(lostOn[slot]) / static_cast<double>(foughtOn[slot]);
+}
+
+std::map<int, double> BalanceTally::HeartsAfterEarlyTurn() const {
+    std::map<int, double> shares;
+    for (const auto& [hearts, count] : heartsAfterEarlyTurn) shares[hearts] = Share(count);
+    return shares;
+}
 double BalanceTally::ShareWinningABattle() const { return Share(winningABattle); }
 
 namespace {
@@ -155,6 +183,22 @@ long CountOf(const std::map<std::string, long>& counts, const std::string& id) {
 }
 }  // namespace
 
+std::vector<std::pair<std::string, double>> BalanceTally::SharesOf(const std::vector<std::string>& ids,
+                                                                   const std::map<std::string, long>& counts) const {
+    std::vector<std::pair<std::string, double>> shares;
+    for (const std::string& id : Listed(ids, counts)) shares.emplace_back(id, Share(CountOf(counts, id)));
+    std::stable_sort(shares.begin(), shares.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return shares;
+}
+
+std::vector<std::pair<std::string, double>> BalanceTally::FinalTeamShares(const std::vector<std::string>& ids) const {
+    return SharesOf(ids, unitRuns);
+}
+
+std::vector<std::pair<std::string, double>> BalanceTally::FinalBoosterShares(const std::vector<std::string>& ids) const {
+    return SharesOf(ids, boosterRuns);
+}
+
 nlohmann::json BalanceTally::Json(const std::vector<std::string>& units, const std::vector<std::string>& boosters) const {
     nlohmann::json byTurn = nlohmann::json::object();
     nlohmann::json battlesByTurn = nlohmann::json::object();
@@ -163,10 +207,14 @@ nlohmann::json BalanceTally::Json(const std::vector<std::string>& units, const s
         byTurn[TurnBucketName(b)] =
             battles[b] == 0 ? 0.0 : static_cast<double>(won[b]) / static_cast<double>(battles[b]);
     }
+    nlohmann::json lossByTurn = nlohmann::json::object();
+    for (std::size_t t = 0; t < SingleTurnSlots; ++t) lossByTurn[SingleTurnName(t)] = LossShareOn(t);
+    nlohmann::json hearts = nlohmann::json::object();
+    for (const auto& [left, share] : HeartsAfterEarlyTurn()) hearts[std::to_string(left)] = share;
     nlohmann::json unitShare = nlohmann::json::object();
-    for (const std::string& id : Listed(units, unitRuns)) unitShare[id] = Share(CountOf(unitRuns, id));
+    for (const auto& [id, share] : FinalTeamShares(units)) unitShare[id] = share;
     nlohmann::json boosterShare = nlohmann::json::object();
-    for (const std::string& id : Listed(boosters, boosterRuns)) boosterShare[id] = Share(CountOf(boosterRuns, id));
+    for (const auto& [id, share] : FinalBoosterShares(boosters)) boosterShare[id] = share;
     return {
         {"runs", runs},
         {"stuck_runs", stuck},
@@ -177,6 +225,8 @@ nlohmann::json BalanceTally::Json(const std::vector<std::string>& units, const s
         {"battles_by_turn", battlesByTurn},
         {"battles_won_share", BattlesWonShare()},
         {"battles_won_share_by_turn", byTurn},
+        {"loss_share_by_turn", lossByTurn},
+        {"hearts_after_turn_5", hearts},
         {"draws", draws},
         {"draw_share", DrawShare()},
         {"stalemate_draws", stalemates},
@@ -214,17 +264,23 @@ void BalanceTally::Print(std::FILE* out, const std::vector<std::string>& units, 
     std::fprintf(out, "runs winning a battle: %s; reaching 10 wins: %s; reaching the give-up turn (%d): %s\n",
                  percent(ShareWinningABattle()).c_str(), percent(ShareReaching10Wins()).c_str(), maxTurns,
                  percent(ShareReachingGiveUp()).c_str());
-    const auto shares = [&](const char* what, const std::vector<std::string>& ids, const std::map<std::string, long>& counts) {
-        std::vector<std::string> listed = Listed(ids, counts);
-        std::stable_sort(listed.begin(), listed.end(),
-                         [&](const std::string& a, const std::string& b) { return CountOf(counts, a) > CountOf(counts, b); });
+    line = "battles lost by turn:";
+    for (std::size_t t = 0; t < SingleTurnSlots; ++t)
+        if (foughtOn[t] > 0) line += fmt::format(" {} {},", SingleTurnName(t), percent(LossShareOn(t)));
+    if (line.back() == ',') line.pop_back();
+    std::fprintf(out, "%s\n", line.c_str());
+    line = fmt::format("hearts left after turn {}:", EarlyTurn);
+    for (const auto& [left, share] : HeartsAfterEarlyTurn()) line += fmt::format(" {} {},", left, percent(share));
+    if (line.back() == ',') line.pop_back();
+    std::fprintf(out, "%s\n", line.c_str());
+    const auto shares = [&](const char* what, const std::vector<std::pair<std::string, double>>& listed) {
         std::string text = fmt::format("{} in final teams:", what);
-        for (const std::string& id : listed) text += fmt::format(" {} {},", id, percent(Share(CountOf(counts, id))));
+        for (const auto& [id, share] : listed) text += fmt::format(" {} {},", id, percent(share));
         if (!listed.empty()) text.pop_back();
         std::fprintf(out, "%s\n", text.c_str());
     };
-    shares("units", units, unitRuns);
-    shares("boosters", boosters, boosterRuns);
+    shares("units", FinalTeamShares(units));
+    shares("boosters", FinalBoosterShares(boosters));
 }
 
 // [SECTION] Playing the runs.

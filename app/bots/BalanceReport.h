@@ -24,6 +24,15 @@ inline constexpr std::array<int, 5> TurnBucketStarts{1, 4, 7, 11, 21};
 std::string TurnBucketName(std::size_t bucket);
 std::size_t TurnBucketOf(int turn);
 
+// Losses are counted turn by turn up to turn 40, and the later ones together ("41+"), so that a turn
+// that is a wall shows.
+inline constexpr int SingleTurns = 40;
+inline constexpr std::size_t SingleTurnSlots = SingleTurns + 1;
+std::string SingleTurnName(std::size_t slot);
+std::size_t SingleTurnOf(int turn);
+// The turn after which the hearts left are counted: how far a run's opening already decided it.
+inline constexpr int EarlyTurn = 5;
+
 // What the report keeps of one run: counts, and the ids in its final team (the last team that
 // fought before the run ended or was given up). Battles of the give-up, fought with no team, are
 // left out of the battle counts.
@@ -35,6 +44,9 @@ struct RunSummary {
     std::array<int, TurnBucketStarts.size()> won{};
     int draws = 0;
     int stalemates = 0;  // draws called off with both lines standing
+    std::array<int, SingleTurnSlots> foughtOn{};
+    std::array<int, SingleTurnSlots> lostOn{};
+    int heartsAfterEarlyTurn = -1;  // after the battle of turn EarlyTurn; -1 when it was not fought
     std::vector<std::string> units;     // distinct template ids, sorted
     std::vector<std::string> boosters;  // distinct booster ids, sorted
     std::string error;                  // set when the run got stuck
@@ -66,6 +78,15 @@ public:
     double ShareReaching10Wins() const;
     double ShareWinningABattle() const;
     double ShareReachingGiveUp() const;
+    long BattlesOn(std::size_t slot) const { return foughtOn[slot]; }
+    // Defeats among the battles of a single turn (SingleTurnOf); draws are not defeats.
+    double LossShareOn(std::size_t slot) const;
+    // Share of the runs by the hearts they had left after turn EarlyTurn.
+    std::map<int, double> HeartsAfterEarlyTurn() const;
+    const std::map<int, long>& RunTurnsHistogram() const { return runTurns; }
+    // Share of the runs whose final team held each id, most often first; `ids` are listed even at 0.
+    std::vector<std::pair<std::string, double>> FinalTeamShares(const std::vector<std::string>& ids) const;
+    std::vector<std::pair<std::string, double>> FinalBoosterShares(const std::vector<std::string>& ids) const;
 
     // `units` and `boosters` are the ids the report lists, so that ones never in a final team show 0.
     nlohmann::json Json(const std::vector<std::string>& units, const std::vector<std::string>& boosters) const;
@@ -74,6 +95,8 @@ public:
 
 private:
     static int Percentile(const std::map<int, long>& histogram, long total, double p);
+    std::vector<std::pair<std::string, double>> SharesOf(const std::vector<std::string>& ids,
+                                                         const std::map<std::string, long>& counts) const;
     double Share(long count) const { return runs == 0 ? 0.0 : static_cast<double>(count) / static_cast<double>(runs); }
 
     long runs = 0;
@@ -86,6 +109,9 @@ private:
     std::array<long, TurnBucketStarts.size()> won{};
     long draws = 0;
     long stalemates = 0;
+    std::array<long, SingleTurnSlots> foughtOn{};
+    std::array<long, SingleTurnSlots> lostOn{};
+    std::map<int, long> heartsAfterEarlyTurn;  // hearts -> runs
     long reaching10Wins = 0;
     long winningABattle = 0;
     long gaveUp = 0;

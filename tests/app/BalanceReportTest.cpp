@@ -1,5 +1,7 @@
 #include "app/bots/BalanceReport.h"
 
+#include "app/bots/BalancePage.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,8 +17,9 @@ using headless::RunSummary;
 using headless::TurnRecord;
 
 TurnRecord Turn(int turn, const char* result, int wins, std::vector<std::string> units = {"Squire"},
-                std::vector<std::string> boosters = {""}) {
+                std::vector<std::string> boosters = {""}, int hearts = 5) {
     TurnRecord record;
+    record.hearts = hearts;
     record.turn = turn;
     record.result = result;
     record.wins = wins;
@@ -45,7 +48,7 @@ TEST(BalanceReportTest, TurnsFallIntoTheirBuckets) {
 
 TEST(BalanceReportTest, ARunIsSummarisedByItsBattlesAndTheLastTeamThatFought) {
     RunRecord run;
-    run.turns = {Turn(1, "Win", 1), Turn(4, "Draw", 1), Turn(5, "Draw", 1), Turn(11, "Defeat", 1),
+    run.turns = {Turn(1, "Win", 1), Turn(4, "Draw", 1), Turn(5, "Draw", 1, {"Squire"}, {""}, 4), Turn(11, "Defeat", 1),
                  Turn(12, "Win", 2, {"Knight", "Squire", "Knight"}, {"Sword", "", "Sword"}),
                  // The give-up: the team is sold and the battles after the cap are fought with none.
                  Turn(13, "Defeat", 2, {}, {}), Turn(14, "Defeat", 2, {}, {})};
@@ -60,6 +63,12 @@ TEST(BalanceReportTest, ARunIsSummarisedByItsBattlesAndTheLastTeamThatFought) {
     EXPECT_EQ(summary.won, (std::array<int, 5>{1, 0, 0, 1, 0}));
     EXPECT_EQ(summary.draws, 2);
     EXPECT_EQ(summary.stalemates, 1);
+    EXPECT_EQ(summary.heartsAfterEarlyTurn, 4);
+    std::array<int, headless::SingleTurnSlots> fought{}, lost{};
+    for (int turn : {1, 4, 5, 11, 12}) fought[static_cast<std::size_t>(turn - 1)] = 1;
+    lost[10] = 1;
+    EXPECT_EQ(summary.foughtOn, fought);  // the give-up's battles are left out
+    EXPECT_EQ(summary.lostOn, lost);
     EXPECT_EQ(summary.units, (std::vector<std::string>{"Knight", "Squire"}));  // each kind once
     EXPECT_EQ(summary.boosters, (std::vector<std::string>{"Sword"}));
 
@@ -97,6 +106,51 @@ TEST(BalanceReportTest, FiguresOfATinyRoster) {
     EXPECT_EQ(json.at("final_booster_share").at("Sword"), 0.0);
     EXPECT_DOUBLE_EQ(json.at("battles_won_share_by_turn").at("1-3").get<double>(), 52.0 / 56);
     EXPECT_EQ(json.at("battles_won_share_by_turn").at("21+"), 0.0);  // no battles: no share
+}
+
+TEST(BalanceReportTest, LossesTurnByTurnAndHeartsAfterTheOpening) {
+    // Turns 1-40 each on their own, every later one in "41+".
+    const std::vector<std::pair<int, std::string>> slots{{1, "1"}, {2, "2"}, {40, "40"}, {41, "41+"}, {300, "41+"}};
+    for (const auto& [turn, name] : slots) EXPECT_EQ(headless::SingleTurnName(headless::SingleTurnOf(turn)), name) << turn;
+
+    // Three runs: turn 3 lost by two of them and drawn by the third (a draw is no defeat); turn 41
+    // and 45 lost, 42 won; hearts after turn 5: 3, 3 and one run that never fought turn 5.
+    BalanceTally tally;
+    const auto run = [](std::vector<std::pair<int, const char*>> battles, int hearts5) {
+        RunRecord record;
+        for (const auto& [turn, result] : battles) record.turns.push_back(Turn(turn, result, 0, {"Squire"}, {""}, turn == 5 ? hearts5 : 5));
+        return headless::Summarise(record, 100);
+    };
+    tally.Add(run({{3, "Defeat"}, {5, "Win"}, {41, "Defeat"}, {42, "Win"}}, 3), 0);
+    tally.Add(run({{3, "Defeat"}, {5, "Defeat"}, {45, "Defeat"}}, 3), 1);
+    tally.Add(run({{3, "Draw"}}, 0), 2);
+    EXPECT_EQ(tally.BattlesOn(2), 3);
+    EXPECT_DOUBLE_EQ(tally.LossShareOn(2), 2.0 / 3);
+    EXPECT_DOUBLE_EQ(tally.LossShareOn(4), 0.5);
+    EXPECT_DOUBLE_EQ(tally.LossShareOn(40), 2.0 / 3);
+    EXPECT_EQ(tally.LossShareOn(0), 0.0);  // no battles: no share
+    EXPECT_EQ(tally.HeartsAfterEarlyTurn(), (std::map<int, double>{{3, 2.0 / 3}}));
+
+    const nlohmann::json json = tally.Json({}, {"Sword"});
+    EXPECT_EQ(json.at("loss_share_by_turn").size(), 41u);
+    EXPECT_DOUBLE_EQ(json.at("loss_share_by_turn").at("3").get<double>(), 2.0 / 3);
+    EXPECT_DOUBLE_EQ(json.at("loss_share_by_turn").at("41+").get<double>(), 2.0 / 3);
+    EXPECT_DOUBLE_EQ(json.at("hearts_after_turn_5").at("3").get<double>(), 2.0 / 3);
+    EXPECT_EQ(json.at("final_booster_share").at("Sword"), 0.0);
+}
+
+TEST(BalanceReportTest, ThePageStandsAloneAndNamesWhatItShows) {
+    BalanceTally tally;
+    tally.Add(Ran(7, 10, {"Knight"}), 0);
+    tally.Add(Ran(5, 0, {"Squire"}), 1);
+    const std::string page =
+        headless::BalancePage(tally, {"smart", 42, "0.1", 100}, {"Knight", "Squire", "Mage<"}, {"Sword"});
+    for (const char* shown : {"bot <b>smart</b>", "seed <b>42</b>", "<b>2</b> runs", "Tavrinel 0.1", "50.0%", "Mage&lt;"})
+        EXPECT_NE(page.find(shown), std::string::npos) << shown;
+    // Nothing fetched from elsewhere, nothing run.
+    for (const char* absent : {"<script", "http:", "https:", "src=", "@import", "url("})
+        EXPECT_EQ(page.find(absent), std::string::npos) << absent;
+    EXPECT_EQ(page.rfind("</html>\n"), page.size() - 8);
 }
 
 TEST(BalanceReportTest, PercentilesOfOneRunAndOfAnEvenNumberOfRuns) {
