@@ -2,7 +2,11 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 // The page's side of each call is in site/painter.js (Module.painter).
@@ -18,6 +22,7 @@ EM_JS(void, painter_prepare, (const int* sizes, int count), {
     Module.painter.prepare(Array.from(HEAP32.subarray(sizes >> 2, (sizes >> 2) + count)));
 });
 EM_JS(void, painter_forget_texts, (), { Module.painter.forgetTexts(); });
+EM_JS(void, painter_layout, (const char* json), { Module.painter.layout(JSON.parse(UTF8ToString(json))); });
 
 namespace backend {
 
@@ -83,20 +88,73 @@ int CanvasList::TextNumber(const std::string& text) {
     return it->second;
 }
 
+namespace {
+struct Field {
+    std::string_view name;
+    std::size_t offset, floats;
+};
+// A field by its own name; a name that is no field fails to compile.
+#define CANVAS_FIELD(Record, name) \
+    Field { #name, offsetof(Record, name) / sizeof(float), sizeof(Record::name) / sizeof(float) }
+constexpr std::array headerFields{CANVAS_FIELD(CanvasHeader, size), CANVAS_FIELD(CanvasHeader, background),
+                                  CANVAS_FIELD(CanvasHeader, portrait), CANVAS_FIELD(CanvasHeader, itemCount),
+                                  CANVAS_FIELD(CanvasHeader, keptCount), CANVAS_FIELD(CanvasHeader, repaintKept)};
+constexpr std::array itemFields{
+    CANVAS_FIELD(CanvasItem, kind),     CANVAS_FIELD(CanvasItem, shape),    CANVAS_FIELD(CanvasItem, fill),
+    CANVAS_FIELD(CanvasItem, style),    CANVAS_FIELD(CanvasItem, flags),    CANVAS_FIELD(CanvasItem, centre),
+    CANVAS_FIELD(CanvasItem, size),     CANVAS_FIELD(CanvasItem, rotation), CANVAS_FIELD(CanvasItem, amount),
+    CANVAS_FIELD(CanvasItem, radius),   CANVAS_FIELD(CanvasItem, fontSize), CANVAS_FIELD(CanvasItem, colour),
+    CANVAS_FIELD(CanvasItem, text),     CANVAS_FIELD(CanvasItem, fontPixels)};
+#undef CANVAS_FIELD
+
+// Every float of a record named once: a field left out of its list fails to compile.
+template <std::size_t N>
+constexpr std::size_t Floats(const std::array<Field, N>& fields) {
+    std::size_t floats = 0;
+    for (const Field& field : fields) floats += field.floats;
+    return floats;
+}
+static_assert(Floats(headerFields) == CanvasList::HeaderFloats);
+static_assert(Floats(itemFields) == CanvasList::ItemFloats);
+
+template <std::size_t N>
+std::string Json(const std::array<Field, N>& fields) {
+    std::string json = "{";
+    for (const Field& field : fields) {
+        if (json.size() > 1) json += ",";
+        json += "\"" + std::string(field.name) + "\":" + std::to_string(field.offset);
+    }
+    return json + "}";
+}
+}  // namespace
+
+std::string CanvasList::Layout() {
+    return "{\"headerFloats\":" + std::to_string(HeaderFloats) + ",\"itemFloats\":" + std::to_string(ItemFloats) +
+           ",\"header\":" + Json(headerFields) + ",\"item\":" + Json(itemFields) + "}";
+}
+
 void CanvasList::Encode(const DrawList& list, KeptItems::Plan kept, float pixelScale) {
-    data_.clear();
-    data_.reserve(HeaderFloats + list.items.size() * ItemFloats);
+    if (!layoutSent_) {
+        painter_layout(Layout().c_str());
+        layoutSent_ = true;
+    }
     const auto& bg = list.background;
-    data_.insert(data_.end(), {list.size.x, list.size.y, bg.r, bg.g, bg.b, bg.a, list.portrait ? 1.f : 0.f,
-                               static_cast<float>(list.items.size()), static_cast<float>(kept.count),
-                               kept.repaint ? 1.f : 0.f});
+    const CanvasHeader header{{list.size.x, list.size.y}, {bg.r, bg.g, bg.b, bg.a}, list.portrait ? 1.f : 0.f,
+                              static_cast<float>(list.items.size()), static_cast<float>(kept.count),
+                              kept.repaint ? 1.f : 0.f};
+    data_.resize(HeaderFloats + list.items.size() * ItemFloats);
+    std::memcpy(data_.data(), &header, sizeof header);
+    float* at = data_.data() + HeaderFloats;
     for (const DrawItem& item : list.items) {
         const float flags = (item.flipX ? 1.f : 0.f) + (item.silhouette ? 2.f : 0.f) + (item.animatedTint ? 4.f : 0.f);
-        data_.insert(data_.end(), {static_cast<float>(item.kind), static_cast<float>(item.shape), static_cast<float>(item.fill),
-                                   static_cast<float>(item.style), flags, item.centre.x, item.centre.y, item.size.x,
-                                   item.size.y, item.rotation, item.amount, item.radius, item.fontSize, item.color.r,
-                                   item.color.g, item.color.b, item.color.a, static_cast<float>(TextNumber(item.text)),
-                                   item.kind == DrawKind::Text ? static_cast<float>(FontPixelSize(item.fontSize * pixelScale)) : 0.f});
+        const CanvasItem record{static_cast<float>(item.kind), static_cast<float>(item.shape), static_cast<float>(item.fill),
+                                static_cast<float>(item.style), flags, {item.centre.x, item.centre.y},
+                                {item.size.x, item.size.y}, item.rotation, item.amount, item.radius, item.fontSize,
+                                {item.color.r, item.color.g, item.color.b, item.color.a},
+                                static_cast<float>(TextNumber(item.text)),
+                                item.kind == DrawKind::Text ? static_cast<float>(FontPixelSize(item.fontSize * pixelScale)) : 0.f};
+        std::memcpy(at, &record, sizeof record);
+        at += ItemFloats;
     }
 }
 

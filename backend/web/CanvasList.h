@@ -32,18 +32,34 @@ private:
     std::unordered_map<std::string, float> aspects_;
 };
 
-// A draw list as the page's painter reads it: numbers in one float array, texts by number. A text
-// is handed to the page once, the first time a list uses it.
-//   header: size x, size y, background r g b a, portrait, item count, kept count, repaint kept
-//           (the first `kept count` items come from the page's kept picture, painted again first
-//           when `repaint kept` is 1: backend/draw/KeptItems.h)
-//   item:   kind, shape, fill, style, flags (1 flipX, 2 silhouette, 4 animatedTint), centre x y, size x y, rotation,
-//           amount, radius, font size, colour r g b a, text number (-1 none), font pixels (Text: the
-//           size to draw the run's font at, FontPixelSize, then scaled to the font size)
+// A draw list as the page's painter reads it: numbers in one float array, a header and then the
+// items, texts by number. A text is handed to the page once, the first time a list uses it. These
+// two records are the one place the layout is written: the painter reads each field at the offset
+// handed to it by name (CanvasList::Layout), so a field added, moved or renamed here reaches it.
+struct CanvasHeader {
+    float size[2];
+    float background[4];  // r g b a
+    float portrait;       // 1: the "turn your phone" screen
+    float itemCount;
+    float keptCount;    // the first `keptCount` items come from the page's kept picture...
+    float repaintKept;  // ... painted again first when this is 1 (backend/draw/KeptItems.h)
+};
+struct CanvasItem {
+    float kind, shape, fill, style;
+    float flags;  // 1 flipX, 2 silhouette, 4 animatedTint
+    float centre[2], size[2];
+    float rotation, amount, radius, fontSize;
+    float colour[4];   // r g b a
+    float text;        // the text's number, -1 for none
+    float fontPixels;  // Text: the size to draw the run's font at (FontPixelSize), then scaled to the font size
+};
+
 class CanvasList {
 public:
-    static constexpr int HeaderFloats = 10;
-    static constexpr int ItemFloats = 19;
+    static constexpr int HeaderFloats = sizeof(CanvasHeader) / sizeof(float);
+    static constexpr int ItemFloats = sizeof(CanvasItem) / sizeof(float);
+    // Both records' sizes and every field's offset by name, as JSON, for the painter.
+    static std::string Layout();
 
     // `pixelScale`: output pixels per logical pixel, as the list was measured for.
     void Encode(const DrawList& list, KeptItems::Plan kept, float pixelScale);
@@ -53,6 +69,7 @@ private:
     int TextNumber(const std::string& text);
 
     std::vector<float> data_;
+    bool layoutSent_ = false;
     std::unordered_map<std::string, int> texts_;
 };
 

@@ -9,7 +9,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { startServer } from "../../tools/web/serve.mjs";
 import { launchBrowser, openPhone } from "../../tools/web/browser.mjs";
-import { desktopDump, desktopSkip } from "./desktop.mjs";
+import { desktopDump, desktopPicture, desktopSkip } from "./desktop.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.env.SITE;
@@ -84,13 +84,10 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
         canvas.width = canvas.height = 200;
         const c = canvas.getContext("2d", { willReadFrequently: true });
         const paint = (colour, alpha, background, flash = false, text = 4000) => {
-          const header = new Float32Array(10);
-          header[0] = header[1] = 100;
-          header.set(background, 2);
-          const items = new Float32Array(19);
-          items.set([1, 0, 0, 0, flash ? 4 : 0, 50, 50, 80, 80, 0, 1], 0);  // an emoji at the middle, 80 wide, not clipped
-          items.set([...colour, alpha, text], 13);
-          window.testPainter.paint(c, canvas, { size: { x: 100, y: 100 }, header, items, count: 1, kept: 0 }, false);
+          // An emoji at the middle, 80 wide, not clipped.
+          const list = window.oneItemList({ kind: 1, flags: flash ? 4 : 0, centre: [50, 50], size: [80, 80], amount: 1,
+            colour: [...colour, alpha], text }, background);
+          window.testPainter.paint(c, canvas, list, false);
           return c.getImageData(0, 0, 200, 200).data;
         };
         const black = [0, 0, 0], white = [1, 1, 1];
@@ -141,12 +138,9 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
         const blank = [];
         for (const emoji of Object.keys(pictures)) {
           Module.painter.text(4000, emoji);
-          const header = new Float32Array(10);
-          header[0] = header[1] = 100;
-          const items = new Float32Array(19);
-          items.set([1, 0, 0, 0, 0, 50, 50, 80, 80, 0, 1], 0);  // an emoji at the middle, 80 wide, not clipped
-          items.set([1, 1, 1, 1, 4000], 13);
-          window.testPainter.paint(c, canvas, { size: { x: 100, y: 100 }, header, items, count: 1, kept: 0 }, false);
+          // An emoji at the middle, 80 wide, not clipped.
+          const list = window.oneItemList({ kind: 1, centre: [50, 50], size: [80, 80], amount: 1, colour: [1, 1, 1, 1], text: 4000 });
+          window.testPainter.paint(c, canvas, list, false);
           const data = c.getImageData(0, 0, 200, 200).data;
           let lit = 0;
           for (let p = 0; p < data.length; p += 4) if (data[p] + data[p + 1] + data[p + 2] > 30) ++lit;
@@ -203,6 +197,52 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     }
   });
 
+  // The desktop's painter and the page's paint the same list (the shop's first screen, the same
+  // scene for the same seed and input) alike: at the same size, every 16-pixel square's mean colour
+  // close to the other's. Text and pictures are drawn by other rasterisers, so single pixels
+  // differ; a field the page read from the wrong place moves, resizes or recolours whole items.
+  test("the page's painter paints a list as the desktop's does", { skip: desktopSkip }, async () => {
+    const script = "wait 0.5\ntap 640 360        # Play\nwait 3";
+    const want = desktopPicture(script, seed);
+    const phone = await openPhone(browser, base, { seed, manual: true, skipLoad: true });
+    try {
+      await phone.page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+      await phone.load();
+      await phone.play(script, "mouse");
+      const seen = await phone.page.evaluate(async (png) => {
+        tavrinel.repaint(false);
+        const canvas = document.getElementById("game");
+        const page = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+        const image = new Image();
+        image.src = "data:image/png;base64," + png;
+        await image.decode();
+        const other = document.createElement("canvas");
+        other.width = image.width;
+        other.height = image.height;
+        other.getContext("2d").drawImage(image, 0, 0);
+        const desktop = other.getContext("2d").getImageData(0, 0, other.width, other.height).data;
+        const Square = 16, width = canvas.width, squares = [];
+        for (let sy = 0; sy + Square <= canvas.height; sy += Square) {
+          for (let sx = 0; sx + Square <= width; sx += Square) {
+            const off = [0, 0, 0];
+            for (let y = sy; y < sy + Square; ++y)
+              for (let x = sx; x < sx + Square; ++x)
+                for (let k = 0; k < 3; ++k) off[k] += page[(y * width + x) * 4 + k] - desktop[(y * width + x) * 4 + k];
+            squares.push({ x: sx, y: sy, off: Math.max(...off.map(Math.abs)) / (Square * Square) });
+          }
+        }
+        squares.sort((a, b) => b.off - a.off);
+        return { sizes: [width, canvas.height, other.width, other.height], worst: squares.slice(0, 3),
+          mean: squares.reduce((sum, q) => sum + q.off, 0) / squares.length };
+      }, (await want).toString("base64"));
+      assert.deepEqual(seen.sizes, [1280, 720, 1280, 720]);
+      assert.ok(seen.worst[0].off <= 48, `squares off by more than 48: ${JSON.stringify(seen.worst)}`);
+      assert.ok(seen.mean <= 4, `off by ${seen.mean.toFixed(2)} on average`);
+    } finally {
+      await phone.close();
+    }
+  });
+
   // The page's drawing keeps the unchanged first items as a picture of their own, made between
   // frames; a frame painted with it must look as one painted whole: while the shop's room holds
   // still, and after a buy dragged an offer over the kept items, once the picture is made again.
@@ -212,14 +252,14 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
       await phone.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 30)));  // time between frames
       return phone.page.evaluate(() => {
         tavrinel.step(1);
-        const header = Module.HEAPF32.subarray(Module._tavrinel_list() >> 2);
+        const list = tavrinel.readList();
         const canvas = document.getElementById("game"), context = canvas.getContext("2d");
         const kept = context.getImageData(0, 0, canvas.width, canvas.height).data;
         tavrinel.repaint(false);
         const whole = context.getImageData(0, 0, canvas.width, canvas.height).data;
         let differ = 0;
         for (let i = 0; i < kept.length; ++i) if (Math.abs(kept[i] - whole[i]) > 2) ++differ;
-        return { fromKept: tavrinel.keptItems, count: header[7], repaint: header[9] === 1, differ };
+        return { fromKept: tavrinel.keptItems, count: list.count, repaint: list.repaintKept, differ };
       });
     };
     try {
@@ -386,6 +426,71 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
     }
   });
 
+  // A browser without what the game needs (here wasm exceptions, as before Safari 15.2) gets a page
+  // naming it, and none of the game's scripts is loaded.
+  test("a browser without wasm exceptions is told so on a page of its own", async () => {
+    const phone = await openPhone(browser, base, { manual: false, skipLoad: true, setup: () => { WebAssembly.validate = () => false; } });
+    try {
+      await phone.page.goto(base, { waitUntil: "load" });
+      const page = await phone.page.evaluate(() => ({
+        shown: !document.getElementById("unsupported").hidden,
+        missing: document.getElementById("missing").textContent,
+        game: typeof window.tavrinel,
+        scripts: [...document.scripts].map((s) => s.src).filter(Boolean),
+      }));
+      assert.deepEqual(page, { shown: true, missing: "WebAssembly exception handling", game: "undefined", scripts: [] });
+      assert.deepEqual(phone.errors, []);
+    } finally {
+      await phone.close();
+    }
+  });
+
+  // A phone held sideways with a notch on the left and the home bar below: the game's screen, and
+  // with it every control and text, lies inside the safe area; the page's colour fills the rest.
+  test("the game lies inside the screen's safe area", async () => {
+    const insets = { top: 0, left: 47, right: 47, bottom: 21 };
+    const phone = await openPhone(browser, base, { manual: true, skipLoad: true });
+    try {
+      await phone.page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
+      const cdp = await phone.page.createCDPSession();
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+      await phone.load();
+      const seen = await phone.page.evaluate(() => {
+        const rect = document.getElementById("game").getBoundingClientRect();
+        return { canvas: [rect.left, rect.top, rect.right, rect.bottom], corners: [tavrinel.toPage(0, 0), tavrinel.toPage(1280, 720)],
+          page: getComputedStyle(document.body).backgroundColor };
+      });
+      assert.deepEqual(seen.canvas, [insets.left, insets.top, 844 - insets.right, 390 - insets.bottom]);
+      for (const { x, y } of seen.corners)
+        assert.ok(x >= insets.left && x <= 844 - insets.right && y >= insets.top && y <= 390 - insets.bottom, `(${x}, ${y}) inside`);
+      assert.equal(seen.page, "rgb(27, 20, 16)", "the letterbox bars' colour");
+    } finally {
+      await phone.close();
+    }
+  });
+
+  // What an iPhone's home screen reads: its icon (180 pixels), the status bar over the game, and
+  // the manifest's id.
+  test("the page names its home-screen icon, status bar and id", async () => {
+    const phone = await openPhone(browser, base, { manual: false });
+    try {
+      const page = await phone.page.evaluate(async () => {
+        const icon = new Image();
+        icon.src = document.querySelector("link[rel=apple-touch-icon]").href;
+        await icon.decode();
+        const manifest = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+        return {
+          icon: [icon.naturalWidth, icon.naturalHeight],
+          bar: document.querySelector("meta[name=apple-mobile-web-app-status-bar-style]").content,
+          id: manifest.id,
+        };
+      });
+      assert.deepEqual(page, { icon: [180, 180], bar: "black-translucent", id: "./" });
+    } finally {
+      await phone.close();
+    }
+  });
+
   // The page has no file system: a file named on its command line is not there, as the game says
   // itself. Without the page's own failing path calls, the missing file looked opened and the page
   // hung reading it.
@@ -427,9 +532,18 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
   });
 });
 
-// Keeps the page's painter where a test can reach it, and counts the canvases the page makes.
-// Runs in the page before its scripts.
+// Keeps the page's painter where a test can reach it, and counts the canvases the page makes;
+// `oneItemList(fields, background)` makes a list of one item on a 100 x 100 screen, by the names of
+// the list's layout (backend/web/CanvasList.h). Runs in the page before its scripts.
 function watchPainter() {
+  window.oneItemList = (fields, background = [0, 0, 0]) => {
+    const { header: H, item: I, headerFloats, itemFloats } = window.testPainter.layout;
+    const header = new Float32Array(headerFloats), items = new Float32Array(itemFloats);
+    header.set([100, 100], H.size);
+    header.set([...background, 1], H.background);
+    for (const [name, value] of Object.entries(fields)) items.set([value].flat(), I[name]);
+    return { size: { x: 100, y: 100 }, header, items, count: 1, kept: 0 };
+  };
   window.canvasesMade = 0;
   const createElement = document.createElement;
   document.createElement = function (name, ...rest) {

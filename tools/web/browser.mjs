@@ -94,7 +94,8 @@ function freePort() {
 
 // A fresh browser context (its own storage and service workers) with one phone-sized page.
 // `options.setup(arg)`, with `options.setupArg`, runs in the page before any of its scripts, on
-// every load (to stub a browser service or fill the storage; not in WebKit).
+// every load (to stub a browser service or fill the storage; not in WebKit). `options.skipLoad`
+// leaves the page blank, for a test that loads it itself.
 export async function openPhone(browser, base, options = {}) {
   if (browser.engine === "webkit") {
     const phone = new WebKitPhone(browser, base, options);
@@ -106,7 +107,7 @@ export async function openPhone(browser, base, options = {}) {
   await page.setViewport(PhoneScreen);
   if (options.setup) await page.evaluateOnNewDocument(options.setup, options.setupArg);
   const phone = new Phone(context, page, base, options);
-  await phone.load();
+  if (!options.skipLoad) await phone.load();
   return phone;
 }
 

@@ -5,7 +5,7 @@
 //   emoji_atlas OUT_FOLDER ICON_EMOJI FIRST_FILE... -- FILE...
 // writes OUT_FOLDER/emoji.png with the emoji of the FIRST_FILEs (the first screen's), emoji-2.png
 // with the rest of the FILEs', emoji.json ({"pictures": {"🍺": [x, y, w, h, page], ...}}, page 0 or
-// 1), icon-192.png and icon-512.png. The browser decodes a picture whole: the painter has both
+// 1), icon-192.png and icon-512.png, and apple-touch-icon.png (180 pixels, an iPhone's home screen). The browser decodes a picture whole: the painter has both
 // decoded off the page's thread as they load, and where the browser cannot, a picture is decoded by
 // its first draw, on the page's thread, so the first frame decodes only the first screen's few and
 // the painter the rest once that frame is shown. Pictures are as the font draws them (128 pixels
@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
     }
     index << "}}\n";
     std::ofstream(out + "/emoji.json") << index.str();
-    const bool icons = Icon(font, icon, 192, out + "/icon-192.png") && Icon(font, icon, 512, out + "/icon-512.png");
+    const bool icons = Icon(font, icon, 192, out + "/icon-192.png") && Icon(font, icon, 512, out + "/icon-512.png") &&
+                       Icon(font, icon, 180, out + "/apple-touch-icon.png");
     TTF_CloseFont(font);
     TTF_Quit();
     SDL_Quit();

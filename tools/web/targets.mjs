@@ -110,7 +110,7 @@ try {
         tavrinel.step(1);
         times.push(performance.now() - start);
         split.push(tavrinel.lastStep);
-        items += Module.HEAPF32[(Module._tavrinel_list() >> 2) + 7];
+        items += tavrinel.readList().count;
         kept += tavrinel.keptItems;  // painted from the kept picture
         if (i % 5 === 4 && !/\n {2}BattleButtons at/.test(tavrinel.dumpScene())) break;  // the battle is over
         await new Promise((resolve) => requestAnimationFrame(resolve));  // each frame shows, as in play

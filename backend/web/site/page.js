@@ -324,6 +324,8 @@
     // Paints the last frame's list again, every item afresh when `keep` is false (the kept picture
     // is left as it is), for tests comparing the two ways.
     repaint(keep = true) { if (painter) painter.paint(context, view, painter.read(Module), keep); },
+    // The last frame's list as the painter reads it (its size, item count, kept count, ...).
+    readList() { return painter ? painter.read(Module) : null; },
     dumpScene() { return Module.UTF8ToString(Module._tavrinel_dump_scene()); },
     // CSS pixels of a logical point (origin bottom left, y up), for driving the page by touch.
     toPage(x, y) {

@@ -11,7 +11,9 @@
   const Kind = { Shape: 0, Emoji: 1, Glyph: 2, Text: 3, Clip: 4, Unclip: 5 };
   const Shape = { Rect: 0, RoundRect: 1, Circle: 2, Ring: 3, Glow: 4, Triangle: 5, Diamond: 6, Frame: 7 };
   const Fill = { Horizontal: 0, Vertical: 1, Radial: 2 };
-  const HeaderFloats = 10, ItemFloats = 19;
+  // Where each field of the list's header and items lies (backend/web/CanvasList.h), handed over by
+  // the game before its first list.
+  let Layout = null, H = null, I = null, ItemFloats = 0;
 
   const measure = document.createElement("canvas").getContext("2d");
   const PreparedCharacters = "0123456789+-−★ LvABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!:.,'";
@@ -91,6 +93,12 @@
       for (const pixels of sizes) for (const style of [0, 1]) ready([style, pixels]);
     },
     forgetTexts() { texts.length = 0; },
+    layout(layout) {
+      Layout = layout;
+      H = layout.header;
+      I = layout.item;
+      ItemFloats = layout.itemFloats;
+    },
     // The colours the game's looks flash towards (r g b, each 0..1). The deep pictures a flash
     // mixes with are made for each emoji as it first shows, in idle time, so that a unit's first
     // hit does not stop the battle to make them (about 2 ms a picture at 4x slowdown).
@@ -306,12 +314,12 @@
       deepReady.add(text);
       makeDeep([text, clusters]);
     }
-    const r = Math.min(f[i + 13], 1), g = Math.min(f[i + 14], 1), b = Math.min(f[i + 15], 1);
+    const r = Math.min(f[i + I.colour], 1), g = Math.min(f[i + I.colour + 1], 1), b = Math.min(f[i + I.colour + 2], 1);
     const amount = 1 - Math.min(r, g, b);
     if (!silhouette && amount < 0.001) { layEmoji(c, clusters, -w / 2, -h / 2, w, h); return; }
     if (silhouette || !flash) {
       const tw = Math.max(1, Math.ceil(w * pixels)), th = Math.max(1, Math.ceil(h * pixels));
-      const colour = rgb(f, i + 13), key = `${text}|${colour}|${silhouette ? 1 : 0}|${tw}x${th}`;
+      const colour = rgb(f, i + I.colour), key = `${text}|${colour}|${silhouette ? 1 : 0}|${tw}x${th}`;
       c.drawImage(tintedPicture(heldKept, key, clusters, colour, tw, th, silhouette), -w / 2, -h / 2, w, h);
       return;
     }
@@ -348,8 +356,8 @@
   }
 
   function paintItem(c, f, i, s, ox, oy, height) {
-    const kind = f[i], w = f[i + 7], h = f[i + 8];
-    const cx = ox + f[i + 5] * s, cy = oy + (height - f[i + 6]) * s;
+    const kind = f[i + I.kind], w = f[i + I.size], h = f[i + I.size + 1];
+    const cx = ox + f[i + I.centre] * s, cy = oy + (height - f[i + I.centre + 1]) * s;
     if (kind === Kind.Clip) {
       c.save();
       c.setTransform(1, 0, 0, 1, 0, 0);
@@ -359,49 +367,49 @@
       return;
     }
     if (kind === Kind.Unclip) { restore(c); return; }
-    const alpha = f[i + 16];
+    const alpha = f[i + I.colour + 3];
     if (alpha <= 0) return;
     c.globalAlpha = Math.min(alpha, 1);
-    const rotation = -f[i + 9] * Math.PI / 180;  // counter-clockwise with y up is clockwise with y down
+    const rotation = -f[i + I.rotation] * Math.PI / 180;  // counter-clockwise with y up is clockwise with y down
     const cos = Math.cos(rotation) * s, sin = Math.sin(rotation) * s;
     c.setTransform(cos, sin, -sin, cos, cx, cy);
-    const flags = f[i + 4];
+    const flags = f[i + I.flags];
     if (flags & 1) c.scale(-1, 1);
-    const text = texts[f[i + 17]] ?? "";  // an empty text comes as no number
+    const text = texts[f[i + I.text]] ?? "";  // an empty text comes as no number
     if (kind === Kind.Text) {
       if (text === "") return;
       // At the few pixel sizes it was measured at, scaled to its own: a font size the page has not
       // drawn at before costs a new font, which an animated scale would ask for every frame.
-      const pixels = f[i + 18];
+      const pixels = f[i + I.fontPixels];
       if (!(pixels > 0)) return;
-      c.scale(f[i + 12] / pixels, f[i + 12] / pixels);  // the font at `pixels` canvas pixels, as measured
-      setFont(c, font(f[i + 3], pixels));
-      setFill(c, rgb(f, i + 13));
+      c.scale(f[i + I.fontSize] / pixels, f[i + I.fontSize] / pixels);  // the font at `pixels` canvas pixels, as measured
+      setFont(c, font(f[i + I.style], pixels));
+      setFill(c, rgb(f, i + I.colour));
       c.fillText(text, 0, 0);
       return;
     }
-    const amount = f[i + 10];
+    const amount = f[i + I.amount];
     const clipped = amount < 1;
-    if (clipped) { c.save(); clipFill(c, f[i + 2], amount, w, h); }
+    if (clipped) { c.save(); clipFill(c, f[i + I.fill], amount, w, h); }
     if (kind === Kind.Shape) {
-      const shape = f[i + 1];
+      const shape = f[i + I.shape];
       if (shape === Shape.Glow) {
         c.scale(w / 2, h / 2);
-        c.fillStyle = glowOf(c, f, i + 13);
+        c.fillStyle = glowOf(c, f, i + I.colour);
         c.tavrinelFill = null;
         c.beginPath();
         c.arc(0, 0, 1, 0, 2 * Math.PI);
         c.fill();
       } else if (shape === Shape.Frame) {
-        c.strokeStyle = rgb(f, i + 13);
+        c.strokeStyle = rgb(f, i + I.colour);
         c.lineWidth = 1 / s;
         c.strokeRect(-w / 2, -h / 2, w, h);
       } else if (shape === Shape.Rect) {
-        setFill(c, rgb(f, i + 13));
+        setFill(c, rgb(f, i + I.colour));
         c.fillRect(-w / 2, -h / 2, w, h);
       } else {
-        setFill(c, rgb(f, i + 13));
-        pathOf(c, shape, w, h, f[i + 11]);
+        setFill(c, rgb(f, i + I.colour));
+        pathOf(c, shape, w, h, f[i + I.radius]);
         c.fill("evenodd");
       }
     } else if (kind === Kind.Emoji) {
@@ -412,7 +420,7 @@
       const advance = glyphAdvance(text, pixels);
       const m = Module.painter.metrics(0, pixels);
       c.scale(w / advance, h / m.height);
-      setFill(c, rgb(f, i + 13));
+      setFill(c, rgb(f, i + I.colour));
       c.fillText(text, -advance / 2, -m.height / 2 + m.ascent);
     }
     if (clipped) restore(c);
@@ -426,8 +434,8 @@
   // Keeps `open`, the clips in force (as item offsets), up to date over an item; false for an
   // unclip with no clip to end, which is passed over.
   function track(open, f, i) {
-    if (f[i] === Kind.Clip) open.push(i);
-    else if (f[i] === Kind.Unclip) { if (open.length === 0) return false; open.pop(); }
+    if (f[i + I.kind] === Kind.Clip) open.push(i);
+    else if (f[i + I.kind] === Kind.Unclip) { if (open.length === 0) return false; open.pop(); }
     return true;
   }
 
@@ -460,7 +468,7 @@
     kept = false;
     const job = making = {
       list: { items: list.items.slice(0, list.kept * ItemFloats), size: { ...list.size } },
-      count: list.kept, background: rgb(list.header, 2), width: view.width, height: view.height, place,
+      count: list.kept, background: rgb(list.header, H.background), width: view.width, height: view.height, place,
     };
     later(() => {
       if (making !== job) return;
@@ -485,16 +493,16 @@
     read(module) {
       const pointer = module._tavrinel_list();
       if (!pointer) return null;
-      const header = module.HEAPF32.subarray(pointer >> 2, (pointer >> 2) + HeaderFloats);
-      const count = header[7];
+      const header = module.HEAPF32.subarray(pointer >> 2, (pointer >> 2) + Layout.headerFloats);
+      const count = header[H.itemCount];
       return {
-        size: { x: header[0], y: header[1] },
-        portrait: header[6] === 1,
+        size: { x: header[H.size], y: header[H.size + 1] },
+        portrait: header[H.portrait] === 1,
         header,
-        items: module.HEAPF32.subarray((pointer >> 2) + HeaderFloats, (pointer >> 2) + HeaderFloats + count * ItemFloats),
+        items: module.HEAPF32.subarray((pointer >> 2) + Layout.headerFloats, (pointer >> 2) + Layout.headerFloats + count * ItemFloats),
         count,
-        kept: header[8],
-        repaintKept: header[9] === 1,
+        kept: header[H.keptCount],
+        repaintKept: header[H.repaintKept] === 1,
       };
     },
     // `keep` false paints every item afresh (tests compare the two ways). Answers how many items
@@ -521,13 +529,15 @@
         for (let k = 0; k < start; ++k) track(open, list.items, k * ItemFloats);
         for (const i of open) paintItem(c, list.items, i, s, place.ox, place.oy, list.size.y);
       } else {
-        setFill(c, rgb(list.header, 2));
+        setFill(c, rgb(list.header, H.background));
         c.fillRect(0, 0, view.width, view.height);
       }
       paintItems(c, list, start, list.count, place, open);
       for (let k = open.length; k > 0; --k) restore(c);
       return start;
     },
+    // The list's layout, once the game has handed it over (tests build lists by it).
+    get layout() { return Layout; },
     // The page's first frame is on screen.
     shown() { atlas.slice(1).forEach(decodePage); },
   });

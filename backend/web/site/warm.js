@@ -30,6 +30,7 @@ const painter = {
   text() {},
   prepare() {},
   forgetTexts() {},
+  layout() {},
   flashTints() {},
 };
 
