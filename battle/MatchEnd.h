@@ -17,7 +17,7 @@ namespace Battle::UI {
 // The pop-up that shows a battle's result and leads out of the battle scene: back to the shop while
 // hearts remain, otherwise through the reward panel to the main menu. The battle controller calls
 // ShowPopup once, after it has updated the run counters. Built by BuildBattleOverlay
-// (scenes/BattleOverlay.h).
+// (scenes/battle/BattleOverlay.h).
 class MatchEnd : public platform::Component, public ILifeReward {
 public:
     enum class Result : std::int32_t { Win = 0, Defeat = 1, Draw = 2 };

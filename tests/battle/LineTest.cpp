@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
-#include "scenes/BattleScene.h"
+#include "scenes/battle/BattleScene.h"
 #include "model/Limits.h"
 #include "tests/battle/BattleTestFixture.h"
 

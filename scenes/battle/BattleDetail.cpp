@@ -1,6 +1,6 @@
 // A long press on a unit in the battle opens its detail card. The battle itself never sees that
 // press as a tap, so it plays no turn.
-#include "scenes/BattleDetail.h"
+#include "scenes/battle/BattleDetail.h"
 
 #include <cmath>
 
