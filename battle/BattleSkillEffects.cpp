@@ -190,6 +190,13 @@ void BattleUnit::AffectTargets(const Skill& skill, const std::vector<BattleUnit*
 platform::Routine BattleUnit::SpawnInto(const Skill& skill, UnitTemplate* unitTemplate, std::vector<Line*> lines) {
     const Ref<BattleUnit> self(this);
     if (!unitTemplate || !master) co_return;
+    // A unit with no place would stand outside every line and still be greeted by its friends, whose
+    // greetings may summon again: nothing would ever stop it.
+    if (!Line::PlacesSummons(skill.target)) {
+        platform::Debug::Log(fmt::format("{} summons no {}: target {} gives it no place in a line", name,
+                                         unitTemplate->name, NameIn(SkillTargetNames, skill.target)));
+        co_return;
+    }
     for (Line* line : lines) {
         if (!self) co_return;
         // A full line takes no more: summons that summon again would otherwise grow it without end.

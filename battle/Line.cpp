@@ -199,6 +199,18 @@ platform::Routine Line::Glide(platform::GameObject* unit, Vec2 to, float time, f
     co_await platform::NextFrame{};
 }
 
+bool Line::PlacesSummons(Skill::Target target) {
+    switch (target) {
+        case Skill::Target::First:
+        case Skill::Target::Last:
+        case Skill::Target::Next:
+        case Skill::Target::Previous:
+        case Skill::Target::Random:
+        case Skill::Target::Self: return true;
+        default: return false;
+    }
+}
+
 platform::Routine Line::AddUnit(BattleUnit* unit, Skill::Target target, BattleUnit* caster) {
     const int k = GetIndexOf(caster);
     int at = -1;

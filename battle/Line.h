@@ -76,6 +76,9 @@ public:
     // Starts every unit's glide to its place (without a screen puts it there); the caller waits
     // `duration` itself.
     void UpdateUnitsPositions(bool clearPre);
+    // Whether a summon aimed by `target` has a place in a line: only First, Last, Next, Previous,
+    // Random and Self name one.
+    static bool PlacesSummons(Skill::Target target);
     // Inserts a summoned unit where `target` names relative to the caster, moves the line and waits.
     platform::Routine AddUnit(BattleUnit* unit, Skill::Target target, BattleUnit* caster);
     // The shared selection over this line. `All` gives a copy of the line, never the line itself.

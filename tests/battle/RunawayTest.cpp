@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "model/Limits.h"
 #include "platform/Engine.h"
 #include "tests/battle/BattleTestFixture.h"
@@ -109,6 +111,29 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  Master::Result::Win, false}),
     [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.label); });
+
+// A summon aimed at All, None or Adjacent has no place in a line: it is not made, so neither are the
+// greetings of its friends, which would summon again, twice for each, without end.
+class UnplacedSummonTest : public BattleTest, public ::testing::WithParamInterface<Target> {};
+
+TEST_P(UnplacedSummonTest, IsNotMadeNorGreeted) {
+    const Target target = GetParam();
+    UnitTemplate& bee = Template("Bee", 1, 1);
+    UnitTemplate& spawner = Template("Spawner", 50, 10, {Summon(Trigger::Start, &bee, 1, target)});
+    UnitTemplate& echo = Template("Echo", 50, 10, {Summon(Trigger::FriendSummoned, &bee, 1, target)});
+    BuildAndOpen({Ally(spawner), Ally(echo), Ally(echo)}, {Enemy(Template("Giant", 60, 1))});
+    RunToEnd();
+    EXPECT_EQ(master->result, Master::Result::Win);
+    EXPECT_TRUE(world.log().Contains(fmt::format("Spawner summons no Bee: target {} gives it no place in a line",
+                                                 NameIn(SkillTargetNames, target))));
+    const auto lines = world.log().Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "1"), 1) << "only Spawner's own cast, no greetings";
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, UnplacedSummonTest, ::testing::Values(Target::All, Target::None, Target::Adjacent),
+                         [](const ::testing::TestParamInfo<Target>& info) {
+                             return std::string(NameIn(SkillTargetNames, info.param));
+                         });
 
 // Figures at the ends of the 32-bit range stop there instead of wrapping round.
 struct ExtremeCase {
