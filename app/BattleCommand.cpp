@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct BattleOptions {
     int maxTier = 1;
     std::string team;
     int coins = 0;
-    int maxTurns = Master::TurnCap;
+    std::optional<int> maxTurns;  // the content's limit unless given
 };
 
 // The battle's fast speed: the scale the speed toggle sets.
@@ -96,17 +97,17 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
         Say("the battle scene has no controller");
         return 1;
     }
-    master->turnLimit = options.maxTurns;
+    if (options.maxTurns) master->turnLimit = *options.maxTurns;
     master->SetAutoPlay(true);
     engine.clock.timeScale = FastTimeScale;
     // Frames that would only move the clock are passed over; the battle ends on the same frame.
-    while (!master->matchEnded && master->turnCount <= options.maxTurns) {
+    while (!master->matchEnded && master->turnCount <= master->turnLimit) {
         backend.SkipIdle(std::numeric_limits<long>::max());
         backend.Frame();
     }
     platform::Debug::RemoveSink(sink);
     if (!master->result) {
-        Say("no result after " + std::to_string(options.maxTurns) + " turns");
+        Say("no result after " + std::to_string(master->turnLimit) + " turns");
         return 3;
     }
     std::printf("result: %s\n", ResultName(*master->result));
@@ -131,9 +132,9 @@ const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     command->add_option("--coins", battle->coins, "coins the player left the shop with (gates skills)")
         ->check(CLI::Range(0, FlagRange::MaxCoins));
     command->add_option("--max-turns", battle->maxTurns,
-                        "a battle still standing after this many turns ends as a draw (one whose every turn "
-                        "starts the same ends after 20)")
-        ->check(CLI::Range(1, Master::TurnCap));
+                        "a battle still standing after this many turns ends as a draw (default: the content's "
+                        "battleTurnLimit; one whose turns keep starting as earlier ones did ends after 20)")
+        ->check(CLI::Range(1, RunSettings::MaxBattleTurnLimit));
     command->callback([battle, &options] { options.exitCode = RunBattle(options, *battle); });
 });
 

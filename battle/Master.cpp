@@ -86,6 +86,11 @@ platform::Routine Master::TurnRoutine() {
         EndMatch(Result::Draw);
         co_return;
     }
+    if (repeatedTurns >= StalledTurns) {
+        platform::Debug::Log(fmt::format("Draw: the battle has gone round the same turns for {} turns", StalledTurns));
+        EndMatch(Result::Draw);
+        co_return;
+    }
 
     // Before the blows; each test sees the lines as they are by then.
     if (BattleUnit* front = allyLine->Front(); front && front->HasTrigger(Skill::Trigger::BeforeAttack))
@@ -124,14 +129,22 @@ platform::Routine Master::TurnRoutine() {
 }
 
 void Master::NoteTurnStart() {
-    std::vector<std::int32_t> state{allyLine->Count(), enemyLine->Count()};
+    // FNV-1a over the values' bytes: the same on every build, so a seed still gives one battle.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    const auto add = [&](std::int32_t value) {
+        auto bits = static_cast<std::uint32_t>(value);
+        for (int i = 0; i < 4; ++i, bits >>= 8) hash = (hash ^ (bits & 0xffu)) * 0x100000001b3ull;
+    };
+    add(allyLine->Count());
+    add(enemyLine->Count());
     for (const Line* line : {allyLine.Get(), enemyLine.Get()})
         for (const BattleUnit* unit : line->Units()) {
-            state.push_back(unit->Health());
-            state.push_back(unit->Damage());
+            add(unit->Health());
+            add(unit->Damage());
         }
-    unchangedTurns = state == lastTurnStart ? unchangedTurns + 1 : 0;
-    lastTurnStart = std::move(state);
+    unchangedTurns = turnCount > 1 && hash == lastTurnStart ? unchangedTurns + 1 : 0;
+    repeatedTurns = turnStarts.insert(hash).second ? 0 : repeatedTurns + 1;
+    lastTurnStart = hash;
 }
 
 // [SECTION] Resolution

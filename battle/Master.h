@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "battle/BattleUnit.h"
@@ -11,6 +12,7 @@
 #include "battle/Line.h"
 #include "battle/MatchEnd.h"
 #include "game/SkillPopUp.h"
+#include "model/Content.h"
 #include "model/Skill.h"
 #include "model/UnitCreationInfo.h"
 #include "platform/Component.h"
@@ -49,11 +51,11 @@ public:
     int turnCount = 0;
     // Ways out of a battle that cannot end (armour against weak blows, heals that outpace damage),
     // and only of those: a draw once the start of a turn has looked exactly like the start of the
-    // turn before StalledTurns turns in a row (every unit's health and damage, both lines' sizes),
-    // and a draw at turnLimit turns, which no battle that still progresses reaches. 0 or less: no cap.
+    // turn before StalledTurns turns in a row (every unit's health and damage, both lines' sizes); a
+    // draw once StalledTurns turns in a row have started as some earlier turn did, which catches a
+    // cycle of any length; and a draw at turnLimit turns, the content's limit unless set.
     static constexpr int StalledTurns = 20;
-    static constexpr int TurnCap = 1000;
-    int turnLimit = TurnCap;
+    int turnLimit = Content::Settings().battleTurnLimit;
     // Resolution passes the opening or one turn may take. Content can make a loop that no load check
     // sees (a summon that falls as it comes, mourned by a unit that summons it again); past this many
     // passes the battle ends through the match-end test, a draw while both lines stand.
@@ -92,10 +94,13 @@ private:
     // After a resolution that hit the pass limit: the match-end test, else a draw.
     void EndCutResolution();
 
-    // Counts the turns in a row whose start repeats the start of the turn before.
+    // Counts the turns in a row whose start repeats the start of the turn before, and those whose
+    // start repeats that of any earlier turn. Starts are kept as hashes.
     void NoteTurnStart();
-    std::vector<std::int32_t> lastTurnStart;
+    std::unordered_set<std::uint64_t> turnStarts;
+    std::uint64_t lastTurnStart = 0;
     int unchangedTurns = 0;
+    int repeatedTurns = 0;
 
     int resolutionPasses = 0;     // since the opening or the turn began
     bool resolutionCut = false;   // a resolution hit MaxResolutionPasses

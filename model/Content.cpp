@@ -58,7 +58,7 @@ Skill ReadSkill(const platform::JsonReader& in) {
     skill.spawnedTier = in.Int("spawnedTier", skill.spawnedTier, TierBounds);
     skill.spawnedLevel = in.Int("spawnedLevel", skill.spawnedLevel, {0, Limits::MaxLevel});
     skill.expValue = in.Int("expValue", skill.expValue, {0, Limits::MaxExp});
-    skill.description = in.String("description", skill.description);
+    skill.description = in.String("description", skill.description, Limits::MaxDescriptionBytes);
 
     // A summon without a unit and a gift without a booster would act on nothing at every cast.
     if (skill.type == Skill::Type::SpawnData && !skill.spawnedUnit)
@@ -74,9 +74,9 @@ Skill ReadSkill(const platform::JsonReader& in) {
 }
 
 void ReadUnitTemplate(UnitTemplate& unit, platform::JsonReader& in) {
-    unit.name = in.String("name");
-    unit.sprite = in.String("sprite");
-    unit.description = in.String("description", "");
+    unit.name = in.String("name", Limits::MaxNameBytes);
+    unit.sprite = in.String("sprite", Limits::MaxSpriteBytes);
+    unit.description = in.String("description", "", Limits::MaxDescriptionBytes);
     unit.tier = in.Int("tier", TierBounds);
     unit.desiredOrder = in.Int("desiredOrder", 0);
     unit.health = in.Int("health", StatBounds);
@@ -87,19 +87,21 @@ void ReadUnitTemplate(UnitTemplate& unit, platform::JsonReader& in) {
 }
 
 void ReadBoosterTemplate(BoosterTemplate& booster, platform::JsonReader& in) {
-    booster.name = in.String("name");
-    booster.sprite = in.String("sprite");
+    booster.name = in.String("name", Limits::MaxNameBytes);
+    booster.sprite = in.String("sprite", Limits::MaxSpriteBytes);
     booster.tier = in.Int("tier", TierBounds);
     booster.type = in.Enum("type", BoosterNames);
     booster.value = in.Int("value", 0, StatBounds);
     booster.disposable = in.Bool("disposable", false);
-    booster.description = in.String("description", "");
+    booster.description = in.String("description", "", Limits::MaxDescriptionBytes);
     booster.skill = ReadSkill(in.Object("skill"));
 }
 
 void ReadRunSettings(RunSettings& settings, platform::JsonReader& in) {
     const RunSettings defaults;
     settings.startingCoins = in.Int("startingCoins", defaults.startingCoins, {1, RunSettings::MaxStartingCoins});
+    settings.battleTurnLimit =
+        in.Int("battleTurnLimit", defaults.battleTurnLimit, {1, RunSettings::MaxBattleTurnLimit});
     settings.tierSchedule = defaults.tierSchedule;
     if (!in.Has("tierSchedule")) return;
     const auto turns = in.Array("tierSchedule");

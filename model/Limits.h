@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // What content may ask and how far the rules go, so that every loop ends and no figure overflows
@@ -22,5 +23,11 @@ inline constexpr float MaxDuration = 10;
 inline constexpr float MaxFactor = 100;
 // Highest tier a template or a summon may name (summons live above the shop's tiers).
 inline constexpr std::int32_t MaxTier = 99;
+
+// Bytes (UTF-8) of a name, a picture (a few emoji at most) and a description: a name and its picture
+// fit a card, a description the skill pop-up.
+inline constexpr std::size_t MaxNameBytes = 64;
+inline constexpr std::size_t MaxSpriteBytes = 64;
+inline constexpr std::size_t MaxDescriptionBytes = 1000;
 
 }  // namespace Limits

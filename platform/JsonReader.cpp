@@ -86,6 +86,20 @@ std::string JsonReader::String(std::string_view name, std::string fallback) cons
     return field ? field->AsString() : std::move(fallback);
 }
 
+std::string JsonReader::String(std::string_view name, std::size_t maxBytes) const {
+    const JsonReader field = Required(name);
+    return field.ShortEnough(field.AsString(), maxBytes);
+}
+std::string JsonReader::String(std::string_view name, std::string fallback, std::size_t maxBytes) const {
+    const auto field = Present(name);
+    return field ? field->ShortEnough(field->AsString(), maxBytes) : std::move(fallback);
+}
+
+std::string JsonReader::ShortEnough(std::string text, std::size_t maxBytes) const {
+    if (text.size() > maxBytes) Fail(fmt::format("a text of {} bytes, longer than the {} allowed", text.size(), maxBytes));
+    return text;
+}
+
 int JsonReader::Int(std::string_view name, Bounds<int> bounds) const {
     const JsonReader field = Required(name);
     return field.InBounds(field.AsInt(), bounds);

@@ -59,6 +59,9 @@ public:
     int Int(std::string_view name, Bounds<int> bounds) const;
     int Int(std::string_view name, int fallback, Bounds<int> bounds) const;
     float Float(std::string_view name, float fallback, Bounds<float> bounds) const;
+    // As above, and a text longer than maxBytes (in UTF-8) is an error.
+    std::string String(std::string_view name, std::size_t maxBytes) const;
+    std::string String(std::string_view name, std::string fallback, std::size_t maxBytes) const;
 
     // names: any range of EnumName<E>, e.g. a constexpr std::array.
     template <class Names>
@@ -132,6 +135,7 @@ private:
     [[noreturn]] void RefuseName(const std::vector<std::string_view>& allowed) const;
     [[noreturn]] void Expected(std::string_view what) const;
     void* Resolve(std::string_view name, std::type_index type, bool optional) const;
+    std::string ShortEnough(std::string text, std::size_t maxBytes) const;
     template <class T>
     T InBounds(T value, Bounds<T> bounds) const;
 

@@ -176,10 +176,17 @@ TEST_F(BattleFlowTest, ABattleThatCannotEndIsADrawAtTheTurnLimit) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "END"), 1);
 }
 
-// Only a battle that stops changing, or one that reaches the cap, is a draw.
+// Only a battle that stops changing, goes round in a cycle, or reaches the cap, is a draw.
+enum class Teams {
+    Armoured,   // armour swallows every blow
+    Giant,      // a 200/1 giant against three 20/1 guards
+    Revived,    // every other blow fells the player's front unit, and an extra life given before each
+                // turn brings it back: the turns start in two states by turns
+};
+
 struct TurnLimitCase {
     const char* name;
-    bool armoured;  // armour swallows every blow; otherwise a 200/1 giant against three 20/1 guards
+    Teams teams;
     int turnLimit;
     Master::Result result;
     int turns;
@@ -192,14 +199,28 @@ class TurnLimitTest : public BattleTest, public ::testing::WithParamInterface<Tu
 
 TEST_P(TurnLimitTest, EndsTheBattleOnlyWhenItCannotEnd) {
     const TurnLimitCase& c = GetParam();
-    if (c.armoured) {
-        BoosterTemplate& helm = Booster("Helm", BoosterTemplate::Type::Armor, 5);
-        UnitTemplate& u = Template("U", 3, 1);
-        BuildAndOpen({Ally(u, &helm)}, {Enemy(u, &helm)});
-    } else {
-        UnitTemplate& giant = Template("Giant", 200, 1);
-        UnitTemplate& guard = Template("Guard", 20, 1);
-        BuildAndOpen({Ally(giant)}, {Enemy(guard), Enemy(guard), Enemy(guard)});
+    BoosterTemplate& helm = Booster("Helm", BoosterTemplate::Type::Armor, 5);
+    switch (c.teams) {
+        case Teams::Armoured: {
+            UnitTemplate& u = Template("U", 3, 1);
+            BuildAndOpen({Ally(u, &helm)}, {Enemy(u, &helm)});
+            break;
+        }
+        case Teams::Giant: {
+            UnitTemplate& giant = Template("Giant", 200, 1);
+            UnitTemplate& guard = Template("Guard", 20, 1);
+            BuildAndOpen({Ally(giant)}, {Enemy(guard), Enemy(guard), Enemy(guard)});
+            break;
+        }
+        case Teams::Revived: {
+            BoosterTemplate& wings = Booster("Wings", BoosterTemplate::Type::ExtraLife);
+            Skill give = MakeSkill({.type = Skill::Type::GiveBooster, .trigger = Skill::Trigger::FriendAheadAttacks,
+                                    .side = Skill::Side::Ally, .target = Skill::Target::First});
+            give.booster = &wings;
+            BuildAndOpen({Ally(Template("A", 4, 1)), Ally(Template("Giver", 9, 1, {give}))},
+                         {Enemy(Template("E", 10, 2), &helm)});
+            break;
+        }
     }
     master->turnLimit = c.turnLimit;
     master->SetAutoPlay(true);
@@ -214,14 +235,19 @@ TEST_P(TurnLimitTest, EndsTheBattleOnlyWhenItCannotEnd) {
     }
 }
 
+constexpr int ContentLimit = RunSettings{}.battleTurnLimit;
+
 INSTANTIATE_TEST_SUITE_P(
     Battles, TurnLimitTest,
     ::testing::Values(
         // One blow a turn against 60 health takes 60 turns; nothing may cut it short.
-        TurnLimitCase{"StillProgressing", false, Master::TurnCap, Master::Result::Win, 60, nullptr},
+        TurnLimitCase{"StillProgressing", Teams::Giant, ContentLimit, Master::Result::Win, 60, nullptr},
         // Turns 2 to 21 start exactly as the turn before them.
-        TurnLimitCase{"Unchanged", true, Master::TurnCap, Master::Result::Draw, 21, "Draw: nothing has changed for 20 turns"},
-        TurnLimitCase{"AtTheCap", false, 30, Master::Result::Draw, 30, "Draw: the battle reached its limit of 30 turns"}),
+        TurnLimitCase{"Unchanged", Teams::Armoured, ContentLimit, Master::Result::Draw, 21, "Draw: nothing has changed for 20 turns"},
+        // Turns 3 to 22 start as turn 1 or turn 2 did.
+        TurnLimitCase{"Cycle", Teams::Revived, ContentLimit, Master::Result::Draw, 22,
+                      "Draw: the battle has gone round the same turns for 20 turns"},
+        TurnLimitCase{"AtTheCap", Teams::Giant, 30, Master::Result::Draw, 30, "Draw: the battle reached its limit of 30 turns"}),
     [](const ::testing::TestParamInfo<TurnLimitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleFlowTest, AWinAddsATrophyAndADefeatCostsAHeart) {

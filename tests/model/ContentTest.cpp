@@ -130,7 +130,7 @@ TEST(ContentTest, TierLookupDoesNotMixTierOneAndTierTen) {
 struct BadContent {
     const char* label;
     const char* file;  // below the content root
-    const char* text;
+    std::string text;
     const char* field;    // expected in the message
     const char* problem;  // expected in the message
 };
@@ -259,6 +259,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "disposible", "nearest known one is \"disposable\""},
         BadContent{"NoStartingCoins", "RunSettings.json", R"({"asset": "RunSettings", "startingCoins": 0})",
                    "startingCoins", "outside the range 1 to 1000"},
+        BadContent{"LongName", "Tier 1/Bad.json",
+                   R"({"asset": "UnitTemplate", "name": ")" + std::string(65, 'n') + R"(", "sprite": "x", "tier": 1, "health": 1, "damage": 1})",
+                   "name", "a text of 65 bytes, longer than the 64 allowed"},
+        BadContent{"LongDescription", "Boosters/Bad.json",
+                   R"({"asset": "BoosterTemplate", "name": "B", "sprite": "x", "tier": 1, "type": "None",
+                       "skill": {"description": ")" + std::string(1001, 'd') + R"("}})",
+                   "skill.description", "longer than the 1000 allowed"},
+        BadContent{"EndlessBattles", "RunSettings.json", R"({"asset": "RunSettings", "battleTurnLimit": 100000})",
+                   "battleTurnLimit", "outside the range 1 to 1000"},
         BadContent{"TierRiseOnTurnOne", "RunSettings.json",
                    R"({"asset": "RunSettings", "tierSchedule": [3, 1]})", "tierSchedule[1]", "expected a turn from 2"},
         BadContent{"ScheduleNotAList", "RunSettings.json", R"({"asset": "RunSettings", "tierSchedule": 3})",
