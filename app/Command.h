@@ -15,6 +15,15 @@ struct AppOptions {
     int exitCode = 0;     // what a command's callback wants the process to return
 };
 
+// The exit status of a command that otherwise succeeded but during which a routine failed.
+namespace ExitStatus {
+inline constexpr int RoutineFault = 4;
+}
+
+// `code`, or RoutineFault when it is 0 and a routine failed since the start (each failure is logged
+// with platform::Scheduler::UncaughtErrorPrefix); says how many failed when any did.
+int WithRoutineFaults(int code);
+
 // Loads the game's content for a command: the folder app.content names, or the content the
 // site's program carries in itself (app/BuiltInContent.h). Throws platform::ContentError.
 void LoadContent(const AppOptions& app);

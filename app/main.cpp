@@ -1,7 +1,10 @@
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "app/Command.h"
 #include "model/Content.h"
+#include "platform/Routine.h"
 #ifdef TAVRINEL_BUILT_IN_CONTENT
 #include "app/BuiltInContent.h"
 #endif
@@ -9,6 +12,14 @@
 std::vector<CommandSetup>& RegisteredCommands() {
     static std::vector<CommandSetup> commands;
     return commands;
+}
+
+int WithRoutineFaults(int code) {
+    const std::size_t faults = platform::Scheduler::UncaughtErrors();
+    if (faults == 0) return code;
+    std::fprintf(stderr, "tavrinel: %zu uncaught %s in routines (the lines starting \"%s\")\n", faults,
+                 faults == 1 ? "error" : "errors", std::string(platform::Scheduler::UncaughtErrorPrefix).c_str());
+    return code != 0 ? code : ExitStatus::RoutineFault;
 }
 
 void LoadContent(const AppOptions& app) {
@@ -45,6 +56,12 @@ int main(int argc, char** argv) {
     app.add_option("--content", options.content, "folder of the game's content")->check(CLI::ExistingDirectory);
 #endif
     for (auto& setup : RegisteredCommands()) setup(app, options);
-    CLI11_PARSE(app, argc, argv);
-    return options.exitCode;
+    int code = 0;
+    try {
+        app.parse(argc, argv);
+        code = options.exitCode;
+    } catch (const CLI::ParseError& error) {
+        code = app.exit(error);
+    }
+    return WithRoutineFaults(code);
 }

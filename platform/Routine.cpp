@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "platform/Log.h"
 
@@ -143,15 +144,23 @@ std::size_t Scheduler::RunningCount() const {
     return running;
 }
 
+namespace {
+std::size_t uncaughtErrors = 0;
+}  // namespace
+
+std::size_t Scheduler::UncaughtErrors() { return uncaughtErrors; }
+
 void Scheduler::Report(const std::exception_ptr& error) {
     if (!error) return;
+    ++uncaughtErrors;
+    std::string what = "an exception of unknown type";
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Debug::LogException(e);
+        what = e.what();
     } catch (...) {
-        Debug::LogException(std::string_view("unknown exception in a routine"));
     }
+    Debug::LogException(std::string(UncaughtErrorPrefix) + what);
 }
 
 Routine DelayedCall(std::function<void()> action, double delay) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -176,6 +177,10 @@ public:
     // Drops routines that ended, were stopped, or whose owner is gone.
     void Collect();
     std::size_t RunningCount() const;
+    // An error that ends a routine is a fault of the game: it is logged as an exception whose text
+    // starts with UncaughtErrorPrefix and counted, for the whole process, so that a command can fail.
+    static constexpr std::string_view UncaughtErrorPrefix = "uncaught error in a routine: ";
+    static std::size_t UncaughtErrors();
     // Whether a Tick at `at` could resume anything. Inline: skipping idle frames asks it once a frame.
     bool MayResume(const Clock& at) const {
         return changed_ || everyFrame_ || at.Time() + TimeEpsilon >= soonestScaled_ ||

@@ -118,13 +118,15 @@ TEST_F(RoutineTest, ExceptionInARoutineIsLoggedAndEndsIt) {
         co_await NextFrame{};
         throw std::runtime_error("boom");
     };
+    const std::size_t before = Scheduler::UncaughtErrors();
     auto handle = rec->StartRoutine(thrower());
     backend.Frames(2);
     Debug::RemoveSink(sink);
     EXPECT_FALSE(handle.IsRunning());
     ASSERT_EQ(sink->entries.size(), 1u);
     EXPECT_EQ(sink->entries[0].level, LogLevel::Exception);
-    EXPECT_EQ(sink->entries[0].text, "boom");
+    EXPECT_EQ(sink->entries[0].text, "uncaught error in a routine: boom");
+    EXPECT_EQ(Scheduler::UncaughtErrors(), before + 1);
 }
 
 TEST_F(RoutineTest, DelayedAndRepeatedCalls) {
@@ -174,7 +176,7 @@ TEST_F(RoutineTest, AnEndingChainHandsOverUpEveryLevelInOneFrame) {
     EXPECT_FALSE(failing.IsRunning());
     EXPECT_NE(rec->events.back(), "never");
     ASSERT_EQ(sink->entries.size(), 1u);
-    EXPECT_EQ(sink->entries[0].text, "deep");
+    EXPECT_EQ(sink->entries[0].text, "uncaught error in a routine: deep");
 }
 
 // [SECTION] Passing over idle frames.
