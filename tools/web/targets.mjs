@@ -2,12 +2,15 @@
 //   download   the whole site compressed (gzip and brotli), under 1 MB, and what a first visit
 //              downloads from a host with no cache headers: each file once, under 1 MB
 //   start-up   first frame painted, from a local server at 4x CPU slowdown, under 0.5 s
-//   frames     a fast battle at 4x CPU slowdown, 99th percentile under 16 ms
-//   node       whole headless runs under node, at most 1.5x the native time
+//   frames     eight fast battles at 4x CPU slowdown: the script time of a frame, 99th percentile
+//              under 16 ms, and the frames on screen (animation frame intervals): 99th percentile at
+//              most 20 ms, none over 50 ms, at least 95 % of the frames that fit shown
+//   node       1000 whole headless runs under node on one core, at most 1.6x the native time
 //   node tools/web/targets.mjs SITE NODE_BUILD NATIVE_RELEASE
 // Prints one line a figure and exits 1 when a target is missed.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { startServer } from "./serve.mjs";
@@ -94,6 +97,7 @@ try {
   const frames = [], parts = [];
   let items = 0, keptItems = 0;
   const seeds = [1, 2, 3, 4, 5, 6, 7, 8];
+  const lengths = [];  // each battle's frames, for the frames on screen below
   for (const seed of seeds) {
     const phone = await openPhone(browser, base, { seed, manual: true });
     await phone.play(script, "touch");
@@ -119,17 +123,52 @@ try {
     });
     await phone.close();
     if (run.times.length < 20) throw new Error(`seed ${seed}: the battle lasted only ${run.times.length} frames`);
+    lengths.push(run.times.length);
     frames.push(...run.times);
     parts.push(...run.split);
     items += run.items / seeds.length;
     keptItems += run.kept / seeds.length;
   }
   const worst = frames.map((t, i) => [t, i]).sort((a, b) => b[0] - a[0]).slice(0, Math.ceil(frames.length / 100));
-  report("fast battle frame p99 at 4x slowdown", quantile(frames, 0.99), "ms", 16,
+  report("fast battle script time p99 at 4x slowdown", quantile(frames, 0.99), "ms", 16,
     `(median ${median(frames).toFixed(2)} ms, max ${Math.max(...frames).toFixed(2)} ms, ${frames.length} frames of ${seeds.length} battles, ` +
     `${items.toFixed(0)} items of which ${keptItems.toFixed(0)} kept; game step and list p99 ` +
     `${quantile(parts.map((p) => p.game), 0.99).toFixed(2)} ms, paint p99 ${quantile(parts.map((p) => p.paint), 0.99).toFixed(2)} ms; ` +
     `worst 1 %: ${worst.map(([t, i]) => `${t.toFixed(1)} (${parts[i].game.toFixed(1)} + ${parts[i].paint.toFixed(1)})`).join(" ")})`);
+
+  // The same battles in the browser's own frames, as a player sees them: the intervals between
+  // animation frames, the canvas's rasterising and compositing included, for as long as each battle
+  // lasted above. A frame that took longer than its sixtieth of a second leaves out the ones it
+  // overran: "shown" is the frames there were of those that fit in the time.
+  const intervals = [];
+  let shown = 0, fit = 0;
+  for (const [k, seed] of seeds.entries()) {
+    const phone = await openPhone(browser, base, { seed, manual: true });
+    await phone.play(script, "touch");
+    const cdp = await phone.page.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    const times = await phone.page.evaluate((milliseconds) => new Promise((resolve) => {
+      const times = [];
+      const record = (now) => {
+        times.push(now);
+        if (now - times[0] < milliseconds) requestAnimationFrame(record);
+        else resolve(times);
+      };
+      tavrinel.run();
+      requestAnimationFrame(record);
+    }), lengths[k] * 1000 / 60);
+    await phone.close();
+    for (let i = 1; i < times.length; ++i) intervals.push(times[i] - times[i - 1]);
+    shown += times.length - 1;
+    fit += Math.round((times.at(-1) - times[0]) / (1000 / 60));
+  }
+  const longest = Math.max(...intervals);
+  report("fast battle frames on screen, p99 at 4x slowdown", quantile(intervals, 0.99), "ms", 20,
+    `(median ${median(intervals).toFixed(1)} ms, p90 ${quantile(intervals, 0.9).toFixed(1)} ms, ${intervals.length} intervals of ${seeds.length} battles)`);
+  report("fast battle longest frame on screen at 4x slowdown", longest, "ms", 50);
+  const share = 100 * shown / fit;
+  results.push(share >= 95);
+  console.log(`${share >= 95 ? "ok  " : "MISS"} fast battle frames shown at 4x slowdown: ${share.toFixed(1)} % (${shown} of the ${fit} that fit; target at least 95 %)`);
 } finally {
   await browser.close();
   server.close();
@@ -143,25 +182,24 @@ function timed(command, args) {
   if (run.status !== 0) throw new Error(`${command} ${args.join(" ")}: ${run.stderr}`);
   return { seconds: Number(process.hrtime.bigint() - start) / 1e9, out: run.stdout };
 }
-// A thousand runs take about as long natively as a hundred did when the target was set. Node's fixed
-// cost still weighs in it: its start and its first run, in V8's quick code before the optimised code
-// is in, cost node some 0.17 s more than native on a quiet machine, a sixth of the native time; past
-// them each run costs node about 1.4 times native's. The start is printed beside the figure, and the
-// ratio of what comes after it.
+// A thousand runs on one core, both programs pinned to the same one (taskset): unpinned, V8
+// compiles the wasm and collects its garbage on other cores, which hides what node costs.
 const runCount = 1000;
 const runArgs = ["--headless", "--seed", "7", "--runs", String(runCount)];
+const core = String(os.cpus().length - 1);
+const pinned = (command, args) => timed("taskset", ["-c", core, command, ...args]);
 // The two take turns, so that a spell of a slower machine falls on both alike.
 const nativeRun = [], nodeRun = [];
 for (let i = 0; i < 5; ++i) {
-  nativeRun.push(timed(native, runArgs));
-  nodeRun.push(timed(process.execPath, [nodeBuild, ...runArgs]));
+  nativeRun.push(pinned(native, runArgs));
+  nodeRun.push(pinned(process.execPath, [nodeBuild, ...runArgs]));
 }
 if (nativeRun[0].out !== nodeRun[0].out) throw new Error("the node build printed other runs than the native one");
 const n = median(nativeRun.map((r) => r.seconds)), w = median(nodeRun.map((r) => r.seconds));
 // What starting costs each (node itself, the wasm compiled, the program set up), and the runs past it.
-const starts = [0, 1, 2, 3, 4].map(() => [timed(native, ["--help"]).seconds, timed(process.execPath, [nodeBuild, "--help"]).seconds]);
+const starts = [0, 1, 2, 3, 4].map(() => [pinned(native, ["--help"]).seconds, pinned(process.execPath, [nodeBuild, "--help"]).seconds]);
 const ns = median(starts.map(([s]) => s)), ws = median(starts.map(([, s]) => s));
-report(`node / native, ${runCount} headless runs`, w / n, "x", 1.5, `(native ${n.toFixed(2)} s, node ${w.toFixed(2)} s; ` +
+report(`node / native, ${runCount} headless runs on one core`, w / n, "x", 1.6, `(native ${n.toFixed(2)} s, node ${w.toFixed(2)} s; ` +
   `starting: native ${ns.toFixed(3)} s, node ${ws.toFixed(3)} s; past starting ${((w - ws) / (n - ns)).toFixed(2)}x)`);
 
 process.exit(results.every(Boolean) ? 0 : 1);

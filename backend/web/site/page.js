@@ -324,6 +324,13 @@
     // Paints the last frame's list again, every item afresh when `keep` is false (the kept picture
     // is left as it is), for tests comparing the two ways.
     repaint(keep = true) { if (painter) painter.paint(context, view, painter.read(Module), keep); },
+    // From manual frames to the browser's own, as in play (for measuring the frames on screen).
+    run() {
+      if (!manual) return;
+      manual = false;
+      last = null;
+      requestAnimationFrame(frame);
+    },
     // The last frame's list as the painter reads it (its size, item count, kept count, ...).
     readList() { return painter ? painter.read(Module) : null; },
     dumpScene() { return Module.UTF8ToString(Module._tavrinel_dump_scene()); },
