@@ -11,6 +11,7 @@
 
 #include "app/Command.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "battle/BattleStory.h"
 #include "battle/Master.h"
 #include "battle/TeamList.h"
 #include "model/Content.h"
@@ -32,6 +33,7 @@ struct BattleOptions {
     std::string team;
     int coins = 0;
     std::optional<int> maxTurns;  // the content's limit unless given
+    bool story = false;
 };
 
 // The battle's fast speed: the scale the speed toggle sets.
@@ -111,6 +113,9 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
         return 3;
     }
     std::printf("result: %s\n", ResultName(*master->result));
+    if (options.story)
+        for (const auto& entry : BattleStory::Tell(master->chronicle.Events(), BattleStory::Style::Plain))
+            std::printf("%s%s\n", entry.heading ? "" : "  ", entry.text.c_str());
     return 0;
 }
 
@@ -135,6 +140,8 @@ const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
                         "a battle still standing after this many turns ends as a draw (default: the content's "
                         "battleTurnLimit; one whose turns keep starting as earlier ones did ends after 20)")
         ->check(CLI::Range(1, RunSettings::MaxBattleTurnLimit));
+    command->add_flag("--story", battle->story, "after the result, tell the battle in words, turn by turn, as the "
+                                                "match end's \"What happened\" list does");
     command->callback([battle, &options] { options.exitCode = RunBattle(options, *battle); });
 });
 

@@ -81,24 +81,28 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
         return fmt::format("Summons {} {}{}", unit->sprite, unit->name, lines.size() > 1 ? " on both sides" : "");
     };
 
+    if (master) master->chronicle.Cast(*this, skill, boosterTemplate && &skill == &boosterTemplate->skill ? boosterTemplate : nullptr);
+
     switch (skill.type) {
         case Skill::Type::Affect:
         case Skill::Type::MultiplyAffect:
         case Skill::Type::MultiplySelfAffect: {
-            show(
-                [&] {
-                    std::vector<CastText::Change> changes;
-                    for (BattleUnit* x : targets) {
-                        CastText::Change change{x->name};
-                        if (skill.healthChange != 0)
-                            change.health = (skill.healthChange < 0 ? -1 : 1) * AffectAmount(skill, *x, true);
-                        if (skill.damageChange != 0)
-                            change.damage = (skill.damageChange < 0 ? -1 : 1) * AffectAmount(skill, *x, false);
-                        changes.push_back(change);
-                    }
-                    return CastText::Changes(changes);
-                },
-                true);
+            // What each target will get, from the values of this moment, as AffectTargets gives it.
+            std::vector<CastText::Change> changes;
+            const bool shown = master && master->ShowsCasts(*this);
+            for (BattleUnit* x : targets) {
+                CastText::Change change;
+                if (skill.healthChange != 0)
+                    change.health = (skill.healthChange < 0 ? -1 : 1) * AffectAmount(skill, *x, true);
+                if (skill.damageChange != 0)
+                    change.damage = (skill.damageChange < 0 ? -1 : 1) * AffectAmount(skill, *x, false);
+                if (master) master->chronicle.Change(*x, change.health, change.damage);
+                if (shown) {
+                    change.target = x->name;
+                    changes.push_back(std::move(change));
+                }
+            }
+            show([&] { return CastText::Changes(changes); }, true);
             Trigger("Cast");
             AffectTargets(skill, targets);
             break;
@@ -117,7 +121,10 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
                 },
                 true);
             for (BattleUnit* x : targets) SetHealth(x->Health());
-            for (BattleUnit* x : targets) platform::Debug::Log("{}{}", x->name, x->Health());
+            for (BattleUnit* x : targets) {
+                platform::Debug::Log("{}{}", x->name, x->Health());
+                if (master) master->chronicle.CopyHealth(*x);
+            }
             break;
         case Skill::Type::SpawnTier: {
             Trigger("Spawn");
@@ -144,7 +151,10 @@ platform::Routine BattleUnit::InnerCast(Skill& skill, Ref<BattleUnit> target) {
                 },
                 true);
             Trigger("GiveBooster");
-            for (BattleUnit* x : targets) x->SetBoosterTemplate(skill.booster);
+            for (BattleUnit* x : targets) {
+                if (master) master->chronicle.GiveBooster(*x, skill.booster);
+                x->SetBoosterTemplate(skill.booster);
+            }
             break;
         default:  // no battle effect; still a cast with its pop-up and wait
             show(none, false);
@@ -200,20 +210,25 @@ platform::Routine BattleUnit::SpawnInto(const Skill& skill, UnitTemplate* unitTe
     for (Line* line : lines) {
         if (!self) co_return;
         // A full line takes no more: summons that summon again would otherwise grow it without end.
+        const bool playerLine = line == master->allyLine.Get();
         if (line->Room() == 0) {
             platform::Debug::Log(fmt::format("{} summons no {}: its line is full", name, unitTemplate->name));
+            master->chronicle.NoRoom(*this, {unitTemplate, playerLine});
             continue;
         }
         auto info = MakeCreationInfo();
         info->unitTemplate = unitTemplate;
-        info->belongsToPlayer = line == master->allyLine.Get();
+        info->belongsToPlayer = playerLine;
         BattleUnit* spawned = line->battleUnitBlueprint.Instantiate(&line->gameObject());
         spawned->gameObject().SetPosition(platform::Vec3(0, 5, 0));
         spawned->Construct(info);
         if (skill.type == Skill::Type::SpawnData) {
+            const std::int32_t summonHealth = skill.spawnedHealthSelf ? health : skill.spawnedHealth;
+            const std::int32_t summonDamage = skill.spawnedDamageSelf ? damage : skill.spawnedDamage;
+            master->chronicle.Summon(*this, {unitTemplate, playerLine}, summonHealth, summonDamage);
             // A summon set to 0 health or below falls here, before it is placed.
-            spawned->SetHealth(skill.spawnedHealthSelf ? health : skill.spawnedHealth);
-            spawned->SetDamage(skill.spawnedDamageSelf ? damage : skill.spawnedDamage);
+            spawned->SetHealth(summonHealth);
+            spawned->SetDamage(summonDamage);
         } else {
             const std::int64_t step = static_cast<std::int64_t>(lvl) * lvl * expFactor + 1;
             // A unit whose factor keeps it from levelling would never reach the level, nor would one
@@ -224,6 +239,7 @@ platform::Routine BattleUnit::SpawnInto(const Skill& skill, UnitTemplate* unitTe
                 spawned->SetTotalExp(SaturateToInt(before + step));
                 if (spawned->TotalExp() == before) break;
             }
+            master->chronicle.Summon(*this, {unitTemplate, playerLine}, spawned->Health(), spawned->Damage());
         }
         master->spawnedUnits.emplace_back(spawned);
         co_await line->AddUnit(spawned, skill.target, this);

@@ -63,6 +63,7 @@ void BattleUnit::OnHealthDepleted() {
         Trigger("DieOnSkill");
     }
     if (own) own->Leave(this);
+    master->chronicle.Fall(*this);
     master->diedUnits.emplace_back(this);
 }
 
@@ -96,14 +97,20 @@ platform::Routine BattleUnit::DoDamage(Ref<BattleUnit> target) {
     if (boosterTemplate && boosterTemplate->type == BoosterTemplate::Type::Splash) {
         // Units that fall during the pass leave the line without stopping it.
         if (Line* opposing = OpposingLine())
-            for (BattleUnit* unit : opposing->Units())
-                unit->SetHealth(SaturatingSub(unit->Health(), dealt));
+            for (BattleUnit* unit : opposing->Units()) Strike(*unit, dealt, true);
     } else {
-        victim->SetHealth(SaturatingSub(before, dealt));
+        Strike(*victim, dealt, false);
     }
     if (master) master->hurtedUnits.emplace_back(this);
     platform::Debug::Log("Fight \n Health: {} Damage: {} \n Health: {} Damage: {}", before, damage, victim->Health(),
                          dealt);
+}
+
+void BattleUnit::Strike(BattleUnit& victim, std::int32_t dealt, bool splash) {
+    const std::int32_t after = SaturatingSub(victim.Health(), dealt);
+    // Noted before the health changes, so that the blow comes before the fall it causes.
+    if (master) master->chronicle.Blow(*this, victim, dealt, after, splash);
+    victim.SetHealth(after);
 }
 
 double BattleUnit::Launch(const platform::Blueprint<Missile>& projectile, Vec3 from) {

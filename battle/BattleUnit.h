@@ -75,6 +75,8 @@ protected:
 
 private:
     void Trigger(std::string_view name);
+    // The blow's `dealt` taken off `victim`'s health.
+    void Strike(BattleUnit& victim, std::int32_t dealt, bool splash);
     // Sends `projectile` from `from` to this unit; the time until the change lands.
     double Launch(const platform::Blueprint<Missile>& projectile, platform::Vec3 from);
     // Skill effects by kind (BattleSkillEffects.cpp).

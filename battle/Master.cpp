@@ -79,16 +79,17 @@ bool Master::EitherLineEmpty() const { return allyLine->Empty() || enemyLine->Em
 platform::Routine Master::TurnRoutine() {
     readyToFight = false;
     ++turnCount;
+    chronicle.BeginTurn(turnCount);
     resolutionPasses = 0;
     NoteTurnStart();
     if (unchangedTurns >= StalledTurns) {
         platform::Debug::Log(fmt::format("Draw: nothing has changed for {} turns", StalledTurns));
-        EndMatch(Result::Draw);
+        EndMatch(Result::Draw, BattleChronicle::EndReason::Unchanged, StalledTurns);
         co_return;
     }
     if (repeatedTurns >= StalledTurns) {
         platform::Debug::Log(fmt::format("Draw: the battle has gone round the same turns for {} turns", StalledTurns));
-        EndMatch(Result::Draw);
+        EndMatch(Result::Draw, BattleChronicle::EndReason::GoneRound, StalledTurns);
         co_return;
     }
 
@@ -123,7 +124,7 @@ platform::Routine Master::TurnRoutine() {
     if (resolutionCut) co_return EndCutResolution();
     if (turnLimit > 0 && turnCount >= turnLimit && !matchEnded) {
         platform::Debug::Log(fmt::format("Draw: the battle reached its limit of {} turns", turnLimit));
-        EndMatch(Result::Draw);
+        EndMatch(Result::Draw, BattleChronicle::EndReason::TurnLimit, turnLimit);
     }
     readyToFight = true;
 }
@@ -220,6 +221,7 @@ platform::Routine Master::UseSkillsBetweenState() {
             unit->lineIndex = -1;
             unit->SetHealth(unit->maxHealth);
             unit->isAlive = true;
+            chronicle.ExtraLife(*unit);
             unit->SetBoosterTemplate(nullptr);
         } else {
             unit->StartRoutine(unit->Die());
@@ -254,11 +256,12 @@ void Master::TryEndMatch() {
 
 void Master::EndCutResolution() {
     TryEndMatch();
-    if (!matchEnded) EndMatch(Result::Draw);
+    if (!matchEnded) EndMatch(Result::Draw, BattleChronicle::EndReason::Unsettled);
 }
 
-void Master::EndMatch(Result decided) {
+void Master::EndMatch(Result decided, BattleChronicle::EndReason reason, int turns) {
     matchEnded = true;
+    chronicle.End(decided, reason, turns);
     Storage::Run().playerInfo.timeCount += 1;
     platform::Debug::Log("END");
     if (decided == Result::Win) Storage::Run().playerInfo.winCount += 1;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "battle/BattleChronicle.h"
 #include "battle/BattleUnit.h"
 #include "battle/Impact.h"
 #include "battle/Line.h"
@@ -49,6 +50,8 @@ public:
     std::optional<std::vector<std::shared_ptr<UnitCreationInfo>>> presetEnemyTeam;
     // Turns started so far.
     int turnCount = 0;
+    // What has happened so far, for the player's account of the battle.
+    BattleChronicle chronicle;
     // Ways out of a battle that cannot end (armour against weak blows, heals that outpace damage),
     // and only of those: a draw once the start of a turn has looked exactly like the start of the
     // turn before StalledTurns turns in a row (every unit's health and damage, both lines' sizes); a
@@ -90,7 +93,8 @@ private:
     platform::Routine RepositionRoutine();
     platform::Routine TurnRoutine();
     bool EitherLineEmpty() const;
-    void EndMatch(Result decided);
+    // `turns`: what the reason counts, for the account of the battle.
+    void EndMatch(Result decided, BattleChronicle::EndReason reason = BattleChronicle::EndReason::LineEmpty, int turns = 0);
     // After a resolution that hit the pass limit: the match-end test, else a draw.
     void EndCutResolution();
 

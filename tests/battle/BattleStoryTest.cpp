@@ -1,0 +1,204 @@
+#include "battle/BattleStory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/battle/BattleTestFixture.h"
+
+namespace battletest {
+namespace {
+
+using Trigger = Skill::Trigger;
+using Side = Skill::Side;
+using Target = Skill::Target;
+using Type = Skill::Type;
+using Kind = BattleChronicle::Kind;
+using Event = BattleChronicle::Event;
+
+// The story as the command line prints it: headings flush, entries indented.
+std::vector<std::string> Lines(const std::vector<BattleStory::Entry>& story) {
+    std::vector<std::string> lines;
+    for (const auto& entry : story) lines.push_back((entry.heading ? "" : "  ") + entry.text);
+    return lines;
+}
+
+class BattleStoryTest : public BattleTest {};
+
+TEST_F(BattleStoryTest, TellsAWholeBattleTurnByTurnFromWhatTheRulesDid) {
+    Skill inspire = MakeSkill({.type = Type::Affect, .trigger = Trigger::Start, .side = Side::Ally, .target = Target::Last,
+                               .damageChange = 8});
+    UnitTemplate& bee = Template("Bee", 1, 1);
+    Skill swarm = MakeSkill({.type = Type::SpawnData, .trigger = Trigger::Faint, .side = Side::Ally, .target = Target::Last});
+    swarm.spawnedUnit = &bee;
+    swarm.spawnedHealth = 1;
+    swarm.spawnedDamage = 1;
+    UnitTemplate& bard = Template("Bard", 2, 1, {inspire});
+    UnitTemplate& archer = Template("Archer", 3, 2);
+    UnitTemplate& rat = Template("Rat", 3, 2, {swarm});
+    BoosterTemplate& clover = Booster("Clover", BoosterTemplate::Type::ExtraLife);
+    BuildAndOpen({Ally(bard), Ally(archer, &clover)}, {Enemy(rat)});
+    RunToEnd();
+
+    const std::vector<std::string> expected = {
+        "Start of battle",
+        "  🙂 Bard gives 🙂 Archer +8 ⚔️",
+        "Turn 1",
+        "  🙂 Bard hits enemy 🙂 Rat: −1 ❤️, 2 left",
+        "  enemy 🙂 Rat hits 🙂 Bard: −2 ❤️",
+        "  💀 🙂 Bard falls",
+        "Turn 2",
+        "  🙂 Archer hits enemy 🙂 Rat: −10 ❤️",
+        "  💀 enemy 🙂 Rat falls",
+        "  enemy 🙂 Rat hits 🙂 Archer: −2 ❤️, 1 left",
+        "  enemy 🙂 Rat summons enemy 🙂 Bee with 1 ❤️ 1 ⚔️",
+        "Turn 3",
+        "  🙂 Archer hits enemy 🙂 Bee: −10 ❤️",
+        "  💀 enemy 🙂 Bee falls",
+        "  enemy 🙂 Bee hits 🙂 Archer: −1 ❤️",
+        "  💀 🙂 Archer falls",
+        "  🙂 Archer comes back with 3 ❤️, its 🎁 Clover used up",
+        "  🏆 Victory: no enemy is left standing",
+    };
+    EXPECT_EQ(Lines(BattleStory::Tell(master->chronicle.Events(), BattleStory::Style::Plain)), expected);
+}
+
+TEST_F(BattleStoryTest, AnEmptyTeamLosesAtTheStart) {
+    UnitTemplate& wall = Template("Wall", 50, 1);
+    BuildAndOpen({}, {Enemy(wall)});
+    EXPECT_EQ(Lines(BattleStory::Tell(master->chronicle.Events(), BattleStory::Style::Plain)),
+              (std::vector<std::string>{"Start of battle", "  💔 Defeat: none of your units is left standing"}));
+}
+
+TEST_F(BattleStoryTest, ABattleAtItsTurnLimitEndsInADrawThatNamesTheLimit) {
+    UnitTemplate& wall = Template("Wall", 50, 1);
+    BuildAndOpen({Ally(wall)}, {Enemy(wall)});
+    master->turnLimit = 2;
+    RunToEnd();
+    const auto lines = Lines(BattleStory::Tell(master->chronicle.Events(), BattleStory::Style::Plain));
+    EXPECT_EQ(lines.back(), "  🤝 Draw: the battle reached its limit of 2 turns");
+    EXPECT_EQ(lines[0], "Turn 1");
+    EXPECT_EQ(lines[1], "  🙂 Wall hits enemy 🙂 Wall: −1 ❤️, 49 left");
+}
+
+// Hand-made chronicles for the entries a small battle rarely shows together.
+class StoryWordsTest : public ::testing::Test {
+protected:
+    UnitTemplate knight, rat, bee;
+    BoosterTemplate bomb, shield;
+    Skill affect, copy, give, summon, plain;
+    void SetUp() override {
+        knight.name = "Knight", knight.sprite = "🛡️";
+        rat.name = "Rat", rat.sprite = "🐀";
+        bee.name = "Bee", bee.sprite = "🐝";
+        bomb.name = "Bomb", bomb.sprite = "💣";
+        shield.name = "Shield", shield.sprite = "🛡️";
+        affect.type = Type::Affect;
+        copy.type = Type::CopyHealth;
+        give.type = Type::GiveBooster;
+        summon.type = Type::SpawnTier;
+        plain.type = Type::None;
+        plain.description = "Hums a tune";
+    }
+    Event Make(Kind kind, BattleChronicle::Who actor, BattleChronicle::Who target = {}) {
+        Event e;
+        e.kind = kind;
+        e.turn = 2;
+        e.actor = actor;
+        e.target = target;
+        return e;
+    }
+    BattleChronicle::Who Mine(const UnitTemplate& unit) { return {&unit, true}; }
+    BattleChronicle::Who Theirs(const UnitTemplate& unit) { return {&unit, false}; }
+};
+
+TEST_F(StoryWordsTest, CastsNameCasterTargetsAndEffectGroupedByChange) {
+    struct Case {
+        std::vector<Event> events;
+        std::string entry;
+    };
+    auto cast = [&](const Skill& skill, const BoosterTemplate* booster = nullptr) {
+        Event e = Make(Kind::Cast, Mine(knight));
+        e.skill = &skill;
+        e.booster = booster;
+        return e;
+    };
+    auto change = [&](BattleChronicle::Who who, int health, int damage) {
+        Event e = Make(Kind::Change, {}, who);
+        e.health = health, e.damage = damage;
+        return e;
+    };
+    Event copied = Make(Kind::CopyHealth, {}, Theirs(rat));
+    copied.value = 7;
+    Event given = Make(Kind::GiveBooster, {}, Mine(bee));
+    given.booster = &shield;
+    Event summoned = Make(Kind::Summon, Mine(knight), Mine(bee));
+    summoned.value = 2, summoned.damage = 3;
+    const Case cases[] = {
+        {{cast(affect), change(Theirs(rat), -3, 0), change(Theirs(bee), -3, 0), change(Mine(knight), 0, 2)},
+         "🛡️ Knight gives enemy 🐀 Rat and enemy 🐝 Bee −3 ❤️; 🛡️ Knight +2 ⚔️"},
+        {{cast(affect, &bomb), change(Theirs(rat), -1, -1)}, "🛡️ Knight's 💣 Bomb gives enemy 🐀 Rat −1 ❤️ −1 ⚔️"},
+        {{cast(affect)}, "🛡️ Knight finds no one to cast on"},
+        {{cast(affect), change(Theirs(rat), 0, 0)}, "🛡️ Knight casts but changes nothing"},
+        {{cast(copy), copied}, "🛡️ Knight takes the ❤️ of enemy 🐀 Rat: 7"},
+        {{cast(give), given}, "🛡️ Knight gives 🛡️ Shield to 🐝 Bee"},
+        {{cast(summon), summoned}, "🛡️ Knight summons 🐝 Bee with 2 ❤️ 3 ⚔️"},  // the summon says it all
+        {{cast(summon)}, "🛡️ Knight finds nothing to summon"},
+        {{cast(plain)}, "🛡️ Knight: Hums a tune"},
+    };
+    for (const Case& c : cases) {
+        const auto story = BattleStory::Tell(c.events, BattleStory::Style::Plain);
+        ASSERT_EQ(story.size(), 2u) << c.entry;
+        EXPECT_EQ(story[0].text, "Turn 2");
+        EXPECT_EQ(story[1].text, c.entry);
+    }
+}
+
+TEST_F(StoryWordsTest, ASplashStrikeIsOneEntryAndEveryEndHasItsReason) {
+    std::vector<Event> events;
+    for (const UnitTemplate* victim : {&knight, &bee}) {
+        Event blow = Make(Kind::Blow, Theirs(rat), Mine(*victim));
+        blow.health = -4, blow.splash = true;
+        events.push_back(blow);
+    }
+    Event miss = Make(Kind::Blow, Mine(knight), Theirs(rat));
+    events.push_back(miss);
+    using Reason = BattleChronicle::EndReason;
+    using Result = BattleChronicle::Result;
+    struct End {
+        Result result;
+        Reason reason;
+        int turns;
+        std::string entry;
+    };
+    const End ends[] = {
+        {Result::Win, Reason::LineEmpty, 0, "🏆 Victory: no enemy is left standing"},
+        {Result::Draw, Reason::LineEmpty, 0, "🤝 Draw: no unit is left standing on either side"},
+        {Result::Draw, Reason::Unchanged, 20, "🤝 Draw: nothing changed for 20 turns"},
+        {Result::Draw, Reason::GoneRound, 20, "🤝 Draw: the battle went round the same turns for 20 turns"},
+        {Result::Draw, Reason::Unsettled, 0, "🤝 Draw: the skills kept answering one another without end"},
+        {Result::Defeat, Reason::Unsettled, 0, "💔 Defeat: none of your units is left standing"},
+    };
+    for (const End& end : ends) {
+        auto all = events;
+        Event e = Make(Kind::End, {});
+        e.result = end.result, e.reason = end.reason, e.value = end.turns;
+        all.push_back(e);
+        EXPECT_EQ(Lines(BattleStory::Tell(all, BattleStory::Style::Plain)),
+                  (std::vector<std::string>{"Turn 2", "  enemy 🐀 Rat hits 🛡️ Knight and 🐝 Bee with its splash: −4 ❤️ each",
+                                            "  🛡️ Knight hits enemy 🐀 Rat but deals no damage", "  " + end.entry}));
+    }
+}
+
+TEST_F(StoryWordsTest, RichNamesTakeTheirSidesColourInsteadOfAWord) {
+    Event fall = Make(Kind::Fall, Theirs(rat));
+    Event other = Make(Kind::Fall, Mine(bee));
+    const auto story = BattleStory::Tell({fall, other}, BattleStory::Style::Rich);
+    ASSERT_EQ(story.size(), 3u);
+    EXPECT_EQ(story[1].text, "💀 <color=#ff9d8a>🐀 Rat</color> falls");
+    EXPECT_EQ(story[2].text, "💀 <color=#9ad1ff>🐝 Bee</color> falls");
+}
+
+}  // namespace
+}  // namespace battletest
