@@ -1,4 +1,4 @@
-// `tavrinel balance --runs N [--bot greedy|random|smart] [--jobs J] [--seed S] [--json FILE] [--html FILE]`:
+// `tavrinel balance --runs N [--bot greedy|random|smart|novice] [--jobs J] [--seed S] [--json FILE] [--html FILE]`:
 // plays N whole runs on J worker processes and prints the figures the roster is tuned by.
 #include <unistd.h>
 
@@ -89,7 +89,7 @@ const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
         ->check(CLI::Range(1, FlagRange::MaxRuns))
         ->capture_default_str();
     command->add_option("--bot", balance->bot, "the bot that plays")
-        ->check(CLI::IsMember({"random", "greedy", "smart"}))
+        ->check(CLI::IsMember({"random", "greedy", "smart", "novice"}))
         ->capture_default_str();
     command->add_option("--jobs", balance->jobs, "worker processes (default: one per core)")
         ->check(CLI::Range(1, 1024));

@@ -1,4 +1,4 @@
-// `tavrinel --headless --seed N [--bot random|greedy|smart] [--runs R] [--analytics FILE]`: whole runs without a window,
+// `tavrinel --headless --seed N [--bot random|greedy|smart|novice] [--runs R] [--analytics FILE]`: whole runs without a window,
 // played by a bot through the real scenes and pointer input. Same seed, same output.
 #include <cstdio>
 #include <map>
@@ -73,7 +73,7 @@ CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     auto headless = std::make_shared<HeadlessOptions>();
     app.add_flag("--headless", headless->headless, "play whole runs without a window, by a bot");
     app.add_option("--bot", headless->bot, "how the headless bot plays")
-        ->check(CLI::IsMember({"random", "greedy", "smart"}))
+        ->check(CLI::IsMember({"random", "greedy", "smart", "novice"}))
         ->capture_default_str();
     app.add_option("--analytics", headless->analytics, "append the headless runs' analytics events to this file");
     app.add_option("--runs", headless->runs, "number of headless runs")

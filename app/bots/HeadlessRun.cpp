@@ -6,6 +6,7 @@
 
 #include "app/bots/Bot.h"
 #include "app/bots/GreedyBot.h"
+#include "app/bots/NoviceBot.h"
 #include "app/bots/RandomBot.h"
 #include "app/bots/SmartBot.h"
 #include "model/RunState.h"
@@ -19,6 +20,7 @@ std::unique_ptr<Bot> MakeBot(platform::Engine& engine, BotKind kind, std::uint64
     switch (kind) {
         case BotKind::Random: return std::make_unique<RandomBot>(engine, maxTurns, seed);
         case BotKind::Smart: return std::make_unique<SmartBot>(engine, maxTurns);
+        case BotKind::Novice: return std::make_unique<NoviceBot>(engine, maxTurns);
         case BotKind::Greedy: break;
     }
     return std::make_unique<GreedyBot>(engine, maxTurns);
@@ -77,6 +79,7 @@ bool Session::PlayRun(RunRecord& record, std::FILE* out) {
 BotKind ParseBotKind(const std::string& name) {
     if (name == "random") return BotKind::Random;
     if (name == "smart") return BotKind::Smart;
+    if (name == "novice") return BotKind::Novice;
     return BotKind::Greedy;
 }
 

@@ -20,8 +20,9 @@ namespace headless {
 
 // Random tries any legal move; Greedy keeps the best health + damage it can buy; Smart reads skills,
 // arranges its line, freezes, replaces boosters and plays the buy-sell and merge loops.
-enum class BotKind { Random, Greedy, Smart };
-// "random", "greedy" or "smart"; anything else is Greedy.
+// Novice plays as a first-time player: the first offers it can afford, left to right.
+enum class BotKind { Random, Greedy, Smart, Novice };
+// "random", "greedy", "smart" or "novice"; anything else is Greedy.
 BotKind ParseBotKind(const std::string& name);
 
 struct RunOptions {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -73,7 +74,8 @@ TEST_F(HeadlessRunTest, RunsPlayTheSameWhetherOrNotTheScenesAreDrawn) {
         engine.hasScreen = true;
         RegisterGameScenes(engine);
     };
-    for (const auto bot : {headless::BotKind::Greedy, headless::BotKind::Random, headless::BotKind::Smart})
+    for (const auto bot : {headless::BotKind::Greedy, headless::BotKind::Random, headless::BotKind::Smart,
+                           headless::BotKind::Novice})
         for (const std::uint64_t seed : {1, 2}) {
             headless::RunOptions options = Short(seed, bot, 2);
             options.maxTurns = 6;
@@ -97,6 +99,43 @@ TEST_F(HeadlessRunTest, TheRandomBotAlsoPlaysWholeRuns) {
         EXPECT_EQ(run.turns.back().hearts, 0);
     }
     EXPECT_EQ(world.preferences().GetInt("levelCount"), 2);
+}
+
+// A first-time player's runs: three units bought on the first turn, boosters only on the front unit, and
+// never a sale, a roll or a move in the line (the units keep the cells they were bought into) until the
+// bot gives the run up.
+TEST_F(HeadlessRunTest, TheNoviceBotBuysLeftToRightAndNeverSellsRollsOrMoves) {
+    for (const std::uint64_t seed : {4, 5, 6}) {
+        headless::RunOptions options = Short(seed, headless::BotKind::Novice);
+        options.maxTurns = 8;
+        const std::size_t first = Events().size();
+        headless::Session session(options);
+        headless::RunRecord run;
+        ASSERT_TRUE(session.PlayRun(run, nullptr)) << session.Error();
+        EXPECT_EQ(run.turns.front().unitIds.size(), 3u) << "nine coins buy three units";
+        std::vector<std::string> before;
+        for (const headless::TurnRecord& turn : run.turns) {
+            if (turn.turn > options.maxTurns) break;
+            ASSERT_GE(turn.unitIds.size(), before.size());
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), turn.unitIds.begin())) << turn.team;
+            before = turn.unitIds;
+            for (std::size_t k = 1; k < turn.boosterIds.size(); ++k)
+                EXPECT_EQ(turn.boosterIds[k], "") << "a booster behind the front in turn " << turn.turn;
+        }
+        // The events of the shop turns before the give-up: each opens with the shop's own roll, and
+        // no roll is paid for.
+        const auto events = Events();
+        int shopTurns = 0, rolls = 0;
+        for (std::size_t i = first; i < events.size(); ++i) {
+            if (events[i] == "Roll") ++rolls;
+            if (events[i] == "LevelStart") {
+                EXPECT_EQ(rolls, ++shopTurns) << "a roll paid for before turn " << shopTurns << ", seed " << seed;
+                if (shopTurns > options.maxTurns) break;
+            }
+            EXPECT_NE(events[i], "Unit_Sell") << "seed " << seed;
+        }
+        EXPECT_NE(std::find(events.begin() + static_cast<long>(first), events.end(), "Unit_Buy"), events.end());
+    }
 }
 
 TEST_F(HeadlessRunTest, TurnLinesNameTheResultCountersAndTeam) {
