@@ -51,7 +51,6 @@ bool SmartBot::ShopMove(MasterMenu& master) {
 
     const ShopAction action = PlanSmart(view);
     const auto cell = [](const auto& cells, int index) { return cells.at(static_cast<std::size_t>(index)); };
-    Slot* const freezer = SlotOfType(Slot::Type::Freezer);
     switch (action.kind) {
         case ShopAction::Kind::Battle: return false;
         case ShopAction::Kind::Roll:
@@ -61,8 +60,6 @@ bool SmartBot::ShopMove(MasterMenu& master) {
         case ShopAction::Kind::Feed: DragTo(*cell(boosters, action.from), *cell(team, action.to).slot); break;
         case ShopAction::Kind::Move: DragTo(*cell(team, action.from).unit, *cell(team, action.to).slot); break;
         case ShopAction::Kind::Sell: DragTo(*cell(team, action.from).unit, *SlotOfType(Slot::Type::Bin)); break;
-        case ShopAction::Kind::Freeze: DragTo(*cell(offers, action.from).unit, *freezer); break;
-        case ShopAction::Kind::FreezeBooster: DragTo(*cell(boosters, action.from), *freezer); break;
     }
     // Only input is queued so far: the shop is still as `now` saw it.
     pendingSignature = std::move(now);

@@ -214,27 +214,6 @@ int Reserve(const ShopView& view) {
     return reserve;
 }
 
-// Where in the line a unit wants to stand: the higher, the nearer the front.
-double FrontScore(const UnitView& unit) {
-    double score = unit.health + 0.5 * unit.damage;
-    if (unit.booster) {
-        if (unit.booster->type == BoosterTemplate::Type::Armor) score += 3.0 * unit.booster->value;
-        if (unit.booster->type == BoosterTemplate::Type::ExtraLife) score += unit.health;
-    }
-    if (const Skill* skill = SkillAt(*unit.unit, unit.level)) {
-        switch (skill->trigger) {
-            case Trigger::BeforeAttack:
-            case Trigger::Hurt: score += 6; break;
-            case Trigger::Faint: score += skill->type == Type::SpawnData || skill->type == Type::SpawnTier ? 4 : 0; break;
-            case Trigger::Start:
-            case Trigger::FriendFaints:
-            case Trigger::FriendSummoned: score -= 4; break;
-            default: break;
-        }
-    }
-    return score;
-}
-
 bool BacksUpTheFront(const UnitView& unit) {
     const Skill* skill = SkillAt(*unit.unit, unit.level);
     return skill && skill->trigger == Trigger::FriendAheadAttacks;
@@ -259,7 +238,10 @@ ShopAction Arrange(const ShopView& view) {
         if (Filled(view.team[i])) cells.push_back(static_cast<int>(i));
     std::vector<int> wanted = cells;
     const auto at = [&](int cell) -> const UnitView& { return view.team[static_cast<std::size_t>(cell)]; };
-    std::stable_sort(wanted.begin(), wanted.end(), [&](int a, int b) { return FrontScore(at(a)) > FrontScore(at(b)); });
+    // The strongest stands in front: it takes the blows longest, while the weaker ones behind still
+    // cast. (Measured: reading skills and boosters into the order, tanks and summoners first, did worse.)
+    const auto strength = [&](int cell) { return at(cell).health + at(cell).damage; };
+    std::stable_sort(wanted.begin(), wanted.end(), [&](int a, int b) { return strength(a) > strength(b); });
     // A unit that acts when the friend ahead attacks stands second.
     if (wanted.size() > 2)
         for (std::size_t i = 2; i < wanted.size(); ++i)
@@ -291,8 +273,9 @@ ShopAction PlanSmart(const ShopView& view) {
     for (std::size_t i = 0; i < view.team.size(); ++i)
         if (!Filled(view.team[i]) && emptyCell < 0) emptyCell = static_cast<int>(i);
 
-    // Two of a kind in the team merge for free: the one with less experience goes into the other.
-    for (std::size_t i = 0; i < view.team.size(); ++i)
+    // Two of a kind in a full team merge for free, the one with less experience into the other. While
+    // there is room they fight side by side: early on two units beat one a level up.
+    for (std::size_t i = 0; i < view.team.size() && emptyCell < 0; ++i)
         for (std::size_t j = i + 1; j < view.team.size(); ++j)
             if (SameKind(view.team[i], view.team[j])) {
                 const bool iFirst = view.team[i].totalExp >= view.team[j].totalExp;
@@ -306,11 +289,16 @@ ShopAction PlanSmart(const ShopView& view) {
             (weakest < 0 || UnitWorth(view.team[i], turn) <= UnitWorth(view.team[static_cast<std::size_t>(weakest)], turn)))
             weakest = static_cast<int>(i);
 
+    // A line of fewer than three grows before it merges: three units are what the first battles need.
+    int members = 0;
+    for (const UnitView& member : view.team) members += Filled(member) ? 1 : 0;
+    const bool growFirst = members < 3 && emptyCell >= 0;
+
     // What each offer would add: the best of a merge, an empty cell or the weakest unit's place.
     const auto offerGain = [&](int o, int& target, bool& replace) {
         const UnitView& offer = view.offers[static_cast<std::size_t>(o)];
         double best = -1e9;
-        for (std::size_t m = 0; m < view.team.size(); ++m)
+        for (std::size_t m = 0; m < view.team.size() && !growFirst; ++m)
             if (SameKind(view.team[m], offer)) {
                 best = MergeWorth(view.team[m], offer, turn);
                 target = static_cast<int>(m);
@@ -353,23 +341,8 @@ ShopAction PlanSmart(const ShopView& view) {
     if (spend >= RollPrice + UnitPrice && view.rolls < MaxRolls) return {Kind::Roll};
     if (choice.perCoin >= Fair) return choice.action;
 
-    // The turn's coins are spent: keep what is worth buying next turn, let go of what is not.
-    for (std::size_t o = 0; o < view.offers.size(); ++o) {
-        if (!Filled(view.offers[o])) continue;
-        int target = -1;
-        bool replace = false;
-        const double perCoin = offerGain(static_cast<int>(o), target, replace) / UnitPrice;
-        if (!view.offers[o].frozen && perCoin >= Good && target >= 0) return {Kind::Freeze, static_cast<int>(o)};
-        if (view.offers[o].frozen && perCoin < Fair) return {Kind::Freeze, static_cast<int>(o)};
-    }
-    for (std::size_t b = 0; b < view.boosters.size(); ++b) {
-        if (!view.boosters[b].booster) continue;
-        double best = -1e9;
-        for (std::size_t m = 0; m < view.team.size(); ++m)
-            if (Filled(view.team[m])) best = std::max(best, FeedWorth(view, *view.boosters[b].booster, static_cast<int>(m)));
-        const double perCoin = best / BoosterPrice;
-        if (view.boosters[b].frozen != (perCoin >= Good)) return {Kind::FreezeBooster, static_cast<int>(b)};
-    }
+    // The turn's coins are spent. Nothing is frozen: a kept offer blocks a fresh one, and the shop's
+    // tiers rise under it (measured: never freezing reaches 10 wins in more runs than any freezing tried).
     return Arrange(view);
 }
 

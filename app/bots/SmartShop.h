@@ -43,8 +43,6 @@ struct ShopAction {
         Feed,           // booster offer `from` onto team unit `to`
         Move,           // team unit `from` onto team cell `to`: a move, a swap or a merge
         Sell,           // team unit `from` onto the bin
-        Freeze,         // unit offer `from` onto the freezer (again to unfreeze)
-        FreezeBooster,  // booster offer `from` onto the freezer
         Roll,
     };
     Kind kind = Kind::Battle;

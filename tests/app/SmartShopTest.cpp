@@ -54,12 +54,6 @@ std::string Illegal(const ShopView& view, const ShopAction& action) {
                        ? ""
                        : "a move onto its own or no cell";
         case Kind::Sell: return filled(view.team, action.from) ? "" : "a sale of an empty cell";
-        case Kind::Freeze: return filled(view.offers, action.from) ? "" : "a freeze of an empty offer";
-        case Kind::FreezeBooster:
-            return action.from >= 0 && action.from < static_cast<int>(view.boosters.size()) &&
-                           view.boosters[static_cast<std::size_t>(action.from)].booster
-                       ? ""
-                       : "a freeze of an empty booster offer";
     }
     return "an unknown move";
 }
@@ -110,8 +104,8 @@ TEST_F(SmartShopTest, ChoosesTheMovesASensiblePlayerMakes) {
         ShopAction expected;
     };
     const std::vector<Case> cases{
-        {"two of a kind merge, the fresher into the other",
-         {10, 3, 0, {Unit("Mage", 4), Unit("Squire"), Unit("Mage", 9), none, none}, {}, {}},
+        {"two of a kind in a full line merge, the fresher into the other",
+         {10, 3, 0, {Unit("Mage", 4), Unit("Squire"), Unit("Mage", 9), Unit("Hermit"), Unit("Knight")}, {}, {}},
          {Kind::Move, 0, 2}},
         {"an empty team takes the best offer",
          {10, 1, 0, {none, none, none, none, none}, {Unit("Beekeeper"), Unit("Knight"), Unit("Squire")}, {}},
@@ -122,18 +116,9 @@ TEST_F(SmartShopTest, ChoosesTheMovesASensiblePlayerMakes) {
           {none, Unit("Knight"), none},
           {}},
          {Kind::Buy, 1, 4}},
-        {"with no coins left a wanted offer is frozen for next turn",
-         {2, 4, 0,
-          {Unit("Mage"), Unit("Squire"), Unit("Beekeeper"), Unit("Hermit"), Unit("Knight")},
-          {none, Unit("Knight"), none},
-          {}},
-         {Kind::Freeze, 1}},
-        {"and a frozen offer nobody wants is let go",
-         {0, 4, 0,
-          {Unit("Mage"), Unit("Squire"), Unit("Knight"), Unit("Hermit"), Unit("Dragon")},
-          {none, [] { UnitView bee = Unit("Beekeeper"); bee.frozen = true; return bee; }(), none},
-          {}},
-         {Kind::Freeze, 1}},
+        {"a line of fewer than three grows before it merges",
+         {9, 1, 0, {Unit("Mage"), none, none, none, none}, {Unit("Mage"), none, none}, {}},
+         {Kind::Buy, 0, 1}},
         {"nothing worth buying: a roll while one buy can follow",
          {4, 4, 0, {Unit("Knight"), Unit("Dragon"), Unit("Hermit"), Unit("Mage"), Unit("Squire")}, {}, {}},
          {Kind::Roll}},
@@ -147,8 +132,8 @@ TEST_F(SmartShopTest, ChoosesTheMovesASensiblePlayerMakes) {
     }
 }
 
-TEST_F(SmartShopTest, TheLineStandsTankFirst) {
-    // Nothing to buy: the bot only arranges, one swap at a time, the sturdiest unit to the front.
+TEST_F(SmartShopTest, TheLineStandsStrongestFirst) {
+    // Nothing to buy: the bot only arranges, one swap at a time, the strongest unit to the front.
     ShopView view{0, 5, 0, {Unit("Mage"), Unit("Knight", 0, "Shield"), UnitView{}, Unit("Squire"), UnitView{}}, {}, {}};
     for (int step = 0; step < 5; ++step) {
         const ShopAction action = headless::PlanSmart(view);
