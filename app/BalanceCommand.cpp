@@ -14,6 +14,7 @@
 #include "app/bots/BalancePage.h"
 #include "app/bots/BalanceReport.h"
 #include "model/Content.h"
+#include "platform/Routine.h"
 
 namespace {
 
@@ -74,11 +75,15 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options) {
     if (!options.json.empty() && !write(options.json, tally.Json(units, boosters).dump(2) + "\n")) return 1;
     const headless::BalancePageHeader header{options.bot, options.seed, TAVRINEL_VERSION, options.maxTurns};
     if (!options.html.empty() && !write(options.html, headless::BalancePage(tally, header, units, boosters))) return 1;
+    // The runs played on, but not as the game should: the figures are not to be trusted.
+    if (tally.Faults() > 0)
+        std::fprintf(stderr, "tavrinel: %ld uncaught errors in routines, the first in run %zu (the lines starting \"%s\")\n",
+                     tally.Faults(), tally.FirstFaultRun(), std::string(platform::Scheduler::UncaughtErrorPrefix).c_str());
     if (tally.StuckRuns() > 0) {
         std::fprintf(stderr, "tavrinel: %ld runs got stuck; %s\n", tally.StuckRuns(), tally.FirstError().c_str());
         return 3;
     }
-    return 0;
+    return tally.Faults() > 0 ? ExitStatus::RoutineFault : 0;
 }
 
 const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {

@@ -12,6 +12,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/Routine.h"
+
 namespace headless {
 
 std::string TurnBucketName(std::size_t bucket) {
@@ -36,7 +38,7 @@ std::size_t SingleTurnOf(int turn) { return static_cast<std::size_t>(std::clamp(
 nlohmann::json RunSummary::ToJson() const {
     return {{"turns", turns}, {"wins", wins},   {"gaveUp", gaveUp},   {"battles", battles}, {"won", won},
             {"draws", draws}, {"stalemates", stalemates}, {"foughtOn", foughtOn}, {"lostOn", lostOn},
-            {"heartsAfterEarlyTurn", heartsAfterEarlyTurn}, {"units", units}, {"boosters", boosters}, {"error", error}};
+            {"heartsAfterEarlyTurn", heartsAfterEarlyTurn}, {"units", units}, {"boosters", boosters}, {"error", error}, {"faults", faults}};
 }
 
 RunSummary RunSummary::FromJson(const nlohmann::json& json) {
@@ -54,6 +56,7 @@ RunSummary RunSummary::FromJson(const nlohmann::json& json) {
     json.at("units").get_to(run.units);
     json.at("boosters").get_to(run.boosters);
     json.at("error").get_to(run.error);
+    json.at("faults").get_to(run.faults);
     return run;
 }
 
@@ -87,6 +90,8 @@ RunSummary Summarise(const RunRecord& run, int maxTurns) {
 
 // [SECTION] Many runs.
 void BalanceTally::Add(const RunSummary& run, std::size_t index) {
+    if (run.faults > 0 && (faults == 0 || index < firstFaultIndex)) firstFaultIndex = index;
+    faults += run.faults;
     if (!run.error.empty()) {
         if (stuck == 0 || index < firstErrorIndex) {
             firstErrorIndex = index;
@@ -299,11 +304,13 @@ RunSummary PlayOne(const RunOptions& run, std::size_t index, const std::function
     options.seed = RunSeed(run.seed, index);
     options.runs = 1;
     // A fresh session restores the process-wide state, so the run does not depend on the ones before.
+    const std::size_t faultsBefore = platform::Scheduler::UncaughtErrors();
     Session session(options, registerScenes);
     RunRecord record;
     const bool finished = session.PlayRun(record, nullptr);
     RunSummary summary = Summarise(record, run.maxTurns);
     if (!finished) summary.error = session.Error();
+    summary.faults = static_cast<int>(platform::Scheduler::UncaughtErrors() - faultsBefore);
     return summary;
 }
 

@@ -50,6 +50,7 @@ struct RunSummary {
     std::vector<std::string> units;     // distinct template ids, sorted
     std::vector<std::string> boosters;  // distinct booster ids, sorted
     std::string error;                  // set when the run got stuck
+    int faults = 0;                     // routines that ended by an uncaught error during the run
 
     nlohmann::json ToJson() const;
     static RunSummary FromJson(const nlohmann::json& json);
@@ -67,6 +68,9 @@ public:
     long Runs() const { return runs; }
     long StuckRuns() const { return stuck; }
     const std::string& FirstError() const { return firstError; }
+    // Uncaught routine errors over all runs, and the smallest run number (from 1) that had one.
+    long Faults() const { return faults; }
+    std::size_t FirstFaultRun() const { return firstFaultIndex + 1; }
     long Battles() const;
     double BattlesWonShare() const;
     double DrawShare() const;
@@ -101,6 +105,8 @@ private:
 
     long runs = 0;
     long stuck = 0;
+    long faults = 0;
+    std::size_t firstFaultIndex = 0;
     std::size_t firstErrorIndex = 0;
     std::string firstError;
     std::map<int, long> runTurns;  // run length -> runs

@@ -1,5 +1,7 @@
 #include "app/bots/GreedyBot.h"
 
+#include <cstdint>
+
 #include "app/bots/ShopReading.h"
 #include "model/RunState.h"
 
@@ -7,7 +9,8 @@ namespace headless {
 
 namespace {
 
-int Value(const MenuUnit& unit) { return unit.Health() + unit.Damage(); }
+// Wide: saturated stats add past the 32-bit range.
+std::int64_t Value(const MenuUnit& unit) { return std::int64_t{unit.Health()} + unit.Damage(); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "app/bots/NoviceBot.h"
 #include "app/bots/RandomBot.h"
 #include "app/bots/SmartBot.h"
+#include "battle/Master.h"
 #include "model/RunState.h"
 #include "scenes/GameScenes.h"
 
@@ -50,6 +51,9 @@ bool Session::PlayRun(RunRecord& record, std::FILE* out) {
     bot->out = out;
     std::string scene = engine_->ActiveScene();
     long inScene = 0;
+    // A battle may last up to its turn limit: it is stuck only when one turn does not end.
+    platform::Ref<Master> battle;
+    int battleTurn = 0;
     for (;;) {
         // Frames on which neither the game nor the bot would do anything only move the clock; the
         // stuck check still counts them.
@@ -65,9 +69,16 @@ bool Session::PlayRun(RunRecord& record, std::FILE* out) {
         if (engine_->ActiveScene() != scene) {
             scene = engine_->ActiveScene();
             inScene = 0;
+            battle = engine_->FindObjectOfType<Master>();
+            battleTurn = 0;
+        } else if (battle && battle->turnCount != battleTurn) {
+            battleTurn = battle->turnCount;
+            inScene = 0;
         } else if (++inScene > options.maxFramesPerScene) {
             record = bot->record;
-            error = fmt::format("the run got stuck: the \"{}\" scene of turn {} did not end in {} frames", scene,
+            const std::string what = battle ? fmt::format("battle turn {} in the \"{}\" scene", battleTurn, scene)
+                                            : fmt::format("the \"{}\" scene", scene);
+            error = fmt::format("the run got stuck: {} of turn {} did not end in {} frames", what,
                                 Storage::Run().playerInfo.timeCount, options.maxFramesPerScene);
             return false;
         }
@@ -100,27 +111,32 @@ int PlayRuns(const RunOptions& options, std::FILE* out, const std::function<void
             most = first ? value : std::max(most, value);
         }
     } wins, turns;
-    for (int i = 0; i < options.runs; ++i) {
-        if (options.runs > 1) std::fprintf(out, "run %d\n", i + 1);
+    // A stuck run ends the series (its engine is still inside it); the runs before it are summed up.
+    int done = 0;
+    bool stuck = false;
+    for (; done < options.runs; ++done) {
+        if (options.runs > 1) std::fprintf(out, "run %d\n", done + 1);
         RunRecord record;
         if (!session.PlayRun(record, out)) {
             std::fprintf(out, "error: %s\n", session.Error().c_str());
-            return 1;
+            stuck = true;
+            break;
         }
         std::fprintf(out, "run over: %zu turns, %d wins\n", record.turns.size(), record.wins);
-        wins.Add(record.wins, i == 0);
-        turns.Add(static_cast<int>(record.turns.size()), i == 0);
+        wins.Add(record.wins, done == 0);
+        turns.Add(static_cast<int>(record.turns.size()), done == 0);
     }
-    if (options.runs > 1) {
+    if (options.runs > 1 && done > 0) {
         const auto print = [&](const char* what, const Figure& figure) {
-            std::fprintf(out, "%s: mean %.2f  min %d  max %d\n", what, figure.sum / options.runs, figure.least, figure.most);
+            std::fprintf(out, "%s: mean %.2f  min %d  max %d\n", what, figure.sum / done, figure.least, figure.most);
         };
-        std::fprintf(out, "runs %d\n", options.runs);
+        if (stuck) std::fprintf(out, "runs %d (of %d: run %d got stuck)\n", done, options.runs, done + 1);
+        else std::fprintf(out, "runs %d\n", options.runs);
         print("wins", wins);
         print("turns", turns);
     }
     std::fflush(out);
-    return 0;
+    return stuck ? 1 : 0;
 }
 
 }  // namespace headless

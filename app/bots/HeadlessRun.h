@@ -33,8 +33,8 @@ struct RunOptions {
     // Wins never end a run, so a strong team could play on for ever: from this turn on the bot
     // sells its team and loses the remaining hearts.
     int maxTurns = 100;
-    // A scene that lasts longer is reported as stuck: content can make a battle that never ends
-    // (two front units that heal what they take).
+    // A scene that lasts longer, or in the battle a turn, is reported as stuck. The battle's own rules
+    // end every battle within its turn limit, so this is a fault of the game, never a long battle.
     long maxFramesPerScene = 20000;
 };
 

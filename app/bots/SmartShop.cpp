@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "model/Limits.h"
+#include "model/Numbers.h"
 #include "shop/Booster.h"
 #include "shop/MasterMenu.h"
 #include "shop/MenuUnit.h"
@@ -56,10 +58,13 @@ const Skill* SkillAt(const UnitTemplate& unit, int level) {
     return index < unit.skills.size() ? &unit.skills[index] : &unit.skills[0];
 }
 
-double BoosterWorth(const BoosterTemplate& booster, double health, double damage, int turn);
+// A booster whose skill gives a booster, maybe itself, is valued through at most this many gifts.
+constexpr int MaxGiftDepth = 3;
+
+double BoosterWorth(const BoosterTemplate& booster, double health, double damage, int turn, int depth = 0);
 
 // What one cast does, in points of health + damage, before the trigger says how often it comes.
-double EffectAmount(const Skill& skill, double health, double damage, int turn) {
+double EffectAmount(const Skill& skill, double health, double damage, int turn, int depth = 0) {
     const double enemy = TypicalEnemyStat(turn);
     double targets = std::clamp(skill.count, 1, 5);
     if (skill.target == Skill::Target::All) targets = 4;
@@ -86,7 +91,9 @@ double EffectAmount(const Skill& skill, double health, double damage, int turn) 
         case Type::GainGold: return 1.2 * skill.goldValue;
         case Type::SpawnTier: return 4.0 + 3.0 * skill.spawnedTier + 2.0 * skill.spawnedLevel;
         case Type::GiveBooster:
-            return skill.booster ? targets * BoosterWorth(*skill.booster, health, damage, turn) : 0.0;
+            return skill.booster && depth < MaxGiftDepth
+                       ? targets * BoosterWorth(*skill.booster, health, damage, turn, depth + 1)
+                       : 0.0;
         case Type::ResetBoostersShop: return 0.5;
         case Type::None: return 0.0;
     }
@@ -122,11 +129,11 @@ double TriggerWeight(const Skill& skill) {
     return weight;
 }
 
-double SkillWorth(const Skill* skill, double health, double damage, int turn) {
-    return skill ? EffectAmount(*skill, health, damage, turn) * TriggerWeight(*skill) : 0.0;
+double SkillWorth(const Skill* skill, double health, double damage, int turn, int depth = 0) {
+    return skill ? EffectAmount(*skill, health, damage, turn, depth) * TriggerWeight(*skill) : 0.0;
 }
 
-double BoosterWorth(const BoosterTemplate& booster, double health, double damage, int turn) {
+double BoosterWorth(const BoosterTemplate& booster, double health, double damage, int turn, int depth) {
     double worth = 0;
     switch (booster.type) {
         case BoosterTemplate::Type::Armor: worth = 2.5 * booster.value; break;
@@ -136,7 +143,7 @@ double BoosterWorth(const BoosterTemplate& booster, double health, double damage
         case BoosterTemplate::Type::None: break;
     }
     // An eat skill pays once, when fed; it is counted by the feed, not by the carrier.
-    if (booster.skill.trigger != Trigger::Eat) worth += SkillWorth(&booster.skill, health, damage, turn);
+    if (booster.skill.trigger != Trigger::Eat) worth += SkillWorth(&booster.skill, health, damage, turn, depth);
     return worth;
 }
 
@@ -175,15 +182,17 @@ double SellWorth(const ShopView& view, int cell) {
 
 double MergeWorth(const UnitView& member, const UnitView& offer, int turn) {
     double gain = 2;  // the merge's own +1/+1, for good
-    gain += (offer.health - offer.unit->health) + (offer.damage - offer.unit->damage);  // its modifiers move over
-    const int exp = member.totalExp + offer.totalExp + UnitPrice;
+    // In double: saturated stats and experience add past the 32-bit range.
+    gain += (static_cast<double>(offer.health) - offer.unit->health) +
+            (static_cast<double>(offer.damage) - offer.unit->damage);  // its modifiers move over
+    const int exp = SaturateToInt(std::int64_t{member.totalExp} + offer.totalExp + UnitPrice);
     const int level = LevelOf(exp, member.expFactor);
     const double now = SkillWorth(SkillAt(*member.unit, member.level), member.health, member.damage, turn);
     if (level > member.level) {
-        gain += SkillWorth(SkillAt(*member.unit, level), member.health + 1, member.damage + 1, turn) - now;
+        gain += SkillWorth(SkillAt(*member.unit, level), member.health + 1.0, member.damage + 1.0, turn) - now;
     } else {
         const double next = SkillWorth(SkillAt(*member.unit, member.level + 1), member.health, member.damage, turn);
-        gain += std::max(0.0, next - now) * (exp - member.totalExp) / (2.0 * member.expFactor);
+        gain += std::max(0.0, next - now) * (static_cast<double>(exp) - member.totalExp) / (2.0 * member.expFactor);
     }
     if (!member.booster && offer.booster) gain += BoosterWorth(*offer.booster, member.health, member.damage, turn);
     return gain;
@@ -261,7 +270,7 @@ ShopAction Arrange(const ShopView& view) {
 
 double UnitWorth(const UnitView& unit, int turn) {
     if (!unit.unit) return 0;
-    double worth = unit.health + unit.damage + SkillWorth(SkillAt(*unit.unit, unit.level), unit.health, unit.damage, turn);
+    double worth = static_cast<double>(unit.health) + unit.damage + SkillWorth(SkillAt(*unit.unit, unit.level), unit.health, unit.damage, turn);
     if (unit.booster) worth += BoosterWorth(*unit.booster, unit.health, unit.damage, turn);
     return worth;
 }

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "scenes/GameScenes.h"
 #include "tests/common/FrontendTest.h"
 
 namespace {
@@ -214,6 +219,38 @@ TEST_F(BalanceRunTest, TheFiguresAreTheSameWhateverTheNumberOfWorkers) {
         EXPECT_GE(alone.RunTurnsPercentile(0.1), 5);
         EXPECT_LE(alone.Battles(), 5 * 3);
     }
+}
+
+// A fault planted in the main menu: every visit starts a routine that throws on its next frame.
+class Faulty : public platform::Component {
+public:
+    void Start() override { StartRoutine(Throw()); }
+
+private:
+    static platform::Routine Throw() {
+        co_await platform::NextFrame{};
+        throw std::runtime_error("planted");
+    }
+};
+
+void FaultyScenes(platform::Engine& engine) {
+    engine.RegisterScene("MainMenu", [](platform::Engine& e) {
+        BuildMainMenuScene(e);
+        e.CreateObject("Fault")->AddComponent<Faulty>();
+    });
+    engine.RegisterScene("Menu", BuildShopScene);
+    engine.RegisterScene("Battle", BuildBattleScene);
+}
+
+TEST_F(BalanceRunTest, RoutineFaultsInWorkersAreCountedWithTheFirstRunThatHadOne) {
+    for (const int jobs : {1, 2}) {
+        const BalanceTally tally = headless::PlayBalance(Short(headless::BotKind::Greedy), 2, jobs, {}, FaultyScenes);
+        EXPECT_EQ(tally.Runs(), 2);
+        EXPECT_GE(tally.Faults(), 2) << "at least one a run, in the worker processes too";
+        EXPECT_EQ(tally.FirstFaultRun(), 1u);
+    }
+    const BalanceTally clean = headless::PlayBalance(Short(headless::BotKind::Greedy), 2, 2);
+    EXPECT_EQ(clean.Faults(), 0);
 }
 
 }  // namespace

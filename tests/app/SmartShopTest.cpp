@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,30 @@ TEST_F(SmartShopTest, ChoosesTheMovesASensiblePlayerMakes) {
         EXPECT_EQ(action.from, c.expected.from);
         EXPECT_EQ(action.to, c.expected.to);
     }
+}
+
+// Content the loader takes can chain boosters without end and stats saturate at the 32-bit top: the
+// valuations stay finite (and, under the sanitizer, free of overflow) and the plan stays legal.
+TEST_F(SmartShopTest, ValuationsStayBoundedOnBoosterChainsAndSaturatedStats) {
+    BoosterTemplate chain = TestWorld::BoosterById("Wings");
+    chain.skill = Skill{};
+    chain.skill.type = Skill::Type::GiveBooster;
+    chain.skill.trigger = Skill::Trigger::Faint;
+    chain.skill.target = Skill::Target::Self;
+    chain.skill.booster = &chain;  // hands out itself
+    constexpr int Top = std::numeric_limits<int>::max();
+    UnitView saturated = Unit("Mage", Top);
+    saturated.health = saturated.damage = Top;
+    UnitView carrier = Unit("Squire");
+    carrier.booster = &chain;
+    for (const UnitView& unit : {saturated, carrier}) EXPECT_TRUE(std::isfinite(headless::UnitWorth(unit, 5)));
+
+    const UnitView none{};
+    UnitView offer = saturated;
+    offer.totalExp = 0;
+    const ShopView view{10, 5, 0, {saturated, carrier, none, none, none}, {offer, Unit("Squire"), none}, {{&chain, false}}};
+    const ShopAction action = headless::PlanSmart(view);
+    EXPECT_EQ(Illegal(view, action), "");
 }
 
 TEST_F(SmartShopTest, TheLineStandsStrongestFirst) {
