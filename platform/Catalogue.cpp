@@ -4,7 +4,9 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
-#include <fstream>
+#include <utility>
+
+#include "platform/TextFile.h"
 
 namespace platform {
 
@@ -126,16 +128,10 @@ private:
     json* field_ = nullptr;
 };
 
-// In blocks: a stream copied character by character was a quarter of loading the content in the
-// browser build.
 std::string ReadText(const fs::path& path, const std::string& shown) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(fmt::format("{}: cannot read the file", shown));
-    std::string text;
-    char block[16384];
-    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw ContentError(fmt::format("{}: cannot read the file", shown));
-    return text;
+    TextFile file = ReadTextFile(path);
+    if (!file.problem.empty()) throw ContentError(fmt::format("{}: {}", shown, file.problem));
+    return std::move(file.text);
 }
 
 nlohmann::json ParseDocument(const std::string& text, const std::string& shown) {

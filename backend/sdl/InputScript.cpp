@@ -3,9 +3,10 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/TextFile.h"
 
 namespace backend {
 
@@ -111,11 +112,9 @@ InputScript InputScript::Parse(std::string_view text, double frameStep) {
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file, double frameStep) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(fmt::format("cannot read script {}", file.string()));
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), frameStep);
+    const platform::TextFile text = platform::ReadTextFile(file);
+    if (!text.problem.empty()) throw std::runtime_error(fmt::format("script {}: {}", file.string(), text.problem));
+    return Parse(text.text, frameStep);
 }
 
 }  // namespace backend

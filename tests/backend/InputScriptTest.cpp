@@ -3,6 +3,7 @@
 #ifdef TAVRINEL_HAS_SDL  // these pieces are built with the desktop backend
 
 #include <stdexcept>
+#include <string>
 
 #include "backend/sdl/InputScript.h"
 
@@ -33,6 +34,17 @@ quit
     EXPECT_EQ(script.steps[6].kind, Kind::Wheel);
     EXPECT_EQ(script.steps[6].position, (platform::Vec2{0, -2}));
     EXPECT_EQ(script.steps[7].kind, Kind::Quit);
+}
+
+TEST(InputScript, OnlyARegularFileOfAtMostFourMegabytesIsLoaded) {
+    for (const char* file : {"/dev/zero", "/"}) {
+        try {
+            InputScript::Load(file);
+            ADD_FAILURE() << file << " loaded";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("script ") + file + ": cannot read the file: it is not a regular file");
+        }
+    }
 }
 
 TEST(InputScript, TapAndDragExpandIntoPointerSteps) {

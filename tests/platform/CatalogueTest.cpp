@@ -1,11 +1,16 @@
 #include "platform/Catalogue.h"
 
+#include "platform/TextFile.h"
 #include "tests/platform/TempDirectory.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -285,14 +290,37 @@ TEST_F(CatalogueTest, TextsLoadLikeFilesInPathOrderAndNameTheirShownPath) {
     EXPECT_EQ(catalogue.Size(), 0u);
 }
 
-TEST_F(CatalogueTest, UnreadableFileIsAnError) {
-    fs::create_directories(temp.Path() / "Tier 1");
-    fs::create_symlink(temp.Path() / "nowhere.json", temp.Path() / "Tier 1" / "gone.json");
-    try {
-        catalogue.Load(temp.Path());
-        ADD_FAILURE() << "no error";
-    } catch (const ContentError& error) {
-        EXPECT_NE(std::string(error.what()).find("Tier 1/gone.json: cannot read the file"), std::string::npos) << error.what();
+// Only a regular file of at most 4 MB is read: a FIFO would wait for ever, a device or a huge file
+// would fill memory. Each is refused by its name.
+TEST_F(CatalogueTest, AFileThatIsNotASmallRegularFileIsRefusedByName) {
+    const struct {
+        const char* label;
+        std::function<void(const fs::path&)> make;
+        const char* problem;
+    } cases[] = {
+        {"broken link", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "nowhere.json", at); },
+         "cannot read the file: it does not exist"},
+        {"FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "cannot read the file: it is not a regular file"},
+        {"link to a device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "cannot read the file: it is not a regular file"},
+        {"folder", [](const fs::path& at) { fs::create_directory(at); }, nullptr},  // a folder is looked into
+        {"too large",
+         [](const fs::path& at) { std::ofstream(at) << std::string(platform::MaxTextFileBytes + 1, ' '); },
+         "cannot read the file: it is larger than the 4194304 bytes allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        platform::testing::TempDirectory dir;
+        fs::create_directories(dir.Path() / "Tier 1");
+        c.make(dir.Path() / "Tier 1" / "x.json");
+        Catalogue fresh;
+        try {
+            fresh.Load(dir.Path());
+            EXPECT_EQ(c.problem, nullptr) << "loaded";
+        } catch (const ContentError& error) {
+            ASSERT_NE(c.problem, nullptr) << error.what();
+            EXPECT_NE(std::string(error.what()).find(std::string("Tier 1/x.json: ") + c.problem), std::string::npos)
+                << error.what();
+        }
     }
 }
 
