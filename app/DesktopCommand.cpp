@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -78,10 +79,16 @@ const auto errorSink = std::make_shared<ErrorSink>();
 
 void Say(const std::string& text) { std::fprintf(stderr, "tavrinel: %s\n", text.c_str()); }
 
-#ifdef TAVRINEL_HAS_SDL
+// Exactly WIDTHxHEIGHT in whole pixels, from 160x90 to 16384x16384.
 bool ParseWindow(const std::string& text, int& width, int& height) {
-    return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width >= 160 && height >= 90;
+    const char* end = text.data() + text.size();
+    const auto w = std::from_chars(text.data(), end, width);
+    if (w.ec != std::errc() || w.ptr == end || *w.ptr != 'x') return false;
+    const auto h = std::from_chars(w.ptr + 1, end, height);
+    return h.ec == std::errc() && h.ptr == end && width >= 160 && height >= 90 && width <= 16384 && height <= 16384;
 }
+
+#ifdef TAVRINEL_HAS_SDL
 
 double PeakMemoryMegabytes() {
     rusage usage{};
@@ -198,16 +205,9 @@ int RunWindow(const DesktopOptions& desktop, const std::optional<backend::InputS
     options.showPressAreas = desktop.showAreas;
     options.openLinks = !desktop.Unattended();
     options.vsync = desktop.benchFrames == 0;  // a benchmark times the work, not the display
-    if (!ParseWindow(desktop.window, options.windowWidth, options.windowHeight)) {
-        Say("--window wants WIDTHxHEIGHT, e.g. 1280x720");
-        return 1;
-    }
+    ParseWindow(desktop.window, options.windowWidth, options.windowHeight);  // checked with the command line
     platform::Engine engine;
     RegisterGameScenes(engine);
-    if (!engine.HasScene(desktop.scene)) {
-        Say("there is no scene \"" + desktop.scene + "\"");
-        return 1;
-    }
     engine.LoadScene(desktop.scene);
     backend::SdlBackend window(engine, options);
     if (!window.Open(why)) return -1;
@@ -251,10 +251,6 @@ int RunPage(const AppOptions& app, DesktopOptions& desktop) {
     if (!PrepareGame(app, desktop)) return 1;
     static platform::Engine engine;
     RegisterGameScenes(engine);
-    if (!engine.HasScene(desktop.scene)) {
-        Say("there is no scene \"" + desktop.scene + "\"");
-        return 1;
-    }
     engine.LoadScene(desktop.scene);
     backend::WebOptions options;
     options.sound = !desktop.mute;
@@ -308,8 +304,18 @@ CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     auto desktop = std::make_shared<DesktopOptions>();
     app.add_option("--script", desktop->script, "replay pointer and key input from FILE in the window (see README)")
         ->check(CLI::ExistingFile);
-    app.add_option("--scene", desktop->scene, "scene to open the window on")->capture_default_str();
-    app.add_option("--window", desktop->window, "first window size, WIDTHxHEIGHT")->capture_default_str();
+    // Both checked as the command line is read, before any window library starts.
+    app.add_option("--scene", desktop->scene, "scene to open the window on")
+        ->check(CLI::IsMember(GameSceneNames()))
+        ->capture_default_str();
+    app.add_option("--window", desktop->window, "first window size, WIDTHxHEIGHT")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int width = 0, height = 0;
+                return ParseWindow(text, width, height) ? "" : "--window wants WIDTHxHEIGHT from 160x90 to 16384x16384, not " + text;
+            },
+            "WIDTHxHEIGHT"))
+        ->capture_default_str();
     app.add_option("--bench-frames", desktop->benchFrames,
                    "run N frames as fast as possible and print frame times, start-up and peak memory")
         ->check(CLI::Range(0, 10'000'000));

@@ -12,8 +12,20 @@ std::function<void(platform::Engine&)> WithTextSize(void (*build)(platform::Engi
 }
 }  // namespace
 
+namespace {
+struct SceneEntry {
+    const char* name;
+    void (*build)(platform::Engine&);
+};
+constexpr SceneEntry Scenes[] = {{"MainMenu", BuildMainMenuScene}, {"Menu", BuildShopScene}, {"Battle", BuildBattleScene}};
+}  // namespace
+
 void RegisterGameScenes(platform::Engine& engine) {
-    engine.RegisterScene("MainMenu", WithTextSize(BuildMainMenuScene));
-    engine.RegisterScene("Menu", WithTextSize(BuildShopScene));
-    engine.RegisterScene("Battle", WithTextSize(BuildBattleScene));
+    for (const SceneEntry& scene : Scenes) engine.RegisterScene(scene.name, WithTextSize(scene.build));
+}
+
+std::vector<std::string> GameSceneNames() {
+    std::vector<std::string> names;
+    for (const SceneEntry& scene : Scenes) names.emplace_back(scene.name);
+    return names;
 }

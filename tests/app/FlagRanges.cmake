@@ -1,5 +1,5 @@
-# Numbers outside the range a flag allows are refused with a plain message and a failing exit status,
-# before anything is played.
+# Numbers outside the range a flag allows, and values a window cannot start with, are refused with a
+# plain message and a failing exit status, before anything is played or any window library starts.
 set(cases
   "battle,--team,Squire,--seed,-1|a seed is a whole number"
   "battle,--team,Squire,--seed,18446744073709551616|a seed is a whole number"
@@ -14,7 +14,11 @@ set(cases
   "shop,--actions,wait 2000000000|a wait takes 0 to 600 seconds"
   "--headless,--runs,0|not in range 1 to"
   "--headless,--max-turns,0|not in range 1 to"
-  "--headless,--seed,-1|a seed is a whole number")
+  "--headless,--seed,-1|a seed is a whole number"
+  "--window,1280x720x5|--window wants WIDTHxHEIGHT from 160x90 to 16384x16384"
+  "--window,99999999999x720|--window wants WIDTHxHEIGHT"
+  "--scene,Nowhere|Nowhere not in"
+  "--script,/dev/zero|it is not a regular file")
 foreach(case ${cases})
   string(REPLACE "|" ";" parts "${case}")
   list(POP_BACK parts expected)
