@@ -291,39 +291,48 @@ std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, float maxWidt
 std::vector<TextRun> FitOneLine(std::vector<TextRun> runs, float maxWidth, float minSize,
                                 const std::function<float(const TextRun&)>& measure, bool* cut) {
     if (cut) *cut = false;
-    const auto width = [&] {
+    const auto width = [&](const std::vector<TextRun>& line) {
         float total = 0;
-        for (const TextRun& run : runs)
+        for (const TextRun& run : line)
             if (!run.text.empty()) total += measure(run);
         return total;
     };
-    const float natural = width();
+    const float natural = width(runs);
     if (natural <= maxWidth || runs.empty()) return runs;
     float largest = 0;
     for (const TextRun& run : runs) largest = std::max(largest, run.size);
     const float floor = largest > 0 ? std::min(1.f, minSize / largest) : 1.f;
     const float factor = std::max(floor, maxWidth / natural);
     for (TextRun& run : runs) run.size *= factor;
-    if (width() <= maxWidth) return runs;
+    if (width(runs) <= maxWidth) return runs;
 
-    // Cut whole code points from the end until the text and its ellipsis fit.
+    // Cut whole code points from the end, and trailing spaces, until the text and its ellipsis fit.
+    // What is kept only grows with the code points kept, so the longest cut that fits is found by
+    // halving: a name of any length costs a few dozen measures, not one per character.
     if (cut) *cut = true;
     static const std::string Ellipsis = "\u2026";
-    for (;;) {
-        while (!runs.empty() && runs.back().text.empty()) runs.pop_back();
-        if (runs.empty()) return runs;
-        std::string& text = runs.back().text;
-        std::size_t pos = 0, last = 0;
-        while (pos < text.size()) {
-            last = pos;
-            NextCodePoint(text, pos);
-        }
-        text.erase(last);
+    struct Boundary {
+        std::size_t run, at;  // the start of one code point
+    };
+    std::vector<Boundary> starts;
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        for (std::size_t pos = 0; pos < runs[r].text.size(); NextCodePoint(runs[r].text, pos)) starts.push_back({r, pos});
+    // Everything before code point i, with the ellipsis in the style of the run it is cut in.
+    const auto keep = [&](std::size_t i) {
+        std::vector<TextRun> kept(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(starts[i].run) + 1);
+        std::string& text = kept.back().text;
+        text.erase(starts[i].at);
         while (!text.empty() && text.back() == ' ') text.pop_back();
-        runs.back().text += Ellipsis;
-        if (width() <= maxWidth) return runs;
-        text.erase(text.size() - Ellipsis.size());
+        text += Ellipsis;
+        return kept;
+    };
+    if (starts.empty() || width(keep(0)) > maxWidth) return {};
+    std::size_t fits = 0, tooLong = starts.size();  // keep(fits) fits; keeping all did not
+    while (tooLong - fits > 1) {
+        const std::size_t mid = fits + (tooLong - fits) / 2;
+        (width(keep(mid)) <= maxWidth ? fits : tooLong) = mid;
     }
+    return keep(fits);
 }
 
 }  // namespace backend

@@ -141,4 +141,18 @@ TEST(RichText, FitOneLineShrinksThenCutsWithAnEllipsis) {
     }
 }
 
+// A name of any length is cut in a few dozen measures: one per character made the shop of a
+// 10,000-character name appear after 46 seconds.
+TEST(RichText, FitOneLineCutsALongNameInFewMeasures) {
+    long measures = 0;
+    const auto measure = [&](const TextRun& r) {
+        ++measures;
+        return r.size / 2 * static_cast<float>(r.text.size());  // ASCII: a byte a character
+    };
+    const auto runs = FitOneLine(ParseText(std::string(100'000, 'a'), false, 30, Color{}), 125, 22, measure);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, "aaaaaaaa\u2026");  // 11 bytes (the ellipsis takes 3) at 11 each: 121 <= 125
+    EXPECT_LT(measures, 60);
+}
+
 }  // namespace
