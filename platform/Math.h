@@ -35,7 +35,7 @@ inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(Color, Color) = default;
-    static Color FromRgba(std::uint32_t rgba) {
+    static constexpr Color FromRgba(std::uint32_t rgba) {
         return {((rgba >> 24) & 0xff) / 255.f, ((rgba >> 16) & 0xff) / 255.f, ((rgba >> 8) & 0xff) / 255.f,
                 (rgba & 0xff) / 255.f};
     }

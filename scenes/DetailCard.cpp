@@ -1,6 +1,7 @@
 #include "scenes/DetailCard.h"
 
 #include "platform/Ref.h"
+#include "scenes/Palette.h"
 #include "scenes/ScreenBuilders.h"
 #include "scenes/WorldBuilders.h"
 
@@ -12,14 +13,11 @@ using platform::Vec3;
 
 namespace {
 
-const Color TitleColor = Color::FromRgba(0xf2c256ff);
-const Color PlateColor = Color::FromRgba(0x00000066);
 const Color RuleColor = Color::FromRgba(0xd4a24c80);
 const Color DimColor = Color::FromRgba(0x000000b0);
-const Color CardColor = Color::FromRgba(0x2a1b12ff);
 
 platform::TextLabel* Line(const std::string& name, GameObject* parent, Vec3 at, float fontSize, Vec2 box, int order,
-                          Color color = screen::TextColor, TextAlign align = TextAlign::Left) {
+                          Color color = palette::TextColor, TextAlign align = TextAlign::Left) {
     platform::TextLabel* label = screen::MakeLabel(name, parent, "", at, fontSize, box);
     label->color = color;
     label->align = align;
@@ -34,16 +32,16 @@ namespace cards {
 Game::UnitDetail* BuildDetailCard(GameObject* object, Vec2 size, int order, GameObject* shown) {
     auto* detail = (shown ? shown : object)->AddComponent<Game::UnitDetail>();
     const float top = size.y / 2, left = -size.x / 2, inner = size.x - 28;
-    screen::MakeShape("PicturePlate", object, "circle", {left + 50, top - 50}, {80, 80}, PlateColor, order);
+    screen::MakeShape("PicturePlate", object, "circle", {left + 50, top - 50}, {80, 80}, palette::Shade, order);
     detail->picture = screen::MakeImage("Picture", object, "", {left + 50, top - 50}, {66, 66});
     detail->picture->sortingOrder = order + 1;
     const float textX = 50, textWidth = size.x - 128;
-    detail->name = Line("Name", object, {textX, top - 34}, 28, {textWidth, 38}, order + 1, TitleColor);
+    detail->name = Line("Name", object, {textX, top - 34}, 28, {textWidth, 38}, order + 1, palette::TitleColor);
     detail->name->oneLine = true;
-    detail->tier = Line("Tier", object, {textX, top - 68}, 22, {textWidth, 30}, order + 1, world::TierColor);
+    detail->tier = Line("Tier", object, {textX, top - 68}, 22, {textWidth, 30}, order + 1, palette::Gold);
     detail->tier->oneLine = true;
-    detail->stats = Line("Stats", object, {0, top - 108}, 26, {inner, 34}, order + 1, screen::TextColor, TextAlign::Center);
-    detail->level = Line("Level", object, {0, top - 138}, 22, {inner, 28}, order + 1, screen::MutedTextColor, TextAlign::Center);
+    detail->stats = Line("Stats", object, {0, top - 108}, 26, {inner, 34}, order + 1, palette::TextColor, TextAlign::Center);
+    detail->level = Line("Level", object, {0, top - 138}, 22, {inner, 28}, order + 1, palette::MutedTextColor, TextAlign::Center);
     screen::MakeShape("Rule", object, "rect", {0, top - 156}, {inner, 2}, RuleColor, order + 1);
     const float bottom = -size.y / 2;
     // The skills, and the description after them, fill what lies between the rule and the value.
@@ -51,7 +49,7 @@ Game::UnitDetail* BuildDetailCard(GameObject* object, Vec2 size, int order, Game
     detail->skills = Line("Skills", object, {0, (skillsTop + skillsBottom) / 2}, 22, {inner, skillsTop - skillsBottom},
                           order + 1);
     detail->skills->rich = true;
-    detail->value = Line("Value", object, {0, bottom + 20}, 22, {inner, 30}, order + 1, Color::FromRgba(0xffe07aff),
+    detail->value = Line("Value", object, {0, bottom + 20}, 22, {inner, 30}, order + 1, palette::PriceColor,
                          TextAlign::Center);
     return detail;
 }
@@ -67,11 +65,11 @@ Game::UnitDetail* BuildModalDetailCard(GameObject* canvas, Vec2 screenSize) {
     GameObject* card = screen::Make("Card", modal);
     auto* panel = card->AddComponent<platform::Image>();
     panel->size = size;
-    panel->color = CardColor;
+    panel->color = palette::PopUpColor;
     panel->sortingOrder = 61;
-    screen::MakeFrame(card, size, screen::RimColor, 4, 62);
+    screen::MakeFrame(card, size, palette::RimColor, 4, 62);
     Game::UnitDetail* detail = BuildDetailCard(card, size, 62, modal);
-    platform::TextLabel* hint = Line("CloseHint", modal, {0, -size.y / 2 - 26}, 22, {400, 30}, 62, screen::MutedTextColor,
+    platform::TextLabel* hint = Line("CloseHint", modal, {0, -size.y / 2 - 26}, 22, {400, 30}, 62, palette::MutedTextColor,
                                      TextAlign::Center);
     hint->text = "Tap anywhere to close";
     modal->SetActive(false);

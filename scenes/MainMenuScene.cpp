@@ -31,6 +31,7 @@ using platform::Ref;
 using platform::Vec2;
 using platform::Vec3;
 using namespace screen;
+using namespace palette;
 
 namespace {
 
@@ -49,9 +50,7 @@ const platform::Color WallColor = platform::Color::FromRgba(0x23150dff);
 const platform::Color PlankLine = platform::Color::FromRgba(0x140b06ff);
 const platform::Color PlankLight = platform::Color::FromRgba(0xffffff08);
 const platform::Color LampGlow = platform::Color::FromRgba(0xffb04a40);
-const platform::Color TitleColor = platform::Color::FromRgba(0xf2c256ff);
 const platform::Color CardColor = platform::Color::FromRgba(0x3d2818ff);
-const platform::Color DimColor = platform::Color::FromRgba(0x000000a0);
 const platform::Color CardPlate = platform::Color::FromRgba(0x00000055);
 
 // Services are roots so they can survive scene loads; later copies remove themselves.
@@ -118,7 +117,7 @@ GameObject* BuildCollection(GameObject* canvas, Vec2 size, GameObject* menu, Gam
     const float top = size.y / 2 - 48;
     MakeShape("TitleBar", panel, "rect", {0, top}, {size.x, 96}, platform::Color::FromRgba(0x00000050));
     MakeLabel("Title", panel, "📖 Collection", {0, top}, 40, {460, 56})->color = TitleColor;
-    MakeShape("CounterPill", panel, "roundrect", {330, top}, {200, 48}, platform::Color::FromRgba(0x00000070));
+    MakeShape("CounterPill", panel, "roundrect", {330, top}, {200, 48}, ShadowColor);
     collection->counter = MakeLabel("Counter", panel, "0", {290, top}, 28, {70, 44});
     MakeLabel("CounterCaption", panel, "units", {364, top}, 22, {90, 44})->color = MutedTextColor;
     MakeLabel("Hint", panel, "Every unit that may walk into the tavern, of every tier", {0, -size.y / 2 + 22}, 22,
@@ -171,7 +170,7 @@ void BuildRatePrompt(GameObject* canvas, Vec2 screenSize) {
     GameObject* holder = Make("Rate", canvas);
     auto* rate = holder->AddComponent<Main_menu::Rate>();
     GameObject* panel = MakePanel("RatePanel", holder, {screenSize.x / 2, screenSize.y / 2}, {600, 330});
-    MakePressBlocker(panel, DimColor);  // the room behind goes dark and takes no presses
+    MakePressBlocker(panel, Veil);  // the room behind goes dark and takes no presses
     MakeShape("Mug", panel, "🍻", {0, 118}, {72, 72}, {}, 1);
     GameObject* love = Make("LovePart", panel);
     MakeLabel("Question", love, "Enjoying your nights at the tavern?", {0, 45}, 28, {540, 50});

@@ -7,6 +7,7 @@
 #include "scenes/Drawn.h"
 
 using namespace panels;
+using namespace palette;
 
 GetRewardPanel* BuildRunSummary(GameObject* parent, Vec2 size) {
     GameObject* panel = screen::MakePanel("GetRewardPanel", parent, {size.x / 2, size.y / 2}, size);

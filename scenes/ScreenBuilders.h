@@ -17,19 +17,9 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/Drawn.h"
+#include "scenes/Palette.h"
 
 namespace screen {
-
-inline const platform::Color PanelColor = platform::Color::FromRgba(0x2a1b12f2);
-inline const platform::Color ButtonColor = platform::Color::FromRgba(0x8c4f26ff);
-inline const platform::Color TextColor = platform::Color::FromRgba(0xf4ecd8ff);
-inline const platform::Color MutedTextColor = platform::Color::FromRgba(0xc9b79aff);
-inline const platform::Color RimColor = platform::Color::FromRgba(0xd4a24cff);
-inline const platform::Color ShadowColor = platform::Color::FromRgba(0x00000070);
-inline const platform::Color HighlightColor = platform::Color::FromRgba(0xffffff16);
-inline const platform::Color GoodColor = platform::Color::FromRgba(0x3f8a3aff);
-inline const platform::Color CoolColor = platform::Color::FromRgba(0x2f6d9aff);
-inline const platform::Color WarnColor = platform::Color::FromRgba(0xb8322aff);
 
 // Hidden buttons are hidden by switching off their own image and control; the caption and trim
 // under them follow, so a hidden button leaves nothing on the screen. Only changes are passed on,
@@ -75,7 +65,7 @@ inline platform::TextLabel* MakeLabel(const std::string& name, platform::GameObj
     label->text = text;
     label->fontSize = fontSize;
     label->size = size;
-    label->color = TextColor;
+    label->color = palette::TextColor;
     return label;
 }
 
@@ -97,7 +87,7 @@ inline platform::Image* MakeShape(const std::string& name, platform::GameObject*
 }
 
 // A thin brass frame drawn over the edges of a box centred on `parent`.
-inline void MakeFrame(platform::GameObject* parent, platform::Vec2 size, platform::Color color = RimColor,
+inline void MakeFrame(platform::GameObject* parent, platform::Vec2 size, platform::Color color = palette::RimColor,
                       float thickness = 3, int order = 0) {
     if (!Drawn()) return;
     const float x = size.x / 2 - thickness / 2, y = size.y / 2 - thickness / 2;
@@ -113,7 +103,7 @@ inline platform::GameObject* MakePanel(const std::string& name, platform::GameOb
     platform::GameObject* panel = Make(name, parent, at);
     auto* image = panel->AddComponent<platform::Image>();
     image->size = size;
-    image->color = PanelColor;
+    image->color = palette::PanelColor;
     panel->AddComponent<platform::ScreenControl>()->size = size;
     MakeFrame(panel, size);
     return panel;
@@ -163,15 +153,15 @@ inline platform::Button* MakeColoredButton(const std::string& name, platform::Ga
     auto* button = object->AddComponent<platform::Button>();
     button->size = size;
     object->AddComponent<FollowControl>();
-    MakeShape("Lip", object, "rect", {0, -size.y / 2 + 4}, {size.x - 12, 5}, ShadowColor);
-    MakeShape("Shine", object, "rect", {0, size.y / 4}, {size.x - 12, size.y / 2 - 6}, HighlightColor);
+    MakeShape("Lip", object, "rect", {0, -size.y / 2 + 4}, {size.x - 12, 5}, palette::ShadowColor);
+    MakeShape("Shine", object, "rect", {0, size.y / 4}, {size.x - 12, size.y / 2 - 6}, palette::HighlightColor);
     MakeLabel("Caption", object, caption, {0, 1}, fontSize, size);
     return button;
 }
 
 inline platform::Button* MakeButton(const std::string& name, platform::GameObject* parent, const std::string& caption,
                                     platform::Vec3 at, platform::Vec2 size = {200, 60}) {
-    return MakeColoredButton(name, parent, caption, at, size, ButtonColor);
+    return MakeColoredButton(name, parent, caption, at, size, palette::ButtonColor);
 }
 
 inline platform::Toggle* MakeToggle(const std::string& name, platform::GameObject* parent, const std::string& caption,
@@ -180,10 +170,10 @@ inline platform::Toggle* MakeToggle(const std::string& name, platform::GameObjec
     auto* image = object->AddComponent<platform::Image>();
     image->picture = "roundrect";
     image->size = size;
-    image->color = ButtonColor;
+    image->color = palette::ButtonColor;
     auto* toggle = object->AddComponent<platform::Toggle>();
     toggle->size = size;
-    MakeShape("Shine", object, "rect", {0, size.y / 4}, {size.x - 12, size.y / 2 - 6}, HighlightColor);
+    MakeShape("Shine", object, "rect", {0, size.y / 4}, {size.x - 12, size.y / 2 - 6}, palette::HighlightColor);
     MakeLabel("Caption", object, caption, {}, 30, size);
     return toggle;
 }

@@ -10,12 +10,11 @@ using platform::GameObject;
 using platform::Ref;
 using platform::Vec2;
 using namespace screen;
+using namespace palette;
 
 namespace {
 
 constexpr const char* MailUrl = "mailto:support@tavrinel.example";
-const platform::Color TitleColor = platform::Color::FromRgba(0xf2c256ff);
-const platform::Color DimColor = platform::Color::FromRgba(0x000000a0);
 
 // Spells out whether a settings switch is on, next to it.
 class SwitchState : public platform::Presentation {
@@ -35,7 +34,7 @@ public:
 GameObject* BuildSettingsPanel(GameObject* canvas, Vec2 screenSize, bool withMainMenu) {
     const Vec2 size{600, 620};
     GameObject* panel = MakePanel("SettingsPanel", canvas, {screenSize.x / 2, screenSize.y / 2}, size);
-    MakePressBlocker(panel, DimColor);
+    MakePressBlocker(panel, Veil);
     auto* settings = panel->AddComponent<Main_menu::Settings>();
     settings->mailUrl = MailUrl;
     MakeLabel("Title", panel, "⚙️ Settings", {0, 258}, 34, {320, 50})->color = TitleColor;

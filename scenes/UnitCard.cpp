@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/ParticleEffect.h"
 #include "scenes/Drawn.h"
+#include "scenes/Palette.h"
 #include "scenes/WorldBuilders.h"
 
 using platform::Color;
@@ -16,14 +17,11 @@ using namespace world;
 namespace {
 
 // [SECTION] Authored look. World units; the card is about 1.4 wide and 1.9 high.
-const Color ShadowColor = Color::FromRgba(0x00000066);
 const Color BadgeRim = Color::FromRgba(0x1c1410ff);
 const Color HealthBadge = Color::FromRgba(0xd23c3cff);
 const Color DamageBadge = Color::FromRgba(0xe8892aff);
 const Color NumberColor = Color::FromRgba(0xfffaf0ff);
 const Color BarBack = Color::FromRgba(0x1c1410c0);
-const Color BarFill = Color::FromRgba(0xf2c94cff);
-const Color NameColor = Color::FromRgba(0xf4ecd8ff);
 const Color NumberBacking = Color::FromRgba(0x140c08b0);
 
 constexpr float BadgeX = 0.38f;
@@ -122,7 +120,7 @@ UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
     parts.animator = owner->AddComponent<platform::Animator>();
     GameObject* parent = Make("Card", owner);
     parent->localScale = {style.scale, style.scale, 1};
-    MakeShape("Shadow", parent, "circle", {0, 0.05f}, {style.pictureSize * 0.95f, 0.28f}, ShadowColor, -2);
+    MakeShape("Shadow", parent, "circle", {0, 0.05f}, {style.pictureSize * 0.95f, 0.28f}, palette::Shade, -2);
     parts.picture = MakeSprite("Picture", parent, "", {0, 0.05f + style.pictureSize / 2}, style.pictureSize, 1);
 
     parts.damage = MakeStatBadge("Damage", parent, -1, DamageBadge, "⚔️");
@@ -137,11 +135,11 @@ UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
     parts.tierView->expBar = parts.expBar;
     platform::TextLabel* levelCaption = MakeLabel("LvlCaption", parts.expBar, "Lv", {0.2f, 0.07f}, 22, {0.36f, 0.34f});
     levelCaption->align = platform::TextAlign::Right;
-    levelCaption->color = NameColor;
+    levelCaption->color = palette::TextColor;
     levelCaption->sortingOrder = 5;
     parts.levelNumber = MakeLabel("LvlNum", parts.expBar, "1", {0.56f, 0.07f}, 22, {0.36f, 0.34f});
     parts.levelNumber->align = platform::TextAlign::Left;
-    parts.levelNumber->color = BarFill;
+    parts.levelNumber->color = palette::Gold;
     parts.levelNumber->sortingOrder = 5;
     MakeShape("Back", parts.expBar, "roundrect", {BarWidth / 2, -0.17f}, {BarWidth + 0.04f, BarHeight + 0.04f}, BarBack, 3);
     // The bar's own object sits at the left end and is what the experience scales; its fill is a
@@ -149,7 +147,7 @@ UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
     GameObject* bar = Make("LvlBar", parts.expBar, {0, -0.17f});
     parts.levelBar = bar->AddComponent<platform::Sprite>();
     parts.levelBar->sortingOrder = 4;
-    MakeShape("Fill", bar, "rect", {BarWidth / 2, 0}, {BarWidth, BarHeight}, BarFill, 4);
+    MakeShape("Fill", bar, "rect", {BarWidth / 2, 0}, {BarWidth, BarHeight}, palette::Gold, 4);
 
     GameObject* particle = Make("BoosterParticle", parent, {0.5f, 0.75f});
     auto* effect = particle->AddComponent<platform::ParticleEffect>();
@@ -163,7 +161,7 @@ UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
     if (style.withName) {
         parts.name = MakeLabel("Name", parent, "", {0, -0.52f}, 22, {1.5f, 0.32f});
         parts.name->oneLine = true;
-        parts.name->color = NameColor;
+        parts.name->color = palette::TextColor;
         parts.name->sortingOrder = 5;
     }
 
@@ -189,7 +187,7 @@ UnitCardParts BuildUnitCard(GameObject* owner, const UnitCardStyle& style) {
 platform::TextLabel* MakeTierMark(GameObject* parent, Vec3 at, Game::TierView* view) {
     if (!Drawn()) return nullptr;
     platform::TextLabel* label = MakeLabel("TierMark", parent, "", at, 22, {0.56f, 0.34f});
-    label->color = TierColor;
+    label->color = palette::Gold;
     label->sortingOrder = 6;
     auto* text = label->gameObject().AddComponent<TierMarkText>();
     text->back = MakeShape("TierBack", &label->gameObject(), "roundrect", {}, {0.56f, 0.34f}, BarBack, 5);

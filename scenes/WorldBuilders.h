@@ -15,7 +15,6 @@
 namespace world {
 
 // The colour of the tier symbol (Game::TierText) wherever it shows.
-inline const platform::Color TierColor = platform::Color::FromRgba(0xf2c94cff);
 
 
 // Floating health changes: a loss and a gain.

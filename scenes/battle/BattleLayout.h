@@ -45,5 +45,11 @@ inline constexpr float TrophyBarScale = 0.62f;
 inline constexpr float HeartBarScale = 0.8f;
 inline constexpr float BarHeight = 96;
 inline constexpr float BannerDepth = 102;  // the name banners reach this far down from the top
+inline const platform::Color TrophyTrack = platform::Color::FromRgba(0x1a120eff);
+inline const platform::Color TrophyFill = platform::Color::FromRgba(0xe0a526ff);
+inline const platform::Color HeartFill = platform::Color::FromRgba(0xd2384aff);
+inline const platform::Color VictoryRibbon = platform::Color::FromRgba(0x3f8a4aff);
+inline const platform::Color DefeatRibbon = platform::Color::FromRgba(0x9a2e34ff);
+inline const platform::Color DrawRibbon = platform::Color::FromRgba(0x5b5f74ff);
 
 }  // namespace battlescene

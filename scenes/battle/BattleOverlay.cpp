@@ -29,6 +29,7 @@ using platform::Vec2;
 using platform::Vec3;
 using namespace screen;
 using namespace panels;
+using namespace palette;
 using namespace battlescene;
 
 namespace {
@@ -41,7 +42,7 @@ Battle::UI::PlayerBannerFiller::PlayerBanner MakeBanner(const std::string& name,
     MakeShapeImage("AvatarBack", banner, "circle", {-122, 0}, {68, 68}, avatarColor);
     MakeImage("Avatar", banner, avatar, {-122, 0}, {52, 52});
     platform::TextLabel* nickname =
-        MakeText("Nickname", banner, "", {32, 16}, 28, {220, 38}, Cream, platform::TextAlign::Left);
+        MakeText("Nickname", banner, "", {32, 16}, 28, {220, 38}, TextColor, platform::TextAlign::Left);
     MakeImage("Trophy", banner, "🏆", {-64, -19}, {26, 26});
     platform::TextLabel* wins = MakeText("WinCount", banner, "0", {50, -19}, 24, {196, 32}, Gold, platform::TextAlign::Left);
     return {nickname, wins};
@@ -82,7 +83,7 @@ SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, float lean, V
         return line;
     });
     GameObject* pointer = Make("Pointer", object);
-    MakeShapeImage("Tip", pointer, "triangle", {0, -6}, {26, 16}, Rim)->gameObject().localEulerAngles = {0, 0, 180};
+    MakeShapeImage("Tip", pointer, "triangle", {0, -6}, {26, 16}, FrameRim)->gameObject().localEulerAngles = {0, 0, 180};
     popUp->pointer = pointer;
     GameObject* panel = MakeFramed("Panel", object, {lean, Rise}, size, Card, 3);
     auto* stay = object->AddComponent<StayOnScreen>();
@@ -95,7 +96,7 @@ SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, float lean, V
     MakeShapeImage("PictureBack", panel, "circle", {-128, 0}, {66, 66}, CardInner);
     popUp->unitImage = MakeImage("Picture", panel, "", {-128, 0}, {54, 54});
     popUp->unitName = MakeText("Name", panel, "", {36, 22}, 24, {250, 32}, Gold, platform::TextAlign::Left);
-    popUp->description = MakeText("Description", panel, "", {36, -16}, 22, {250, 40}, Cream, platform::TextAlign::Left);
+    popUp->description = MakeText("Description", panel, "", {36, -16}, 22, {250, 40}, TextColor, platform::TextAlign::Left);
     object->SetActive(false);
     return popUp;
 }
@@ -105,14 +106,14 @@ platform::Toggle* MakeBattleToggle(const std::string& name, GameObject* parent, 
     const Vec2 size{92, 84};
     GameObject* object = Make(name, parent, at);
     if (Drawn()) {
-        MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 6, size.y + 6}, Rim);
+        MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 6, size.y + 6}, FrameRim);
         MakeShapeImage("Face", object, "roundrect", {}, size, ToggleColor);
     }
     auto* toggle = object->AddComponent<platform::Toggle>();
     toggle->size = size;
     if (Drawn()) {
         MakeImage("Icon", object, icon, {0, 10}, {40, 40});
-        MakeText("Caption", object, caption, {0, -25}, 22, {size.x, 28}, Cream);
+        MakeText("Caption", object, caption, {0, -25}, 22, {size.x, 28}, TextColor);
     }
     return toggle;
 }

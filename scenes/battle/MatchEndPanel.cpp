@@ -24,6 +24,7 @@ using platform::Vec2;
 using platform::Vec3;
 using namespace screen;
 using namespace panels;
+using namespace palette;
 
 namespace {
 
@@ -132,7 +133,7 @@ void AddResultLooks(Battle::UI::MatchEnd* matchEnd, GameObject* general, GameObj
     auto* naming = general->AddComponent<ResultTitle>();
     naming->banner = matchEnd->banner;
     naming->title = title;
-    naming->subtitle = MakeText("Subtitle", card, "", {0, 200}, 28, {700, 40}, Cream);
+    naming->subtitle = MakeText("Subtitle", card, "", {0, 200}, 28, {700, 40}, TextColor);
     naming->ribbon = ribbon;
 
     MakeText("TrophiesCaption", card, "Wins", {0, 150}, 22, {300, 30}, Muted);
@@ -168,7 +169,7 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
     platform::Button* addLife = MakeShiningButton("AddLifeButton", card, "❤️ +1 Life", {-170, -120}, LifeColor);
     if (Drawn())
         MakeText("Offer", &addLife->gameObject(), "One more heart to play on:\nfree, once a run", {360, 0}, 24, {380, 70},
-                 Cream, platform::TextAlign::Left);
+                 TextColor, platform::TextAlign::Left);
     addLife->AddListener([matchEndRef] {
         if (matchEndRef) matchEndRef->WatchRewardedToGetLife();
     });

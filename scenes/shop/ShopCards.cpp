@@ -180,12 +180,12 @@ GameObject* MakePriceTag(GameObject* parent, int price) {
     world::MakeShape("Back", tag, "roundrect", {0, 0}, {0.66f, 0.36f}, NamePlate, 6);
     world::MakeSprite("Coin", tag, "🪙", {-0.15f, 0}, 0.28f, 7);
     platform::TextLabel* amount = world::MakeLabel("Amount", tag, std::to_string(price), {0.13f, 0}, 22, {0.34f, 0.34f});
-    amount->color = PriceColor;
+    amount->color = palette::PriceColor;
     amount->sortingOrder = 7;
     auto* affordable = tag->AddComponent<Affordable>();
     affordable->price = price;
     affordable->label = amount;
-    affordable->labelColor = PriceColor;
+    affordable->labelColor = palette::PriceColor;
     return tag;
 }
 
@@ -200,7 +200,7 @@ platform::TextLabel* MakeNamePlate(GameObject* parent, float y) {
     world::MakeShape("NamePlate", parent, "roundrect", {0, y}, {1.76f, 0.36f}, NamePlate, 4);
     platform::TextLabel* name = world::MakeLabel("Name", parent, "", {0, y}, 24, {1.7f, 0.36f});
     name->oneLine = true;
-    name->color = NameColor;
+    name->color = palette::TextColor;
     name->sortingOrder = 5;
     return name;
 }
@@ -295,7 +295,7 @@ platform::Blueprint<DragAndDrop> BoosterBlueprint() {
         if (!Drawn()) return holder;
 
         // A potion-shelf plate with the booster on it.
-        world::MakeShape("Shadow", object, "circle", {0, -0.42f}, {0.95f, 0.24f}, Color::FromRgba(0x00000066), -2);
+        world::MakeShape("Shadow", object, "circle", {0, -0.42f}, {0.95f, 0.24f}, palette::Shade, -2);
         world::MakeShape("PlateRim", object, "circle", {0, 0.08f}, {1.12f, 1.12f}, BoosterPlateRim, 0);
         world::MakeShape("Plate", object, "circle", {0, 0.08f}, {1.04f, 1.04f}, BoosterPlate, 0);
         booster->sprite = world::MakeSprite("Picture", object, "", {0, 0.1f}, 0.78f, 1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "scenes/Palette.h"
 
 namespace shopscene {
 
@@ -62,8 +63,6 @@ inline const platform::Color PlateColor = platform::Color::FromRgba(0x1a0e06c0);
 inline const platform::Color BoosterPlate = platform::Color::FromRgba(0x6a3f8cff);
 inline const platform::Color BoosterPlateRim = platform::Color::FromRgba(0xc9a0f0ff);
 inline const platform::Color NamePlate = platform::Color::FromRgba(0x1c110acc);
-inline const platform::Color NameColor = platform::Color::FromRgba(0xf4ecd8ff);
-inline const platform::Color PriceColor = platform::Color::FromRgba(0xffe07aff);
 inline const platform::Color FrostColor = platform::Color::FromRgba(0x9fd8ff70);
 inline const platform::Color FrostRim = platform::Color::FromRgba(0xd8f2ffd0);
 inline const platform::Color AuraGlow = platform::Color::FromRgba(0xffd86aa0);
@@ -72,9 +71,6 @@ inline const platform::Color TooDearFace = platform::Color::FromRgba(0x5a4a40ff)
 inline const platform::Color CoachColor = platform::Color::FromRgba(0x1e130cff);
 inline const platform::Color HoverColor = platform::Color::FromRgba(0xfff0b050);
 inline const platform::Color HeaderColor = platform::Color::FromRgba(0x24150cf4);
-inline const platform::Color PopUpColor = platform::Color::FromRgba(0x2a1b12ff);
-inline const platform::Color PillColor = platform::Color::FromRgba(0x00000066);
-inline const platform::Color TitleColor = platform::Color::FromRgba(0xf2c256ff);
 inline const platform::Color UnfreezeColor = platform::Color::FromRgba(0xc8642aff);
 inline const platform::Color SellColor = platform::Color::FromRgba(0xa8782aff);
 

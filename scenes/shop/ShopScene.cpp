@@ -64,7 +64,7 @@ void BuildShopScene(Engine& engine) {
     // The header: the purse at the left, the run's counters at the right.
     if (drawn) {
         screen::MakeShape("Header", canvas, "rect", {screen.x / 2, screen.y - 26}, {screen.x, 52}, HeaderColor, 1);
-        screen::MakeShape("HeaderEdge", canvas, "rect", {screen.x / 2, screen.y - 53}, {screen.x, 3}, screen::RimColor, 1);
+        screen::MakeShape("HeaderEdge", canvas, "rect", {screen.x / 2, screen.y - 53}, {screen.x, 3}, palette::RimColor, 1);
     }
     GameObject* purseObject = screen::Make("Coins", canvas, {0, 0});
     auto* purse = purseObject->AddComponent<CoinManager>();
@@ -73,16 +73,16 @@ void BuildShopScene(Engine& engine) {
     purse->notEnoughTime = NotEnoughTime;
     if (drawn) {
         purse->coinDisplay = MakeCounter("Count", purseObject, {114, screen.y - 26}, "🪙", "Coins", "0", 190);
-        purse->coinDisplay->color = PriceColor;
+        purse->coinDisplay->color = palette::PriceColor;
         auto* tierReadout = screen::Make("TierReadout", canvas)->AddComponent<TierReadout>();
         tierReadout->label = screen::MakeLabel("ShopTier", canvas, "", {screen.x / 2 - 90, screen.y - 26}, 22, {240, 36});
-        tierReadout->label->color = TitleColor;
+        tierReadout->label->color = palette::TitleColor;
         tierReadout->label->sortingOrder = 3;
     }
 
     platform::TextLabel* notice = screen::MakeLabel("NotEnough", canvas, "🪙 Not enough coins!", {470, 384}, 24, {340, 44});
     notice->sortingOrder = 31;
-    screen::MakeShape("Back", &notice->gameObject(), "roundrect", {}, {340, 46}, screen::WarnColor, 30);
+    screen::MakeShape("Back", &notice->gameObject(), "roundrect", {}, {340, 46}, palette::WarnColor, 30);
     notice->gameObject().SetActive(false);
     purse->notEnoughText = notice;
 
@@ -110,12 +110,12 @@ void BuildShopScene(Engine& engine) {
     if (drawn) {
         auto* tierPanel = tierPopup->AddComponent<platform::Image>();
         tierPanel->size = tierSize;
-        tierPanel->color = PopUpColor;
+        tierPanel->color = palette::PopUpColor;
         tierPanel->sortingOrder = 40;
-        screen::MakeFrame(tierPopup, tierSize, screen::RimColor, 4, 40);
+        screen::MakeFrame(tierPopup, tierSize, palette::RimColor, 4, 40);
         screen::MakeShape("Glow", tierPopup, "glow", {0, 40}, {260, 200}, Color::FromRgba(0xffd86a50), 40);
         platform::TextLabel* tierTitle = screen::MakeLabel("Title", tierPopup, "New recruits arrive!", {0, 118}, 28, {420, 40});
-        tierTitle->color = TitleColor;
+        tierTitle->color = palette::TitleColor;
         tierTitle->sortingOrder = 41;
         tiers->tierImage = screen::MakeImage("Picture", tierPopup, "", {0, 36}, {104, 104});
         tiers->tierImage->sortingOrder = 41;
@@ -125,10 +125,10 @@ void BuildShopScene(Engine& engine) {
     tiers->tierLabel->sortingOrder = 41;
     if (drawn) {
         tiers->turnLabel = screen::MakeLabel("Turn", tierPopup, "Turn {0}", {0, -86}, 22, {300, 34});
-        tiers->turnLabel->color = screen::MutedTextColor;
+        tiers->turnLabel->color = palette::MutedTextColor;
         tiers->turnLabel->sortingOrder = 41;
         platform::TextLabel* tapHint = screen::MakeLabel("Hint", tierPopup, "Tap to go on", {0, -124}, 22, {300, 30});
-        tapHint->color = screen::MutedTextColor;
+        tapHint->color = palette::MutedTextColor;
         tapHint->sortingOrder = 41;
     }
     tierPopup->SetActive(false);
@@ -144,7 +144,7 @@ void BuildShopScene(Engine& engine) {
     if (drawn) {
         platform::TextLabel* readHint =
             screen::MakeLabel("ReadHint", canvas, "Tap a card to read all about it", {1100, 338}, 22, {310, 60});
-        readHint->color = screen::MutedTextColor;
+        readHint->color = palette::MutedTextColor;
         Game::UnitDetail* full = cards::BuildModalDetailCard(screen::MakeCanvas("DetailCanvas", DetailCanvasOrder), screen);
         master->skillPopUpPlayer = MakeDetailPopUp("SkillPopUpPlayer", canvas, DetailAt, DetailSize, full);
         master->skillPopUpShop = MakeDetailPopUp("SkillPopUpShop", canvas, DetailAt, DetailSize, full);
@@ -164,9 +164,9 @@ void BuildShopScene(Engine& engine) {
         auto* rollCost = roll->gameObject().AddComponent<Affordable>();
         rollCost->price = MasterMenu::RollPrice;
         rollCost->label = roll->gameObject().Find("Caption")->GetComponent<platform::TextLabel>();
-        rollCost->labelColor = screen::TextColor;
+        rollCost->labelColor = palette::TextColor;
         rollCost->face = roll->GetComponent<platform::Image>();
-        rollCost->faceColor = screen::ButtonColor;
+        rollCost->faceColor = palette::ButtonColor;
         // Coins from a sale fly from the bin to the purse.
         auto* flight = screen::Make("CoinFlight", canvas)->AddComponent<CoinFlight>();
         flight->from = OnScreen(screen, BinAt);
@@ -177,7 +177,7 @@ void BuildShopScene(Engine& engine) {
         Coach::Learnt(Coach::Lesson::Roll);
     });
     platform::Button* battle =
-        screen::MakeColoredButton("BattleButton", canvas, "⚔️ Battle!", {1090, 56}, {300, 84}, screen::GoodColor, 30);
+        screen::MakeColoredButton("BattleButton", canvas, "⚔️ Battle!", {1090, 56}, {300, 84}, palette::GoodColor, 30);
     // With nobody on the team a battle is a lost heart: the button asks first.
     GameObject* confirm = BuildEmptyTeamConfirm(screen, masterRef);
     const platform::Ref<GameObject> confirmRef = confirm;
@@ -197,7 +197,7 @@ void BuildShopScene(Engine& engine) {
     master->tableCover = cover;
 
     ui->sellBtn = screen::MakeColoredButton("SellButton", canvas, "🪙 Sell  +1", {460, 56}, buttonSize, SellColor);
-    ui->freezeBtn = screen::MakeColoredButton("FreezeButton", canvas, "❄️ Freeze", {690, 56}, buttonSize, screen::CoolColor);
+    ui->freezeBtn = screen::MakeColoredButton("FreezeButton", canvas, "❄️ Freeze", {690, 56}, buttonSize, palette::CoolColor);
     ui->unfreezeBtn = screen::MakeColoredButton("UnfreezeButton", canvas, "🔥 Unfreeze", {690, 56}, buttonSize, UnfreezeColor);
     for (platform::Button* button : {ui->sellBtn.Get(), ui->freezeBtn.Get(), ui->unfreezeBtn.Get()})
         MenuUI::SetShown(button, false);
@@ -222,7 +222,7 @@ void BuildShopScene(Engine& engine) {
                                                       TeamRowAt + Vec3{1.5f, -1.42f}, 22, {4.8f, 0.36f});
         front->align = platform::TextAlign::Left;
         front->oneLine = true;
-        front->color = TitleColor;
+        front->color = palette::TitleColor;
         front->sortingOrder = -7;
     }
 

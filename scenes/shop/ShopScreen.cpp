@@ -48,18 +48,18 @@ SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, Vec3 at, Vec2
     GameObject* object = screen::Make(name, canvas, at);
     auto* panel = object->AddComponent<platform::Image>();
     panel->size = size;
-    panel->color = PopUpColor;
+    panel->color = palette::PopUpColor;
     panel->sortingOrder = 10;
-    screen::MakeFrame(object, size, screen::RimColor, 3, 10);
+    screen::MakeFrame(object, size, palette::RimColor, 3, 10);
     auto* popUp = object->AddComponent<SkillPopUp>();
     const float top = size.y / 2, left = -size.x / 2;
-    screen::MakeShape("PicturePlate", object, "circle", {left + 34, top - 30}, {48, 48}, PillColor, 10);
+    screen::MakeShape("PicturePlate", object, "circle", {left + 34, top - 30}, {48, 48}, palette::Shade, 10);
     popUp->unitImage = screen::MakeImage("Picture", object, "", {left + 34, top - 30}, {40, 40});
     popUp->unitImage->sortingOrder = 11;
     popUp->unitName = screen::MakeLabel("Name", object, "", {30, top - 30}, 26, {size.x - 92, 34});
     popUp->unitName->align = platform::TextAlign::Left;
     popUp->unitName->oneLine = true;
-    popUp->unitName->color = TitleColor;
+    popUp->unitName->color = palette::TitleColor;
     popUp->unitName->sortingOrder = 11;
     const float below = size.y - 60;
     popUp->description = screen::MakeLabel("Description", object, "", {0, top - 58 - below / 2}, 22, {size.x - 24, below});
@@ -73,9 +73,9 @@ SkillPopUp* MakeDetailPopUp(const std::string& name, GameObject* canvas, Vec3 at
     GameObject* object = screen::Make(name, canvas, at);
     auto* panel = object->AddComponent<platform::Image>();
     panel->size = size;
-    panel->color = PopUpColor;
+    panel->color = palette::PopUpColor;
     panel->sortingOrder = DetailOrder;
-    screen::MakeFrame(object, size, screen::RimColor, 3, DetailOrder);
+    screen::MakeFrame(object, size, palette::RimColor, 3, DetailOrder);
     auto* popUp = object->AddComponent<SkillPopUp>();
     Game::UnitDetail* detail = cards::BuildDetailCard(object, size, DetailOrder);
     popUp->unitName = detail->name;
@@ -111,11 +111,11 @@ SkillPopUp* MakeDetailPopUp(const std::string& name, GameObject* canvas, Vec3 at
 platform::TextLabel* MakeCounter(const std::string& name, GameObject* canvas, Vec3 at, const std::string& icon,
                                  const std::string& caption, const std::string& value, float width) {
     GameObject* pill = screen::Make(name + "Pill", canvas, at);
-    screen::MakeShape("Back", pill, "roundrect", {}, {width, 44}, PillColor, 2);
+    screen::MakeShape("Back", pill, "roundrect", {}, {width, 44}, palette::Shade, 2);
     screen::MakeLabel(name + "Icon", pill, icon, {-width / 2 + 22, 0}, 26, {36, 36})->sortingOrder = 3;
     platform::TextLabel* captionLabel = screen::MakeLabel(name + "Caption", pill, caption, {-width / 2 + 44 + 38, 0}, 22, {76, 30});
     captionLabel->align = platform::TextAlign::Left;
-    captionLabel->color = screen::MutedTextColor;
+    captionLabel->color = palette::MutedTextColor;
     captionLabel->sortingOrder = 3;
     platform::TextLabel* number = screen::MakeLabel(name, pill, value, {width / 2 - 32, 0}, 26, {60, 36});
     number->align = platform::TextAlign::Right;
@@ -140,15 +140,15 @@ void BuildCoach(Vec2 screen) {
         auto* face = panel->AddComponent<platform::Image>();
         face->size = size;
         face->color = CoachColor;
-        screen::MakeFrame(panel, size, screen::RimColor, 4);
+        screen::MakeFrame(panel, size, palette::RimColor, 4);
     }
     auto* coach = panel->AddComponent<Coach>();
     if (drawn) {
         platform::TextLabel* title = screen::MakeLabel("Title", panel, "🍺 Welcome!", {0, 190}, 28, {300, 40});
-        title->color = TitleColor;
+        title->color = palette::TitleColor;
         coach->text = screen::MakeLabel("Text", panel, "", {0, 50}, 22, {292, 220});
         coach->progress = screen::MakeLabel("Progress", panel, "", {0, -110}, 22, {200, 30});
-        coach->progress->color = screen::MutedTextColor;
+        coach->progress->color = palette::MutedTextColor;
     }
     const Vec3 above{0, 96};
     const Vec3 shopOffer = OnScreen(screen, UnitShopRowAt) + above;
@@ -175,7 +175,7 @@ void BuildCoach(Vec2 screen) {
     screen::MakeButton("CoachSkip", panel, "Skip", {-78, -174}, {136, 84})->AddListener([coachRef] {
         if (coachRef) coachRef->Skip();
     });
-    screen::MakeColoredButton("CoachNext", panel, "Next ▶", {78, -174}, {136, 84}, screen::GoodColor)->AddListener([coachRef] {
+    screen::MakeColoredButton("CoachNext", panel, "Next ▶", {78, -174}, {136, 84}, palette::GoodColor)->AddListener([coachRef] {
         if (coachRef) coachRef->Next();
     });
 }
@@ -185,20 +185,20 @@ GameObject* BuildEmptyTeamConfirm(Vec2 screen, platform::Ref<MasterMenu> master)
     GameObject* canvas = screen::MakeCanvas("ConfirmCanvas", ConfirmOrder);
     const Vec2 size{560, 280};
     GameObject* panel = screen::Make("EmptyTeamConfirm", canvas, {screen.x / 2, screen.y / 2});
-    screen::MakePressBlocker(panel, Color::FromRgba(0x000000a0));
+    screen::MakePressBlocker(panel, palette::Veil);
     if (Drawn()) {
         auto* face = panel->AddComponent<platform::Image>();
         face->size = size;
-        face->color = PopUpColor;
-        screen::MakeFrame(panel, size, screen::RimColor, 4);
-        screen::MakeLabel("Question", panel, "⚔️ Fight with no team?", {0, 90}, 30, {520, 44})->color = TitleColor;
+        face->color = palette::PopUpColor;
+        screen::MakeFrame(panel, size, palette::RimColor, 4);
+        screen::MakeLabel("Question", panel, "⚔️ Fight with no team?", {0, 90}, 30, {520, 44})->color = palette::TitleColor;
         screen::MakeLabel("Why", panel, "Nobody stands in your line: the battle is lost and costs a ❤️.", {0, 26}, 22, {500, 64});
     }
     const platform::Ref<GameObject> panelRef = panel;
     screen::MakeButton("StayButton", panel, "🛒 Stay", {-130, -80}, {220, 84})->AddListener([panelRef] {
         if (panelRef) panelRef->SetActive(false);
     });
-    screen::MakeColoredButton("ConfirmFightButton", panel, "⚔️ Fight", {130, -80}, {220, 84}, screen::WarnColor)
+    screen::MakeColoredButton("ConfirmFightButton", panel, "⚔️ Fight", {130, -80}, {220, 84}, palette::WarnColor)
         ->AddListener([panelRef, master] {
             if (panelRef) panelRef->SetActive(false);
             if (master) master->ToBattleScene();

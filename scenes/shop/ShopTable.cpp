@@ -42,7 +42,7 @@ Slot* MakeSingleSlot(const std::string& name, Vec3 at, Slot::Type type, const st
     world::MakeSprite("Picture", &object, picture, {0, 0.14f}, 0.8f, -4);
     platform::TextLabel* label = world::MakeLabel("Caption", &object, caption, {0, -0.72f}, 22, {1.6f, 0.34f});
     label->oneLine = true;
-    label->color = NameColor;
+    label->color = palette::TextColor;
     label->sortingOrder = -4;
     return slot;
 }
@@ -60,7 +60,7 @@ void MakeBoard(const std::string& name, const std::string& title, Vec3 firstCell
     world::MakeShape("TabRim", board, "roundrect", tabAt, {tabWidth + 0.08f, 0.44f}, BoardRim, -9);
     world::MakeShape("Tab", board, "roundrect", tabAt, {tabWidth, 0.38f}, BoardColor, -8);
     platform::TextLabel* label = world::MakeLabel("Title", board, title, tabAt, 22, {tabWidth, 0.38f});
-    label->color = TitleColor;
+    label->color = palette::TitleColor;
     label->sortingOrder = -7;
 }
 
