@@ -71,4 +71,9 @@ void GetRewardPanel::OnEnable() {
 
 void GetRewardPanel::ShowButtons() { PopIn(continueBtn.Get()); }
 
-void GetRewardPanel::OnClick_Continue() { gameObject().engine().LoadScene("MainMenu"); }
+void GetRewardPanel::OnClick_Continue() {
+    // The run is over: what comes next plays at normal speed, however the run ended. An abandoned
+    // run leaves its scene stopped under the summary (the menu's pause), which must not carry over.
+    gameObject().engine().clock.timeScale = 1;
+    gameObject().engine().LoadScene("MainMenu");
+}

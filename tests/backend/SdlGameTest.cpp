@@ -171,6 +171,37 @@ TEST_F(SdlGameTest, AShopTurnAndABattlePlayedWithThePointer) {
     }
 }
 
+// Abandoning a run from the menu, which stops the scene's clock, leaves the next run's clock
+// running: its first battle starts as one does without the abandon.
+TEST_F(SdlGameTest, AfterAnAbandonedRunTheNextRunsBattleStarts) {
+    const auto tapOn = [&](std::string_view name) {
+        const GameObject* object = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (object = Find(name)) != nullptr; }, 3)) << name;
+        Play(fmt::format("wait 0.3\ntap {} {}\nwait 0.3", OnScreen(*object).x, OnScreen(*object).y));
+    };
+    Play("wait 0.5");
+    tapOn("PlayButton");
+    ASSERT_TRUE(WaitFor([&] { return world.engine().ActiveScene() == "Menu"; }, 3));
+    tapOn("CoachSkip");
+    tapOn("MenuButton");
+    tapOn("AbandonButton");
+    tapOn("AbandonYesButton");
+    tapOn("ContinueButton");  // the run summary's
+    ASSERT_TRUE(WaitFor([&] { return world.engine().ActiveScene() == "MainMenu"; }, 3));
+    EXPECT_EQ(world.engine().clock.timeScale, 1);
+
+    tapOn("PlayButton");
+    ASSERT_TRUE(WaitFor([&] { return world.engine().ActiveScene() == "Menu"; }, 3));
+    Play("wait 1.5");  // the turn-start casts settle
+    const GameObject* shopRow = Find("UnitShopRow");
+    const GameObject* teamRow = Find("TeamRow");
+    ASSERT_TRUE(shopRow && teamRow);
+    const Vec2 offer = OnScreen(*shopRow->Children().front()), cell = OnScreen(*teamRow->Children().front());
+    Play(fmt::format("drag {} {} {} {} 0.4\nwait 1", offer.x, offer.y, cell.x, cell.y));
+    tapOn("BattleButton");
+    EXPECT_TRUE(WaitFor([&] { return world.engine().ActiveScene() == "Battle"; }, 10));
+}
+
 // Whether `a` and `b` look the same: each pixel of one is close to the other's at the same place
 // or one pixel off (an edge exactly on pixel centres may round either way in a kept picture).
 // A part left unpainted shows as pixels with nothing like them nearby.
