@@ -89,7 +89,6 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options) {
 const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     auto balance = std::make_shared<BalanceOptions>();
     CLI::App* command = app.add_subcommand("balance", "play many whole runs headless and print the balance figures");
-    command->fallthrough();  // --content may follow the command
     command->add_option("--runs", balance->runs, "number of runs")
         ->check(CLI::Range(1, FlagRange::MaxRuns))
         ->capture_default_str();

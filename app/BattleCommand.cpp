@@ -122,7 +122,6 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
 const CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
     auto battle = std::make_shared<BattleOptions>();
     CLI::App* command = app.add_subcommand("battle", "play one battle headless at fast speed and print its debug log");
-    command->fallthrough();  // --content may follow the command
     command->add_option("--seed", battle->seed, "seed of the random source")->check(SeedNumber());
     command->add_option("--turn", battle->turn, "the turn counter, which sizes the enemy team")
         ->check(CLI::Range(1, FlagRange::MaxTurn));

@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
     options.content = DefaultContentFolder(argv[0]);
     app.add_option("--content", options.content, "folder of the game's content")->check(CLI::ExistingDirectory);
 #endif
+    // Every command takes the options above after its name too (`tavrinel shop --content DIR`).
+    app.fallthrough();
     for (auto& setup : RegisteredCommands()) setup(app, options);
     int code = 0;
     try {
