@@ -340,17 +340,26 @@
     c.globalAlpha = alpha;
   }
 
-  // A glow's gradient runs over the unit circle and is scaled with the item, so one a colour serves
-  // every glow of it, rather than a gradient and five colour texts for the collector every frame.
+  // A glow is a picture of its colour's gradient, made once and stretched over the item: filling a
+  // radial gradient costs the browser every pixel of it every frame, where a picture costs a copy
+  // (the glows were a third of a battle frame's painting at 4x slowdown).
+  const GlowPixels = 64, MaxGlows = 256;
   const glows = new Map();  // by 0xRRGGBB
-  function glowOf(c, f, i) {
+  function glowOf(f, i) {
     const r = byte(f[i]), g = byte(f[i + 1]), b = byte(f[i + 2]);
     const key = (r << 16) | (g << 8) | b;
     let glow = glows.get(key);
     if (!glow) {
-      glow = c.createRadialGradient(0, 0, 0, 0, 0, 1);
-      for (const d of [0, 0.25, 0.5, 0.75, 1]) glow.addColorStop(d, `rgba(${r},${g},${b},${(1 - d) * (1 - d)})`);
-      remember(glows, key, glow);
+      glow = document.createElement("canvas");
+      glow.width = glow.height = GlowPixels;
+      const g2 = glow.getContext("2d");
+      const half = GlowPixels / 2;
+      const gradient = g2.createRadialGradient(half, half, 0, half, half, half);
+      for (const d of [0, 0.25, 0.5, 0.75, 1]) gradient.addColorStop(d, `rgba(${r},${g},${b},${(1 - d) * (1 - d)})`);
+      g2.fillStyle = gradient;
+      g2.fillRect(0, 0, GlowPixels, GlowPixels);
+      if (glows.size >= MaxGlows) glows.clear();  // a colour fading through many shades
+      glows.set(key, glow);
     }
     return glow;
   }
@@ -394,12 +403,10 @@
     if (kind === Kind.Shape) {
       const shape = f[i + I.shape];
       if (shape === Shape.Glow) {
-        c.scale(w / 2, h / 2);
-        c.fillStyle = glowOf(c, f, i + I.colour);
-        c.tavrinelFill = null;
-        c.beginPath();
-        c.arc(0, 0, 1, 0, 2 * Math.PI);
-        c.fill();
+        // A smooth gradient stretched needs no finer filter than the plain one.
+        c.imageSmoothingQuality = "low";
+        c.drawImage(glowOf(f, i + I.colour), -w / 2, -h / 2, w, h);
+        c.imageSmoothingQuality = "high";
       } else if (shape === Shape.Frame) {
         c.strokeStyle = rgb(f, i + I.colour);
         c.lineWidth = 1 / s;
