@@ -7,7 +7,10 @@
   const canvas = document.getElementById("game");
   const context = canvas.getContext("2d", { alpha: false });
   const query = new URLSearchParams(location.search);
-  const MaxPixelRatio = 2;  // sharper than this costs frame time a phone does not have
+  // The canvas at the screen's own pixel ratio, up to 3, for sharp text; a step less each time the
+  // frames shown do not keep up (FrameBudget).
+  const MaxPixelRatio = 3, LeastPixelRatio = 1.5;
+  let pixelRatioCap = MaxPixelRatio;
   const LogicalSize = { x: 1280, y: 720 };
 
   // Query parameters become the command line: ?seed=7&manual-frames -> --seed 7 --manual-frames.
@@ -25,7 +28,7 @@
 
   let view = { width: 1, height: 1, ratio: 1 };
   function resize() {
-    const ratio = Math.min(window.devicePixelRatio || 1, MaxPixelRatio);
+    const ratio = Math.min(window.devicePixelRatio || 1, pixelRatioCap);
     const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
     const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
     if (canvas.width !== width || canvas.height !== height) {
@@ -280,8 +283,27 @@
       if (painter) painter.shown();
     }
   }
+  // Judges the frames as shown, a window of them at a time: where over a tenth of the frames of two
+  // windows running came late (past one and a half frames' time: a refresh missed), painting at
+  // this sharpness costs more than a frame has, and the canvas takes a step down. The first
+  // seconds, which compile and load, and the time after the page was hidden are not judged.
+  const FrameBudget = { window: 120, late: 1.5 * 1000 / 60, judgedFrom: 3000 };
+  let budget = { frames: 0, late: 0, badWindows: 0 };
+  function judgeFrame(now, interval) {
+    if (now < FrameBudget.judgedFrom) return;
+    ++budget.frames;
+    if (interval > FrameBudget.late) ++budget.late;
+    if (budget.frames < FrameBudget.window) return;
+    budget.badWindows = budget.late * 10 > budget.frames ? budget.badWindows + 1 : 0;
+    budget.frames = budget.late = 0;
+    if (budget.badWindows < 2) return;
+    budget.badWindows = 0;
+    const shown = Math.min(window.devicePixelRatio || 1, pixelRatioCap);
+    if (shown > LeastPixelRatio) pixelRatioCap = Math.max(LeastPixelRatio, shown - 0.5);
+  }
   function frame(now) {
     const seconds = last === null ? 1 / 60 : (now - last) / 1000;
+    if (last !== null) judgeFrame(now, now - last);
     last = now;
     resize();
     Module._tavrinel_frame(seconds, view.width, view.height);
@@ -292,6 +314,7 @@
     if (!started) return;
     if (document.visibilityState === "hidden") Module._tavrinel_hidden();
     last = null;  // the time away is not game time
+    budget = { frames: 0, late: 0, badWindows: 0 };
   });
 
   // The service worker that keeps the site for play offline is registered once the page has every
