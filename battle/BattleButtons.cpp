@@ -1,10 +1,19 @@
 #include "battle/BattleButtons.h"
 
+#include "battle/Master.h"
+
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "game/TutorialFinger.h"
 
 void BattleButtons::Start() {
+    if (const Master* master = gameObject().engine().FindObjectOfType<Master>(); master && master->Watching()) {
+        // A battle watched again plays by itself at normal speed: only the pause is the player's.
+        for (const auto& toggle : {speed, autoplay})
+            if (toggle) toggle->gameObject().SetActive(false);
+        if (auto* notice = watchingNotice.Get()) notice->SetActive(true);
+        return;
+    }
     auto& preferences = platform::Preferences::Current();
     if (preferences.GetInt(AutoplayKey) != 0)
         if (auto* toggle = autoplay.Get()) toggle->SetIsOn(true);

@@ -17,6 +17,7 @@ public:
     platform::Ref<platform::Toggle> autoplay;
     platform::Ref<platform::Toggle> speed;
     platform::Ref<platform::GameObject> pausedNotice;  // shown while paused
+    platform::Ref<platform::GameObject> watchingNotice;  // shown while a battle is watched again
     int maxSpeed = 10;  // time scale of fast speed
 
     void Start() override;

@@ -39,10 +39,30 @@ bool Occurs(const Units& units, const BattleUnit* unit) {
 
 // [SECTION] Scene start and turns
 
+std::optional<Master::Rewatch>& Master::NextWatch() {
+    static std::optional<Rewatch> next;
+    return next;
+}
+
+void Master::WatchNext(Rewatch rewatch) { NextWatch() = std::move(rewatch); }
+
+void Master::Awake() {
+    // Taken before any part of the scene starts: the battle's controls and looks ask for it.
+    watching = std::move(NextWatch());
+    NextWatch().reset();
+    if (watching) autoPlay = true;
+}
+
 void Master::Start() {
+    if (watching) {
+        Storage::Run() = watching->beginning.run;
+        presetEnemyTeam = watching->beginning.enemies;
+    }
     allyLine->Populate(Storage::Run().temporaryStorage.creationInfos.value_or(
         std::vector<std::shared_ptr<UnitCreationInfo>>{}));
-    enemyLine->Populate(presetEnemyTeam ? *presetEnemyTeam : GenerateEnemyInfo());
+    auto enemies = presetEnemyTeam ? *presetEnemyTeam : GenerateEnemyInfo();
+    enemyLine->Populate(enemies);
+    beginning = Beginning{Storage::Run(), std::move(enemies)};
     TryEndMatch();  // an empty team loses at once
     StartRoutine(OpeningRoutine());
 }
@@ -267,7 +287,12 @@ void Master::EndMatch(Result decided, BattleChronicle::EndReason reason, int tur
     if (decided == Result::Win) Storage::Run().playerInfo.winCount += 1;
     if (decided == Result::Defeat) Storage::Run().playerInfo.heartsCount -= 1;
     result = decided;
-    if (matchEnd) matchEnd->ShowPopup(decided);
+    // A battle watched again counted into a copy of the run; the run goes on as the battle left it.
+    if (watching) Storage::Run() = watching->after;
+    if (!matchEnd) return;
+    matchEnd->watched = watching.has_value();
+    matchEnd->lifeOnOffer = watching && watching->lifeOnOffer;
+    matchEnd->ShowPopup(decided);
 }
 
 std::vector<std::shared_ptr<UnitCreationInfo>> Master::GenerateEnemyInfo() const {

@@ -14,6 +14,7 @@
 #include "battle/MatchEnd.h"
 #include "game/SkillPopUp.h"
 #include "model/Content.h"
+#include "model/RunState.h"
 #include "model/Skill.h"
 #include "model/UnitCreationInfo.h"
 #include "platform/Component.h"
@@ -64,6 +65,25 @@ public:
     // passes the battle ends through the match-end test, a draw while both lines stand.
     static constexpr int MaxResolutionPasses = 64;
 
+    // A battle as it began: the run once both lines were drawn, and the enemy line. The rules are
+    // deterministic from there, so it plays the battle again exactly as it went.
+    struct Beginning {
+        Storage::RunState run;
+        std::vector<std::shared_ptr<UnitCreationInfo>> enemies;
+    };
+    // Watching a battle again: where it began, and the run as it left it, which the watched battle
+    // gives back as it ends, so that watching changes nothing of the run.
+    struct Rewatch {
+        Beginning beginning;
+        Storage::RunState after;
+        bool lifeOnOffer = false;  // the extra heart was offered and not yet taken
+    };
+    std::optional<Beginning> beginning;  // from the scene's first frame
+    // The battle being watched again, if this one is.
+    const std::optional<Rewatch>& Watching() const { return watching; }
+    // The next battle scene plays `rewatch` instead of a battle of the run.
+    static void WatchNext(Rewatch rewatch);
+
     // The enemy team of this battle from the turn counter and the highest tier, front first.
     std::vector<std::shared_ptr<UnitCreationInfo>> GenerateEnemyInfo() const;
     // Whether a pop-up of the unit's side says what its casts did (none is built without a screen).
@@ -80,6 +100,7 @@ public:
     // Decides the result once a line is empty.
     void TryEndMatch();
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     // Nothing to start: a turn is under way, the match is over, or nobody asks for one.
@@ -111,4 +132,7 @@ private:
 
     bool autoPlay = false;
     platform::Ref<Impact> cameraImpact;
+    std::optional<Rewatch> watching;
+    // Handed from the scene that asks to watch a battle again to the battle scene it loads.
+    static std::optional<Rewatch>& NextWatch();
 };

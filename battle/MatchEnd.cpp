@@ -1,5 +1,7 @@
 #include "battle/MatchEnd.h"
 
+#include "battle/Master.h"
+
 #include <string_view>
 
 #include "game/AdvertisementManager.h"
@@ -96,14 +98,18 @@ platform::Routine MatchEnd::ShowPopupRoutine(Result matchResult) {
             break;
         case Result::Draw: break;
     }
-    if (auto* analytics = AnalyticsManager::Instance()) analytics->SendEvent(eventName);
+    if (!watched)
+        if (auto* analytics = AnalyticsManager::Instance()) analytics->SendEvent(eventName);
 
     if (Storage::Run().playerInfo.heartsCount < MaxHearts) {
         co_await platform::WaitSeconds{0.5};
         ShowContinueBtn();
         // The extra heart is a way back from the end of the run, offered once a run: offered after
         // every defeat, it would let hearts never run out.
-        if (matchResult == Result::Defeat && Storage::Run().playerInfo.heartsCount <= 0 && !Storage::Run().playerInfo.extraLifeOffered) {
+        if (watched) {
+            if (lifeOnOffer) ShowAddLifeBtn();
+        } else if (matchResult == Result::Defeat && Storage::Run().playerInfo.heartsCount <= 0 &&
+                   !Storage::Run().playerInfo.extraLifeOffered) {
             Storage::Run().playerInfo.extraLifeOffered = true;
             ShowAddLifeBtn();
         }
@@ -113,15 +119,17 @@ platform::Routine MatchEnd::ShowPopupRoutine(Result matchResult) {
 }
 
 void MatchEnd::ShowContinueBtn() {
-    auto* button = continueBtn.Get();
-    if (!button) return;
-    button->localScale = {0, 0, 0};
-    button->SetActive(true);
-    // Unscaled, so the button comes even while the time scale is 0.
-    platform::Tween::Sequence()
-        .Append(platform::Tween::Scale(button, 1.05f, 0.75f))
-        .Append(platform::Tween::Scale(button, 1.f, 0.25f))
-        .SetUnscaled();
+    for (const auto& ref : {continueBtn, whatHappenedBtn, watchAgainBtn}) {
+        auto* button = ref.Get();
+        if (!button) continue;
+        button->localScale = {0, 0, 0};
+        button->SetActive(true);
+        // Unscaled, so the button comes even while the time scale is 0.
+        platform::Tween::Sequence()
+            .Append(platform::Tween::Scale(button, 1.05f, 0.75f))
+            .Append(platform::Tween::Scale(button, 1.f, 0.25f))
+            .SetUnscaled();
+    }
 }
 
 void MatchEnd::ShowAddLifeBtn() {
@@ -147,6 +155,15 @@ void MatchEnd::EndBattleScene() {
         SetActive(general, false);
         SetActive(getRewardPanel, true);
     }
+}
+
+void MatchEnd::WatchAgain() {
+    auto& engine = gameObject().engine();
+    const Master* master = engine.FindObjectOfType<Master>();
+    if (!master || !master->beginning) return;
+    const auto* offer = addLifeBtn.Get();
+    Master::WatchNext({*master->beginning, Storage::Run(), offer && offer->activeSelf()});
+    engine.LoadScene("Battle");
 }
 
 void MatchEnd::WatchRewardedToGetLife() {

@@ -40,12 +40,21 @@ public:
     EndImagePair draw;
     platform::Ref<platform::GameObject> addLifeBtn;
     platform::Ref<platform::GameObject> continueBtn;
+    // Come with the continue button: the battle in words, and the battle again from its start.
+    platform::Ref<platform::GameObject> whatHappenedBtn;
+    platform::Ref<platform::GameObject> watchAgainBtn;
     std::vector<platform::Ref<platform::GameObject>> toHide;
+    // A battle watched again: its result is already counted and reported, and the extra heart is
+    // offered only if it was on offer when the player chose to watch.
+    bool watched = false;
+    bool lifeOnOffer = false;
 
     void ShowPopup(Result matchResult);
     platform::Routine ShowPopupRoutine(Result matchResult);
     // Continue button.
     void EndBattleScene();
+    // Watch again button: the battle from its start at normal speed, changing nothing of the run.
+    void WatchAgain();
     // Add-life button.
     void WatchRewardedToGetLife();
     // Grants one heart; the advert hooks call it when the reward is earned.

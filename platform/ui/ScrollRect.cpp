@@ -13,11 +13,15 @@ Vec2 ScrollRect::MaxScroll() const {
 void ScrollRect::SetScroll(Vec2 scroll) {
     const Vec2 most = MaxScroll();
     scroll_ = {std::clamp(scroll.x, 0.f, most.x), std::clamp(scroll.y, 0.f, most.y)};
-    Place();
+    // Before Start the content's authored place is not known yet: moving it now would make Start
+    // take the moved place for it.
+    if (started_) Place();
 }
 
 void ScrollRect::Start() {
     if (auto* moved = content.Get()) home_ = moved->localPosition.XY();
+    started_ = true;
+    Place();
 }
 
 bool ScrollRect::Holds(const ScreenControl* control) const {

@@ -39,6 +39,7 @@ private:
     Vec2 home_;                          // the content's local position at scroll 0, when it fits
     std::optional<Vec2> scrollAtPress_;  // a press on the viewport is under way
     bool dragging_ = false;
+    bool started_ = false;
 };
 
 }  // namespace platform

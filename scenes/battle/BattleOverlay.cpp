@@ -162,6 +162,16 @@ GameObject* MakePausedNotice(GameObject* canvas, Vec2 screenSize) {
     return paused;
 }
 
+// Says, above the controls, that the battle on screen is one watched again.
+GameObject* MakeWatchingNotice(GameObject* controls) {
+    if (!Drawn()) return nullptr;
+    GameObject* notice = Make("WatchingNotice", controls, {0, 86});
+    MakeShapeImage("Pill", notice, "roundrect", {}, {420, 46}, Dim);
+    MakeText("Caption", notice, "🔁 Watching the battle again", {}, 24, {400, 40}, Cream);
+    notice->SetActive(false);
+    return notice;
+}
+
 }  // namespace
 
 void BuildBattleOverlay(Engine& engine, Master& master) {
@@ -216,6 +226,7 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
 
     GameObject* paused = MakePausedNotice(canvas, size);
     buttons->pausedNotice = paused;
+    buttons->watchingNotice = MakeWatchingNotice(controls);
 
     Battle::UI::MatchEnd* matchEnd = BuildMatchEnd(canvas, size);
     // The menu's button sits between the banners; once the result is in, the way on is the pop-up.

@@ -14,6 +14,7 @@
 #include "scenes/RunPanels.h"
 #include "scenes/ScreenBuilders.h"
 #include "scenes/battle/BattleLayout.h"
+#include "scenes/battle/WhatHappenedPanel.h"
 
 namespace battlescene {
 
@@ -27,6 +28,11 @@ using namespace panels;
 using namespace palette;
 
 namespace {
+
+// The three ways on under the card, side by side inside its 860 width.
+constexpr float ContinueWidth = 230;
+constexpr float WayWidth = 290;
+constexpr float WayStep = ContinueWidth / 2 + 15 + WayWidth / 2;
 
 // Names the result on the ribbon from the banner picture the pop-up chose.
 class ResultTitle : public platform::Presentation {
@@ -175,12 +181,32 @@ Battle::UI::MatchEnd* BuildMatchEnd(GameObject* canvas, Vec2 size) {
     });
     addLife->gameObject().SetActive(false);
     matchEnd->addLifeBtn = &addLife->gameObject();
-    platform::Button* continueButton = MakeFramedButton("ContinueButton", card, "▶️ Continue", {0, -234}, {290, 84}, ContinueColor);
+    // The ways on: the battle in words, on, and the battle again.
+    const auto way = [card](const char* name, const char* caption, float x, Color color) {
+        const float width = x == 0 ? ContinueWidth : WayWidth;
+        platform::Button* button = MakeFramedButton(name, card, caption, {x, -234}, {width, 84}, color);
+        if (auto* text = button->gameObject().Find("Caption"))
+            if (auto* label = text->GetComponent<platform::TextLabel>()) label->oneLine = true;
+        button->gameObject().SetActive(false);
+        return button;
+    };
+    platform::Button* continueButton = way("ContinueButton", "▶️ Continue", 0, ContinueColor);
     continueButton->AddListener([matchEndRef] {
         if (matchEndRef) matchEndRef->EndBattleScene();
     });
-    continueButton->gameObject().SetActive(false);
     matchEnd->continueBtn = &continueButton->gameObject();
+    Battle::UI::WhatHappened* story = BuildWhatHappened(holder, size);
+    const Ref<Battle::UI::WhatHappened> storyRef = story;
+    platform::Button* whatHappened = way("WhatHappenedButton", "📜 What happened", -WayStep, ToggleColor);
+    whatHappened->AddListener([storyRef] {
+        if (storyRef) storyRef->Open();
+    });
+    matchEnd->whatHappenedBtn = &whatHappened->gameObject();
+    platform::Button* watchAgain = way("WatchAgainButton", "🔁 Watch again", WayStep, ToggleColor);
+    watchAgain->AddListener([matchEndRef] {
+        if (matchEndRef) matchEndRef->WatchAgain();
+    });
+    matchEnd->watchAgainBtn = &watchAgain->gameObject();
     general->SetActive(false);
 
     matchEnd->getRewardPanel = &BuildRunSummary(holder, size)->gameObject();

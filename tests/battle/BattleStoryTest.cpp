@@ -1,10 +1,15 @@
 #include "battle/BattleStory.h"
+#include "battle/WhatHappened.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "model/RunState.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "scenes/GameScenes.h"
 #include "tests/battle/BattleTestFixture.h"
 
 namespace battletest {
@@ -198,6 +203,78 @@ TEST_F(StoryWordsTest, RichNamesTakeTheirSidesColourInsteadOfAWord) {
     ASSERT_EQ(story.size(), 3u);
     EXPECT_EQ(story[1].text, "💀 <color=#ff9d8a>🐀 Rat</color> falls");
     EXPECT_EQ(story[2].text, "💀 <color=#9ad1ff>🐝 Bee</color> falls");
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(BattleStoryTest, WatchingAgainPlaysTheSameBattleAndLeavesTheRunAsTheBattleLeftIt) {
+    // Casts on random targets, so that the battle draws from the run's random stream.
+    Skill scatter = MakeSkill({.type = Type::Affect, .trigger = Trigger::Hurt, .side = Side::Enemy, .target = Target::Random,
+                               .healthChange = -1});
+    UnitTemplate& thrower = Template("Thrower", 9, 2, {scatter});
+    UnitTemplate& rat = Template("Rat", 4, 1);
+    RegisterGameScenes(world.engine());
+    auto& run = Storage::Run();
+    run.playerInfo.timeCount = 3;
+    BuildAndOpen({Ally(thrower), Ally(rat)}, {Enemy(rat), Enemy(thrower), Enemy(rat)});
+    RunToEnd();
+    const auto story = Lines(BattleStory::Tell(master->chronicle.Events(), BattleStory::Style::Plain));
+    ASSERT_GT(story.size(), 8u);
+    const auto counters = [](const Storage::RunState& state) {
+        const auto& p = state.playerInfo;
+        return std::vector<int>{p.heartsCount, p.winCount, p.timeCount, p.lostBattle ? 1 : 0};
+    };
+    const auto after = counters(run);
+    platform::Random stream = run.random;
+
+    master->matchEnd->WatchAgain();
+    Master* watched = nullptr;
+    RunUntil([&] {
+        watched = world.engine().FindObjectOfType<Master>();
+        return watched && watched->Watching();
+    });
+    EXPECT_EQ(world.engine().clock.timeScale, 1) << "at normal speed";
+    RunUntil([&] { return watched->matchEnded; }, 60000);
+    EXPECT_EQ(Lines(BattleStory::Tell(watched->chronicle.Events(), BattleStory::Style::Plain)), story);
+    EXPECT_EQ(counters(Storage::Run()), after) << "nothing counted twice";
+    EXPECT_EQ(Storage::Run().random.Range(0, 1 << 30), stream.Range(0, 1 << 30)) << "the stream as the battle left it";
+    EXPECT_TRUE(watched->matchEnd->watched);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(BattleStoryTest, WhatHappenedListsEveryEntryInAListTallerThanItsViewport) {
+    UnitTemplate& wall = Template("Wall", 30, 1);
+    BuildAndOpen({Ally(wall)}, {Enemy(wall)});
+    RunToEnd();
+    auto* list = world.engine().FindObjectOfType<Battle::UI::WhatHappened>();
+    ASSERT_NE(list, nullptr);
+    list->Open();
+    world.Frames(1);
+    const std::size_t entries = BattleStory::Tell(master->chronicle.Events(), BattleStory::Style::Rich).size();
+    EXPECT_EQ(list->viewport->content->Children().size(), entries);
+    EXPECT_GT(list->viewport->MaxScroll().y, 0) << "thirty turns do not fit";
+    EXPECT_TRUE(list->panel->ActiveInHierarchy());
+    list->Close();
+    EXPECT_FALSE(list->panel->activeSelf());
+}
+
+TEST(WhatHappenedLinesTest, LongEntriesTakeMoreLinesAndTagsTakeNoRoom) {
+    using Battle::UI::WhatHappened;
+    EXPECT_EQ(WhatHappened::Lines("Turn 3", 1000, 24), 1);
+    const std::string long_(200, 'x');
+    EXPECT_EQ(WhatHappened::Lines(long_, 1000, 24), 3);  // 200 letters at 14.4 each in 1000
+    EXPECT_EQ(WhatHappened::Lines("<color=#ff9d8a>" + std::string(60, 'x') + "</color>", 1000, 24), 1);
+    EXPECT_EQ(WhatHappened::Lines(std::string(35, 'x') + "🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀", 1000, 24), 1);  // 67 of 69 letters
+    EXPECT_EQ(WhatHappened::Lines(std::string(35, 'x') + "🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀🐀", 1000, 24), 2);
 }
 
 }  // namespace

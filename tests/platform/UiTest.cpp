@@ -234,3 +234,23 @@ TEST_F(ScrollRectTest, ContentThatFitsStaysWhereItIs) {
     EXPECT_FLOAT_EQ(view->Scroll().x, 0);
     EXPECT_FLOAT_EQ(CardX(0), before);
 }
+
+TEST_F(UiTest, AListFilledAndScrolledBeforeItsFirstFrameStartsAtItsTop) {
+    // A list filled as its panel opens: its scroll is set before the viewport has started.
+    GameObject* o = engine.CreateObject("viewport", canvas);
+    o->localPosition = {400, 300};
+    auto* view = o->AddComponent<ScrollRect>();
+    view->size = {300, 100};
+    view->horizontal = false;
+    view->vertical = true;
+    GameObject* column = engine.CreateObject("column", o);
+    view->content = column;
+    view->contentSize = {300, 500};
+    GameObject* first = engine.CreateObject("first", column);
+    first->localPosition = {0, 250 - 20};
+    view->SetScroll({0, 0});
+    backend.Frame();
+    EXPECT_FLOAT_EQ(first->Position().y, 300 + 50 - 20) << "the first entry at the top edge";
+    view->SetScroll({0, 400});
+    EXPECT_FLOAT_EQ(first->Position().y, 300 + 50 - 20 + 400);
+}
