@@ -12,11 +12,14 @@ void Missile::Execute(Vec3 endPosition) {
 
 platform::Routine Missile::Flight(Vec3 endPosition) {
     const Vec3 start = startPosition_;
-    double time = 0;
+    // Read from the clock rather than summed from steps, so a flight of whole ticks ends on its tick.
+    const auto& clock = gameObject().engine().clock;
+    const double launched = clock.Time();
     // The 0.01 keeps the arc defined when start and end share x.
     const float dx = endPosition.x - start.x + 0.01f;
     const float a = dx / 2;
     for (;;) {
+        const double time = clock.Time() - launched;
         if (time > duration) {
             gameObject().Destroy();
             co_return;
@@ -25,7 +28,6 @@ platform::Routine Missile::Flight(Vec3 endPosition) {
         const float b = u * dx - a;
         const float height = a != 0 ? peakHigh * (1 - (b * b) / (a * a)) : peakHigh;
         gameObject().SetPosition(Vec3(start.x + u * dx, start.y + height, start.z));
-        time += gameObject().engine().clock.DeltaTime();
         co_await platform::NextFrame{};
     }
 }

@@ -40,6 +40,7 @@ std::vector<std::shared_ptr<UnitCreationInfo>> Team() {
 struct Outcome {
     int turns = 0;
     std::uint64_t frames = 0;
+    std::uint64_t ticks = 0;
 };
 
 Outcome PlayOne(std::uint64_t seed, const std::vector<std::shared_ptr<UnitCreationInfo>>& team) {
@@ -59,11 +60,13 @@ Outcome PlayOne(std::uint64_t seed, const std::vector<std::shared_ptr<UnitCreati
     Master* master = engine.FindObjectOfType<Master>();
     master->SetAutoPlay(true);
     engine.clock.timeScale = FastTimeScale;
+    std::uint64_t frames = 1;
     while (!master->matchEnded && master->turnCount < 1000) {
         backend.SkipIdle(std::numeric_limits<long>::max());
         backend.Frame();
+        ++frames;
     }
-    return {master->turnCount, engine.clock.Frame()};
+    return {master->turnCount, frames, engine.clock.Ticks()};
 }
 
 void BM_BattleTurn10FiveASide(benchmark::State& state) {
@@ -78,16 +81,19 @@ void BM_BattleTurn10FiveASide(benchmark::State& state) {
     const auto team = Team();
     std::uint64_t seed = 0;
     std::uint64_t frames = 0;
+    std::uint64_t ticks = 0;
     std::uint64_t turns = 0;
     for (auto _ : state) {
         // Sixteen seeds in turn, so the figure is an average over different battles.
         const Outcome outcome = PlayOne(seed++ % 16, team);
         frames += outcome.frames;
+        ticks += outcome.ticks;
         turns += static_cast<std::uint64_t>(outcome.turns);
         benchmark::DoNotOptimize(outcome);
     }
     state.SetItemsProcessed(state.iterations());  // battles per second
     state.counters["frames/battle"] = benchmark::Counter(static_cast<double>(frames) / state.iterations());
+    state.counters["ticks/battle"] = benchmark::Counter(static_cast<double>(ticks) / state.iterations());
     state.counters["turns/battle"] = benchmark::Counter(static_cast<double>(turns) / state.iterations());
     Content::Reset();
 }

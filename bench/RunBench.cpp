@@ -26,7 +26,7 @@ void WholeRuns(benchmark::State& state, headless::BotKind bot) {
     Content::Load(ContentFolder());
 
     std::uint64_t seed = 1;
-    long turns = 0, frames = 0, stuck = 0;
+    long turns = 0, ticks = 0, stuck = 0;
     for (auto _ : state) {
         headless::RunOptions options;
         options.seed = seed++;
@@ -37,13 +37,13 @@ void WholeRuns(benchmark::State& state, headless::BotKind bot) {
         // A battle that never ends (content can make one) is counted and the next seed plays.
         if (!session.PlayRun(run, nullptr)) ++stuck;
         turns += static_cast<long>(run.turns.size());
-        frames += session.Frames();
+        ticks += session.Ticks();
     }
     state.counters["runs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
     state.counters["turns/run"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kAvgIterations);
     state.counters["stuck"] = static_cast<double>(stuck);
-    state.counters["frames/run"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["ticks/run"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
     Content::Reset();
     platform::Preferences::SetCurrent(nullptr);
 }

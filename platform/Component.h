@@ -15,7 +15,7 @@ class GameObject;
 
 // Base of everything attached to a scene object. The engine calls the hooks:
 // Awake once the object that holds it is built, Start before its first Update,
-// Update every frame while active, OnPointerDown/Up for presses on the object.
+// Update every tick while active, OnPointerDown/Up for presses on the object.
 class Component : public Object {
 public:
     ~Component() override = default;
@@ -25,10 +25,10 @@ public:
     virtual void Awake() {}
     virtual void Start() {}
     // The base version only tells the engine that this kind of component has nothing to do every
-    // frame, so the frame loop stops calling it. Overrides never call it.
+    // tick, so the tick loop stops calling it. Overrides never call it.
     virtual void Update() { needsUpdate_ = false; }
-    // Whether this frame's Update would change nothing. A frame on which every component that
-    // updates rests, and nothing else would run, may be passed over (Engine::SkipIdleFrames).
+    // Whether this tick's Update would change nothing. A tick on which every component that
+    // updates rests, and nothing else would run, may be passed over (Engine::SkipIdleTicks).
     // Asked only of started, active components that update; by default Update always has work.
     virtual bool Resting() const { return false; }
     virtual void OnEnable() {}
@@ -40,7 +40,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Active and enabled: the object and all its parents are active. Asked every frame.
+    // Active and enabled: the object and all its parents are active. Asked every tick.
     bool IsActiveAndEnabled() const { return enabled && ownerActive_ && *ownerActive_; }
 
     RoutineHandle StartRoutine(Routine routine);

@@ -154,7 +154,7 @@ void Engine::NotifySubtree(GameObject& object, bool active, ComponentRefs& woken
 void Engine::QueueDestroy(GameObject* object) { destroyQueue_.emplace_back(object); }
 
 void Engine::StartPending() {
-    // A Start may add components; those awoken meanwhile start in this frame too. A component that
+    // A Start may add components; those awoken meanwhile start in this tick too. A component that
     // is inactive now leaves the list and comes back when its object is activated.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i].Get();
@@ -302,20 +302,27 @@ bool Engine::Idle() const {
     return true;
 }
 
-long Engine::SkipIdleFrames(double unscaledStep, long limit) {
+long Engine::SkipIdleTicks(long limit) {
     if (limit <= 0 || !Idle()) return 0;
-    long skipped = 0;
-    for (; skipped < limit; ++skipped) {
-        Clock next = clock;
-        next.Advance(unscaledStep);
-        if (scheduler.MayResume(next)) break;
-        clock = next;
-    }
+    const long skipped = scheduler.TicksBeforeResume(clock, limit);
+    clock.AdvanceTicks(static_cast<std::uint64_t>(skipped));
     return skipped;
 }
 
-void Engine::Step(double unscaledStep) {
-    clock.Advance(unscaledStep);
+void Engine::Step(double realSeconds) {
+    clock.AddFrameTime(realSeconds);
+    while (clock.TickDue()) {
+        clock.AdvanceTick();
+        RunPipeline();
+    }
+}
+
+void Engine::RunTick() {
+    clock.AdvanceTicks(1);
+    RunPipeline();
+}
+
+void Engine::RunPipeline() {
     // Before the first scene is built nothing could take a press: input waits for it.
     if (!activeScene_.empty() || pendingScene_ < 0) input.Dispatch(*this);
     StartPending();

@@ -16,7 +16,7 @@ namespace platform {
 class TweenRunner;
 
 // Owns the scene graph, the clock, the routines, the tweens and the input state, and runs the
-// frame: input -> Start of new components -> Update -> routines -> tweens -> end-of-frame
+// ticks: input -> Start of new components -> Update -> routines -> tweens -> end-of-tick
 // destruction -> pending scene load. One engine is current at a time; components reach it
 // through Engine::Current().
 class Engine {
@@ -86,19 +86,24 @@ public:
 
     // Scenes are registered builders; the build index is the order of registration.
     void RegisterScene(std::string name, std::function<void(Engine&)> build);
-    void LoadScene(std::string_view name);  // at the end of the frame
+    void LoadScene(std::string_view name);  // at the end of the tick
     void LoadScene(int buildIndex);
     const std::string& ActiveScene() const { return activeScene_; }
     int ActiveSceneIndex() const;
     bool HasScene(std::string_view name) const;
 
-    // Runs one frame with the given unscaled time step in seconds.
-    void Step(double unscaledStep);
-    // Moves the clock over the coming frames on which nothing would happen: no input, nothing to
+    // Runs one frame of `realSeconds` of real time: as many whole ticks as that time times the time
+    // scale gives, the rest carried to the next frame. Presses queued since the last frame reach the
+    // first of its ticks.
+    void Step(double realSeconds);
+    // Runs exactly one tick, whatever frame time is carried: tests, and ticks jumped to.
+    void RunTick();
+    // Moves the clock over the coming ticks on which nothing would happen: no input, nothing to
     // awake or start, every updating component resting, no tween, nothing to destroy or load and
-    // no routine whose wait ends. Whole frames of `unscaledStep`, so every wait still ends on the
-    // frame it ends on when each frame is stepped. At most `limit` frames; returns how many.
-    long SkipIdleFrames(double unscaledStep, long limit);
+    // no routine whose wait ends. It jumps straight to the tick before the next one on which a
+    // routine wakes, so every wait still ends on the tick it ends on when each tick is run. At most
+    // `limit` ticks; returns how many.
+    long SkipIdleTicks(long limit);
 
     // Engine side of the object lifecycle. `kind` names the component's own class (Component::KindOf).
     void RegisterComponent(Component* component, std::size_t kind, ScreenControl* control, PressArea* area);
@@ -148,6 +153,7 @@ private:
     void NotifySubtree(GameObject& object, bool active, ComponentRefs& woken);
     void SweepRegistry();
     void StartPending();
+    void RunPipeline();  // one tick of the clock already advanced
     void UpdateAll();
     bool Idle() const;
     void DestroyQueued();

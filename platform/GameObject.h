@@ -59,7 +59,7 @@ public:
         PressArea* area = nullptr;
         if constexpr (std::is_base_of_v<ScreenControl, T>) control = raw;
         if constexpr (std::is_base_of_v<PressArea, T>) area = raw;
-        // A class without an Update of its own never joins the frame loop's list.
+        // A class without an Update of its own never joins the tick loop's list.
         raw->needsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         Attach(std::move(component), Component::KindOf<T>(), control, area);
         return raw;
@@ -91,7 +91,7 @@ public:
 
     const ComponentList& Components() const { return components_; }
 
-    // Takes effect at the end of the frame, for this object and all its children.
+    // Takes effect at the end of the tick, for this object and all its children.
     void Destroy();
     bool IsDestroying() const { return destroying_; }
 
@@ -109,7 +109,7 @@ private:
     ChildList children_;
     ComponentList components_;
     bool active_ = true;
-    bool activeInHierarchy_ = true;  // cached: read by every component every frame
+    bool activeInHierarchy_ = true;  // cached: read by every component every tick
     bool destroying_ = false;
     bool persistent_ = false;
 };

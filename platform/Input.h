@@ -51,8 +51,8 @@ public:
     int SortingOrder() const;  // of the canvas it sits under
 };
 
-// Pointer, touch and key state for the current frame. The backend queues what happened since
-// the last frame; the engine dispatches it at the start of the frame.
+// Pointer, touch and key state for the current tick. The backend queues what happened since
+// the last frame; the engine dispatches it at the start of the frame's first tick.
 //
 // A press that begins on no screen control is a press on the world. Held still for
 // LongPressSeconds of real time it becomes a long press; released before that, still, it is a tap.
@@ -76,7 +76,7 @@ public:
     Vec2 PointerPosition() const { return pointer_; }
     bool PointerHeld() const { return held_; }
     bool IsPointerOverScreenControl() const;
-    // The scroll of this frame (see QueueScroll).
+    // The scroll of this tick (see QueueScroll).
     Vec2 ScrollDelta() const { return scroll_; }
     // The control the press under way began on, and where it began.
     ScreenControl* PressedControl() const { return pressedControl_.Get(); }
@@ -84,11 +84,11 @@ public:
     // The control that takes a press at this screen point (pop-ups' press blockers included).
     ScreenControl* ControlAt(Vec2 screen) const;
 
-    // A press on the world was released this frame as a tap.
+    // A press on the world was released this tick as a tap.
     bool WorldTapped() const { return tapped_; }
-    // Nothing queued and nothing from the last frame still held for this one.
+    // Nothing queued and nothing from the last tick still held for this one.
     bool Quiet() const { return queued_.empty() && queuedKeys_.empty() && keysThisFrame_.empty() && !tapped_; }
-    // Where a press on the world became a long press, in the frame it did so (once per press).
+    // Where a press on the world became a long press, in the tick it did so (once per press).
     std::optional<Vec2> WorldLongPressed() const { return longPressed_; }
 
     // Engine side: routes the queued events to press areas and screen controls.

@@ -1,6 +1,7 @@
 #include "platform/Routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -66,13 +67,13 @@ Routine::promise_type& Scheduler::Leaf(Routine::promise_type& root) {
 void Scheduler::Arm(Routine::promise_type& leaf) const {
     if (leaf.armed) return;
     leaf.armed = true;
-    leaf.armedFrame = clock_.Frame();
+    leaf.armedTick = clock_.Ticks();
     if (leaf.wait == Routine::Wait::Scaled) leaf.until = clock_.Time() + leaf.seconds;
     if (leaf.wait == Routine::Wait::Unscaled) leaf.until = clock_.UnscaledTime() + leaf.seconds;
 }
 
 inline bool Scheduler::Due(const Routine::promise_type& leaf) const {
-    if (clock_.Frame() <= leaf.armedFrame) return false;
+    if (clock_.Ticks() <= leaf.armedTick) return false;
     switch (leaf.wait) {
         case Routine::Wait::Scaled: return clock_.Time() + TimeEpsilon >= leaf.until;
         case Routine::Wait::Unscaled: return clock_.UnscaledTime() + TimeEpsilon >= leaf.until;
@@ -82,12 +83,12 @@ inline bool Scheduler::Due(const Routine::promise_type& leaf) const {
 }
 
 void Scheduler::Tick() {
-    // Most frames only wait out timed waits: nothing to look at before the first of them is due.
-    if (!changed_ && !everyFrame_ && clock_.Time() + TimeEpsilon < soonestScaled_ &&
+    // Most ticks only wait out timed waits: nothing to look at before the first of them is due.
+    if (!changed_ && !everyTick_ && clock_.Time() + TimeEpsilon < soonestScaled_ &&
         clock_.UnscaledTime() + TimeEpsilon < soonestUnscaled_)
         return;
     changed_ = false;
-    everyFrame_ = false;
+    everyTick_ = false;
     soonestScaled_ = soonestUnscaled_ = std::numeric_limits<double>::infinity();
     const std::size_t count = routines_.size();
     bool ended = false;
@@ -119,16 +120,26 @@ void Scheduler::Tick() {
         }
         Expect(*leaf);
     }
-    // Owners go only at the end of a frame, and the engine collects then: here only a routine that
+    // Owners go only at the end of a tick, and the engine collects then: here only a routine that
     // ended or was stopped leaves the list.
     if (ended || stopped_) Collect();
+}
+
+long Scheduler::TicksBeforeResume(const Clock& clock, long limit) const {
+    if (limit <= 0 || MayResume(clock.After(1))) return 0;
+    // The guess from the soonest waits is off by rounding at most: the exact test settles the tick.
+    const double guess = clock.TicksUntil(soonestScaled_ - TimeEpsilon, soonestUnscaled_ - TimeEpsilon);
+    long wake = guess > static_cast<double>(limit) ? limit + 1 : std::max(1L, static_cast<long>(std::ceil(guess)));
+    while (wake > 1 && MayResume(clock.After(static_cast<std::uint64_t>(wake - 1)))) --wake;
+    while (wake <= limit && !MayResume(clock.After(static_cast<std::uint64_t>(wake)))) ++wake;
+    return wake - 1;
 }
 
 void Scheduler::Expect(const Routine::promise_type& leaf) {
     switch (leaf.wait) {
         case Routine::Wait::Scaled: soonestScaled_ = std::min(soonestScaled_, leaf.until); break;
         case Routine::Wait::Unscaled: soonestUnscaled_ = std::min(soonestUnscaled_, leaf.until); break;
-        default: everyFrame_ = true;  // the next frame, or whenever another routine ends
+        default: everyTick_ = true;  // the next tick, or whenever another routine ends
     }
 }
 

@@ -15,7 +15,7 @@
 
 namespace platform {
 
-// What a routine can wait for. Every wait lasts at least until the next frame.
+// What a routine can wait for. Every wait lasts at least until the next tick; NextFrame is one tick.
 struct WaitSeconds {
     double seconds;
 };
@@ -42,7 +42,7 @@ public:
         double seconds = 0;
         bool armed = false;
         double until = 0;
-        std::uint64_t armedFrame = 0;
+        std::uint64_t armedTick = 0;
         promise_type* child = nullptr;   // the nested routine this one waits for
         promise_type* parent = nullptr;  // the routine waiting for this one, resumed when it ends
         Ref<RoutineState> other;
@@ -181,14 +181,17 @@ public:
     // starts with UncaughtErrorPrefix and counted, for the whole process, so that a command can fail.
     static constexpr std::string_view UncaughtErrorPrefix = "uncaught error in a routine: ";
     static std::size_t UncaughtErrors();
-    // Whether a Tick at `at` could resume anything. Inline: skipping idle frames asks it once a frame.
+    // Whether a Tick at `at` could resume anything.
     bool MayResume(const Clock& at) const {
-        return changed_ || everyFrame_ || at.Time() + TimeEpsilon >= soonestScaled_ ||
+        return changed_ || everyTick_ || at.Time() + TimeEpsilon >= soonestScaled_ ||
                at.UnscaledTime() + TimeEpsilon >= soonestUnscaled_;
     }
+    // How many of the coming ticks, at most `limit`, could resume nothing: found from the soonest
+    // wait, not by trying tick after tick.
+    long TicksBeforeResume(const Clock& clock, long limit) const;
 
 private:
-    // Guards float sums like 0.1 + 0.6 against landing a frame late.
+    // Guards float sums like 0.1 + 0.6 against landing a tick late.
     static constexpr double TimeEpsilon = 1e-9;
 
     void Arm(Routine::promise_type& leaf) const;
@@ -203,7 +206,7 @@ private:
     // since then makes it look again.
     bool changed_ = false;
     bool stopped_ = false;  // a routine was stopped since the last Collect
-    bool everyFrame_ = false;
+    bool everyTick_ = false;
     double soonestScaled_ = 0;
     double soonestUnscaled_ = 0;
 };

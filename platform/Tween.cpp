@@ -11,7 +11,7 @@
 namespace platform {
 
 namespace {
-// Guards float sums of steps and intervals against landing a frame late.
+// Guards float sums of steps and intervals against landing a tick late.
 constexpr double TimeEpsilon = 1e-5;
 constexpr float Pi = 3.14159265358979f;
 }  // namespace
@@ -55,7 +55,7 @@ public:
     bool completed = false;
     bool nested = false;  // run by a sequence, no longer by the runner
     double elapsed = 0;
-    std::uint64_t bornFrame = 0;
+    std::uint64_t bornTick = 0;
     std::function<void()> onComplete;
     std::vector<Ref<Object>> links;
 
@@ -366,7 +366,7 @@ template <class T>
 std::weak_ptr<TweenCore> Start(std::shared_ptr<T> tween) {
     Engine& engine = Engine::Current();
     std::weak_ptr<TweenCore> handle = tween;
-    engine.tweens().Add(std::move(tween), engine.clock.Frame());
+    engine.tweens().Add(std::move(tween), engine.clock.Ticks());
     return handle;
 }
 
@@ -426,18 +426,18 @@ SequenceHandle Tween::Sequence() { return SequenceHandle(Start(std::make_shared<
 TweenRunner::TweenRunner() = default;
 TweenRunner::~TweenRunner() = default;
 
-void TweenRunner::Add(std::shared_ptr<TweenCore> tween, std::uint64_t frame) {
-    tween->bornFrame = frame;
+void TweenRunner::Add(std::shared_ptr<TweenCore> tween, std::uint64_t tick) {
+    tween->bornTick = tick;
     tweens_.push_back(std::move(tween));
 }
 
 void TweenRunner::Tick(const Clock& clock) {
     ticking_ = true;
-    // Tweens made by callbacks during this pass are appended and first run next frame.
+    // Tweens made by callbacks during this pass are appended and first run next tick.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
         auto tween = tweens_[i];  // keeps it alive through its callbacks
-        if (tween->killed || tween->completed || tween->nested || tween->bornFrame >= clock.Frame()) continue;
+        if (tween->killed || tween->completed || tween->nested || tween->bornTick >= clock.Ticks()) continue;
         if (tween->TargetsGone()) {
             tween->Kill();
             continue;

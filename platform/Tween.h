@@ -69,7 +69,7 @@ private:
 };
 
 // Starts tweens on the current engine. A tween takes its start value when it begins (after its
-// delay), advances from the frame after the one it was made in, and holds its target weakly:
+// delay), advances from the tick after the one it was made in, and holds its target weakly:
 // when the target is destroyed the tween dies without completing.
 class Tween {
 public:
@@ -96,7 +96,7 @@ public:
     static SequenceHandle Sequence();
 };
 
-// Runs every live tween once per frame, each on scaled or unscaled time. Owned by the engine.
+// Runs every live tween once per tick, each on scaled or unscaled time. Owned by the engine.
 class TweenRunner {
 public:
     TweenRunner();
@@ -109,8 +109,8 @@ public:
     std::size_t ActiveCount() const;
     bool Empty() const { return tweens_.empty(); }
 
-    // Tween side: takes a new tween made in `frame`.
-    void Add(std::shared_ptr<TweenCore> tween, std::uint64_t frame);
+    // Tween side: takes a new tween made in tick `tick`.
+    void Add(std::shared_ptr<TweenCore> tween, std::uint64_t tick);
 
 private:
     std::vector<std::shared_ptr<TweenCore>> tweens_;

@@ -25,8 +25,11 @@ using platform::Vec3;
 
 namespace {
 
-// Frames to let trades, merges and moves settle before the next look at the shop.
-constexpr int SettleFrames = 3;
+// The bot's waits count ticks, so that it plays alike at every frame rate. Ticks to let trades,
+// merges and moves settle before the next look at the shop, and to let a pressed button act.
+constexpr int SettleTicks = 8;
+constexpr int PressTicks = 6;
+constexpr int PopupTicks = 4;
 constexpr int MaxShopActions = 12;
 
 const char* ResultName(Battle::UI::MatchEnd::Result result) {
@@ -45,11 +48,14 @@ bool Ready(const GameObject* object) { return Shown(object) && object->LossyScal
 
 }  // namespace
 
-bool Bot::AfterFrame() {
+bool Bot::AfterFrame(long ticks) {
+    // A frame without a tick shows nothing new, and input queued now would reach the same tick as
+    // what was queued before it.
+    if (ticks == 0) return false;
     lookedInVain = false;
     if (wait > 0) {
-        --wait;
-        return false;
+        wait -= static_cast<int>(std::min<long>(wait, ticks));
+        if (wait > 0) return false;
     }
     if (!gesture.empty()) {
         auto step = std::move(gesture.front());
@@ -63,13 +69,13 @@ bool Bot::AfterFrame() {
     return finished;
 }
 
-long Bot::QuietFrames() const {
+long Bot::QuietTicks() const {
     if (!gesture.empty()) return 0;
     if (wait > 0) return wait;
     return lookedInVain ? std::numeric_limits<long>::max() : 0;
 }
 
-void Bot::Skipped(long frames) { wait -= static_cast<int>(std::min<long>(wait, frames)); }
+void Bot::Skipped(long ticks) { wait -= static_cast<int>(std::min<long>(wait, ticks)); }
 
 int Bot::MaxShopActions() const { return headless::MaxShopActions; }
 
@@ -124,7 +130,7 @@ void Bot::Drag(Vec2 from, Vec2 to) {
     Queue(PointerEvent::Kind::Down, from);
     Queue(PointerEvent::Kind::Move, to);
     gesture.push_back([this, to] { Queue(PointerEvent::Kind::Up, to); });
-    gesture.push_back([this] { wait = SettleFrames; });
+    gesture.push_back([this] { wait = SettleTicks; });
 }
 
 void Bot::DragTo(const platform::Component& content, const Slot& target) {
@@ -135,7 +141,7 @@ bool Bot::RollButton() {
     if (!roll) roll = FindButton("RollButton");
     if (Shown(roll.Get())) {
         Tap(*roll);
-        gesture.push_back([this] { wait = SettleFrames; });
+        gesture.push_back([this] { wait = SettleTicks; });
         ++rolls;
         return true;
     }
@@ -174,7 +180,7 @@ void Bot::MainMenu() {
             }
     if (GameObject* play = FindButton("PlayButton"); play && Ready(play)) {
         Tap(*play);
-        wait = 2;
+        wait = PressTicks;
     }
 }
 
@@ -191,7 +197,7 @@ void Bot::Shop() {
     if (auto* tiers = master->tierController.Get())
         if (GameObject* popup = tiers->popup.Get(); Shown(popup)) {
             Tap(*popup);
-            wait = 1;
+            wait = PopupTicks;
             return;
         }
     // Past the cap the bot gives the run up: it sells the whole team and fights with none.
@@ -243,7 +249,7 @@ void Bot::Battle() {
     if (!matchEnd) return;
     if (GameObject* next = matchEnd->continueBtn.Get(); Ready(next)) {
         Tap(*next);
-        wait = 2;
+        wait = PressTicks;
         return;
     }
     if (GameObject* panel = matchEnd->getRewardPanel.Get(); Shown(panel))
@@ -251,7 +257,7 @@ void Bot::Battle() {
             if (GameObject* next = reward->continueBtn.Get(); Ready(next)) {
                 runFinished = true;
                 Tap(*next);
-                wait = 2;
+                wait = PressTicks;
             }
 }
 

@@ -30,13 +30,14 @@ public:
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 
-    // Called after every frame. Returns true once a run has come back to the main menu.
-    bool AfterFrame();
+    // Called after every frame with the ticks it ran. Returns true once a run has come back to the
+    // main menu.
+    bool AfterFrame(long ticks);
 
-    // Frames coming on which AfterFrame would do nothing but count down, as long as the scene
+    // Ticks coming on which AfterFrame would do nothing but count down, as long as the scene
     // stays as it is: a look that changed nothing would change nothing again.
-    long QuietFrames() const;
-    void Skipped(long frames);
+    long QuietTicks() const;
+    void Skipped(long ticks);
 
     // Smart moves the shop did not take.
     virtual long Refused() const { return 0; }

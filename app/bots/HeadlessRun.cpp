@@ -31,7 +31,7 @@ std::unique_ptr<Bot> MakeBot(platform::Engine& engine, BotKind kind, std::uint64
 
 // [SECTION] Session.
 Session::Session(const RunOptions& options_, const std::function<void(platform::Engine&)>& registerScenes)
-    : options(options_) {
+    : options(options_), frameTimes(options_.frameRate, options_.frameJitter) {
     // A session is one launch of the game: process-wide state starts as a new process has it.
     Storage::Run() = Storage::RunState(options.seed);
     engine_ = std::make_unique<platform::Engine>();
@@ -55,17 +55,19 @@ bool Session::PlayRun(RunRecord& record, std::FILE* out) {
     platform::Ref<Master> battle;
     int battleTurn = 0;
     for (;;) {
-        // Frames on which neither the game nor the bot would do anything only move the clock; the
+        // Ticks on which neither the game nor the bot would do anything only move the clock; the
         // stuck check still counts them.
-        if (const long quiet = std::min(bot->QuietFrames(), options.maxFramesPerScene - inScene); quiet > 0) {
-            const long skipped = engine_->SkipIdleFrames(options.step, quiet);
+        if (const long quiet = std::min(bot->QuietTicks(), options.maxTicksPerScene - inScene); quiet > 0) {
+            const long skipped = engine_->SkipIdleTicks(quiet);
             bot->Skipped(skipped);
-            frames += skipped;
+            ticks += skipped;
             inScene += skipped;
         }
-        engine_->Step(options.step);
-        ++frames;
-        if (bot->AfterFrame()) break;
+        const std::uint64_t before = engine_->clock.Ticks();
+        engine_->Step(frameTimes.Next());
+        const auto ran = static_cast<long>(engine_->clock.Ticks() - before);
+        ticks += ran;
+        if (bot->AfterFrame(ran)) break;
         if (engine_->ActiveScene() != scene) {
             scene = engine_->ActiveScene();
             inScene = 0;
@@ -74,12 +76,12 @@ bool Session::PlayRun(RunRecord& record, std::FILE* out) {
         } else if (battle && battle->turnCount != battleTurn) {
             battleTurn = battle->turnCount;
             inScene = 0;
-        } else if (++inScene > options.maxFramesPerScene) {
+        } else if ((inScene += ran) > options.maxTicksPerScene) {
             record = bot->record;
             const std::string what = battle ? fmt::format("battle turn {} in the \"{}\" scene", battleTurn, scene)
                                             : fmt::format("the \"{}\" scene", scene);
-            error = fmt::format("the run got stuck: {} of turn {} did not end in {} frames", what,
-                                Storage::Run().playerInfo.timeCount, options.maxFramesPerScene);
+            error = fmt::format("the run got stuck: {} of turn {} did not end in {} ticks", what,
+                                Storage::Run().playerInfo.timeCount, options.maxTicksPerScene);
             return false;
         }
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/FrameTimes.h"
 #include "platform/Random.h"
 
 // Whole runs without a window, through the real scenes and pointer input only: a bot presses the
@@ -15,7 +16,7 @@
 // hearts are gone, goes through the reward panel back to the main menu.
 //
 // The caller loads the content and sets the stores; a session sets the shared random source from
-// its seed and steps the engine at a fixed time step, so a seed gives the same runs byte for byte.
+// its seed and steps the engine's ticks, so a seed gives the same runs byte for byte at any frame rate.
 namespace headless {
 
 // Random tries any legal move; Greedy keeps the best health + damage it can buy; Smart reads skills,
@@ -29,13 +30,15 @@ struct RunOptions {
     std::uint64_t seed = platform::Random::DefaultSeed;
     BotKind bot = BotKind::Greedy;
     int runs = 1;
-    double step = 1.0 / 30.0;  // seconds per frame
+    // How the frames come: the game runs the same ticks at every rate, the bot looks once a frame.
+    double frameRate = 60;
+    double frameJitter = 0;  // percent of a frame's time, drawn at random either way
     // Wins never end a run, so a strong team could play on for ever: from this turn on the bot
     // sells its team and loses the remaining hearts.
     int maxTurns = 100;
     // A scene that lasts longer, or in the battle a turn, is reported as stuck. The battle's own rules
     // end every battle within its turn limit, so this is a fault of the game, never a long battle.
-    long maxFramesPerScene = 20000;
+    long maxTicksPerScene = 40000;  // eleven minutes of game time
 };
 
 // What one battle ended with, as printed.
@@ -72,7 +75,7 @@ public:
     // Returns false (with `error` set) when the run gets stuck.
     bool PlayRun(RunRecord& record, std::FILE* out);
     const std::string& Error() const { return error; }
-    long Frames() const { return frames; }
+    long Ticks() const { return ticks; }
     // Moves of the smart bot that left the shop as it was: the game refused them.
     long RefusedMoves() const;
 
@@ -83,7 +86,8 @@ private:
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<Bot> bot;
     std::string error;
-    long frames = 0;
+    platform::FrameTimes frameTimes;
+    long ticks = 0;
 };
 
 // The command: plays `options.runs` runs, prints a line per turn, a summary per run and, for several

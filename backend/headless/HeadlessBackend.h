@@ -3,17 +3,26 @@
 #include <functional>
 
 #include "platform/Engine.h"
+#include "platform/FrameTimes.h"
 
 namespace backend {
 
-// Runs the engine without a window: a fixed time step, no drawing, pointer input from a script.
+// Runs the engine without a window: frames of the given real times (1/60 s by default), no
+// drawing, pointer input from a script. Input queued between frames reaches the next frame's
+// first tick.
 class HeadlessBackend {
 public:
-    explicit HeadlessBackend(platform::Engine& engine, double step = 1.0 / 60.0) : engine_(engine), step_(step) {}
+    explicit HeadlessBackend(platform::Engine& engine, platform::FrameTimes frames = platform::FrameTimes())
+        : engine_(engine), frames_(frames) {}
 
-    void Frame() { engine_.Step(step_); }
-    // Passes over frames on which nothing would happen (Engine::SkipIdleFrames); returns how many.
-    long SkipIdle(long limit) { return engine_.SkipIdleFrames(step_, limit); }
+    void Frame() { engine_.Step(frames_.Next()); }
+    // Exactly one tick, whatever the frame rate and time scale.
+    void Tick() { engine_.RunTick(); }
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i) Tick();
+    }
+    // Passes over ticks on which nothing would happen (Engine::SkipIdleTicks); returns how many.
+    long SkipIdle(long limit) { return engine_.SkipIdleTicks(limit); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();
     }
@@ -30,11 +39,9 @@ public:
     void Key(platform::Key key) { engine_.input.QueueKey(key); }
     void SetTouchCount(int count) { engine_.input.SetTouchCount(count); }
 
-    double Step() const { return step_; }
-
 private:
     platform::Engine& engine_;
-    double step_;
+    platform::FrameTimes frames_;
 };
 
 }  // namespace backend

@@ -201,27 +201,26 @@ TEST_F(CombatTest, DieRemovesTheUnitAfterItsDeathDuration) {
 }
 
 TEST_F(CombatTest, MissileFliesOnAnArcAndRemovesItselfAfterItsFlight) {
-    // Steps of 1/64 s add up exactly, so the flight's last placement falls on its end.
+    // A second's flight is sixty ticks, so the flight's last placement falls on its end.
     platform::Engine& engine = world.engine();
-    const double step = 1.0 / 64;
-    engine.Step(step);
+    engine.RunTick();
     auto* missile = engine.CreateObject("Missile")->AddComponent<Missile>();
     missile->duration = 1;
     missile->peakHigh = 2;
     platform::Ref<Missile> ref(missile);
     missile->Execute({4, 3, 1});
-    for (int i = 0; i < 32; ++i) engine.Step(step);
+    for (int i = 0; i < 30; ++i) engine.RunTick();
     const Vec3 mid = missile->gameObject().Position();
     EXPECT_NEAR(mid.x, 2.005f, 1e-4);
     EXPECT_NEAR(mid.y, 2.0f, 1e-4);
     EXPECT_EQ(mid.z, 0);
-    for (int i = 0; i < 32; ++i) engine.Step(step);
+    for (int i = 0; i < 30; ++i) engine.RunTick();
     const Vec3 end = missile->gameObject().Position();
     EXPECT_NEAR(end.x, 4.01f, 1e-4);
     EXPECT_NEAR(end.y, 0.0f, 1e-4);
     EXPECT_EQ(end.z, 0);
     EXPECT_TRUE(ref);
-    engine.Step(step);  // the first frame past the flight time
+    engine.RunTick();  // the first tick past the flight time
     EXPECT_FALSE(ref);
 }
 

@@ -18,9 +18,10 @@ protected:
         menu = engine().FindObjectOfType<RunMenu>();
     }
 
+    // One tick: at half speed a frame of 1/60 s may hold none.
     void Escape() {
         world.backend().Key(platform::Key::Escape);
-        Frames(1);
+        world.backend().Tick();
     }
     bool Shown(const platform::Ref<platform::GameObject>& object) const { return object && object->activeSelf(); }
     float TimeScale() { return engine().clock.timeScale; }

@@ -31,7 +31,7 @@ class InputTest : public ::testing::Test {
 protected:
     Events events;
     Engine engine;
-    backend::HeadlessBackend backend{engine, 0.1};
+    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s
     GameObject* canvas = engine.CreateObject("canvas");
 
     InputTest() { canvas->AddComponent<Canvas>(); }
@@ -249,17 +249,18 @@ TEST_F(InputTest, PointerOverScreenControl) {
     EXPECT_FALSE(engine.input.IsPointerOverScreenControl());
 }
 
-TEST_F(InputTest, AKeyIsDownOnlyInTheFrameAfterItWasQueued) {
+TEST_F(InputTest, AKeyIsDownOnlyInTheTickAfterItWasQueued) {
     struct KeyWatcher : Component {
         std::vector<bool> seen;
         void Update() override { seen.push_back(gameObject().engine().input.GetKeyDown(Key::Z)); }
     };
     auto* watcher = engine.CreateObject("watcher")->AddComponent<KeyWatcher>();
-    backend.Frame();
+    backend.Tick();
     backend.Key(Key::Z);
-    backend.Frames(2);
+    backend.Tick();
+    backend.Tick();
     backend.Key(Key::Space);
-    backend.Frame();
+    backend.Tick();
     EXPECT_EQ(watcher->seen, (std::vector<bool>{false, true, false, false}));
     EXPECT_TRUE(engine.input.GetKeyDown(Key::Space));
     EXPECT_FALSE(engine.input.GetKeyDown(Key::Z));
@@ -303,7 +304,7 @@ TEST_F(InputTest, PressesOnTheWorldAreSortedIntoTapsAndLongPresses) {
         const char* what;
         Vec2 at;
         Vec2 moveTo;     // where the pointer is when it comes up
-        int heldFrames;  // of 0.1 s each
+        int heldFrames;  // of 0.1 s each, looked at on every tick
         bool tap;
         bool longPress;
     };
@@ -326,19 +327,18 @@ TEST_F(InputTest, PressesOnTheWorldAreSortedIntoTapsAndLongPresses) {
                 EXPECT_EQ(*at, c.at);
             }
         };
+        const auto ticks = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                backend.Tick();
+                look();
+            }
+        };
         backend.Press(c.at);
-        backend.Frame();
-        look();
+        ticks(1);
         backend.Move(c.moveTo);
-        for (int i = 0; i < c.heldFrames; ++i) {
-            backend.Frame();
-            look();
-        }
+        ticks(c.heldFrames * 6);
         backend.Release(c.moveTo);
-        backend.Frame();
-        look();
-        backend.Frame();
-        look();
+        ticks(2);
         EXPECT_EQ(tapped, c.tap);
         EXPECT_EQ(longPresses, c.longPress ? 1 : 0);
     }
@@ -348,7 +348,7 @@ TEST_F(InputTest, PressesOnTheWorldAreSortedIntoTapsAndLongPresses) {
 TEST(FirstFrameInputTest, ATapBeforeTheFirstSceneIsBuiltReachesIt) {
     Events events;
     Engine engine;
-    backend::HeadlessBackend backend{engine, 0.1};
+    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s
     engine.RegisterScene("Start", [&events](Engine& e) {
         GameObject* canvas = e.CreateObject("canvas");
         canvas->AddComponent<Canvas>();

@@ -22,7 +22,7 @@ struct Recorder : Component {
 class RoutineTest : public ::testing::Test {
 protected:
     Engine engine;
-    backend::HeadlessBackend backend{engine, 0.1};
+    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s, six ticks each
     GameObject* object = engine.CreateObject("owner");
     Recorder* rec = object->AddComponent<Recorder>();
 };
@@ -193,11 +193,11 @@ struct Waker : Component {
 
 Routine Waits(Engine& engine, std::vector<std::uint64_t>* woke, double scaled, double unscaled) {
     co_await WaitSeconds{scaled};
-    woke->push_back(engine.clock.Frame());
+    woke->push_back(engine.clock.Ticks());
     co_await WaitUnscaledSeconds{unscaled};
-    woke->push_back(engine.clock.Frame());
+    woke->push_back(engine.clock.Ticks());
     co_await WaitSeconds{scaled / 3};
-    woke->push_back(engine.clock.Frame());
+    woke->push_back(engine.clock.Ticks());
 }
 
 // Plays the same waits frame by frame and passing over idle frames; returns the frames the
@@ -211,7 +211,7 @@ std::pair<std::vector<std::uint64_t>, long> PlayWaits(bool skip, float timeScale
     waker->StartRoutine(Waits(engine, &woke, 0.3, 1.1));
     long skipped = 0;
     for (int frame = 0; frame < 200; ++frame) {
-        if (skip) skipped += engine.SkipIdleFrames(1.0 / 30, 1000);
+        if (skip) skipped += engine.SkipIdleTicks(1000);
         engine.Step(1.0 / 30);
     }
     return {woke, skipped};
@@ -254,8 +254,8 @@ TEST(IdleFramesTest, NothingIsPassedOverWhileAnythingWouldHappenOnTheNextFrame) 
         Engine engine;
         auto* waker = engine.CreateObject("waker")->AddComponent<Waker>();
         engine.Step(0.1);
-        EXPECT_EQ(engine.SkipIdleFrames(0.1, 10), 10) << "idle before";
+        EXPECT_EQ(engine.SkipIdleTicks(10), 10) << "idle before";
         c.busy(engine, *waker);
-        EXPECT_EQ(engine.SkipIdleFrames(0.1, 10), 0);
+        EXPECT_EQ(engine.SkipIdleTicks(10), 0);
     }
 }

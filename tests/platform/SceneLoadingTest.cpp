@@ -50,45 +50,45 @@ protected:
     std::vector<std::string> events;
     std::shared_ptr<CaptureSink> sink = std::make_shared<CaptureSink>();
     Engine engine;
-    backend::HeadlessBackend backend{engine, 0.1};
+    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s
     int awakeWhenBuilt = -1;
 };
 
 }  // namespace
 
-TEST_F(SceneLoadingTest, LoadsByNameAtTheEndOfTheFrame) {
+TEST_F(SceneLoadingTest, LoadsByNameAtTheEndOfTheTick) {
     engine.LoadScene("Menu");
     EXPECT_EQ(engine.ActiveScene(), "");
-    backend.Frame();
+    backend.Tick();
     EXPECT_EQ(engine.ActiveScene(), "Menu");
     EXPECT_EQ(engine.ActiveSceneIndex(), 1);
     ASSERT_NE(Root("Menu root"), nullptr);
     EXPECT_NE(Root("Menu root")->Find("Menu child"), nullptr);
     EXPECT_EQ(awakeWhenBuilt, 0);  // Awake waits for the whole scene
     EXPECT_EQ(Root("Menu root")->GetComponent<Marker>()->awakes, 1);
-    EXPECT_TRUE(events.empty());  // Start comes with the scene's first frame
-    backend.Frame();
+    EXPECT_TRUE(events.empty());  // Start comes with the scene's first tick
+    backend.Tick();
     EXPECT_EQ(events, (std::vector<std::string>{"Menu root Start"}));
 }
 
 TEST_F(SceneLoadingTest, TheOldSceneGoesAndPersistentObjectsStay) {
     engine.LoadScene(0);
-    backend.Frame();
+    backend.Tick();
     GameObject* service = engine.CreateObject("service");
     engine.CreateObject("service part", service);
     service->AddComponent<Marker>()->events = &events;
     engine.DontDestroyOnLoad(service);
     Ref<GameObject> oldRoot = Root("MainMenu root");
     Ref<GameObject> oldChild = oldRoot->Find("MainMenu child");
-    backend.Frame();
+    backend.Tick();
     events.clear();
 
-    // Asked for in the middle of a frame: the old scene lives to the end of it.
+    // Asked for in the middle of a tick: the old scene lives to the end of it.
     struct Loader : Component {
         void Update() override { gameObject().engine().LoadScene("Battle"); }
     };
     oldRoot->AddComponent<Loader>();
-    backend.Frame();  // Loader starts
+    backend.Tick();  // Loader starts
     EXPECT_FALSE(oldRoot);
     EXPECT_FALSE(oldChild);
     EXPECT_EQ(engine.ActiveScene(), "Battle");

@@ -34,7 +34,7 @@ class SceneObjectTest : public ::testing::Test {
 public:
     Events events;  // outlives the engine, whose teardown still calls OnDestroy
     Engine engine;
-    backend::HeadlessBackend backend{engine, 0.1};
+    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s
 
     Lifecycle* Make(const std::string& tag, GameObject* parent = nullptr) {
         Engine::BuildScope scope(engine);
@@ -62,7 +62,7 @@ struct Square : Component, Shape {
 
 }  // namespace
 
-TEST_F(SceneObjectTest, DestroyTakesEffectAtTheEndOfTheFrameForTheWholeTree) {
+TEST_F(SceneObjectTest, DestroyTakesEffectAtTheEndOfTheTickForTheWholeTree) {
     Lifecycle* parent = Make("parent");
     Lifecycle* child = Make("child", &parent->gameObject());
     Lifecycle* watcher = Make("watcher");
@@ -72,9 +72,9 @@ TEST_F(SceneObjectTest, DestroyTakesEffectAtTheEndOfTheFrameForTheWholeTree) {
     int parentTicks = 0, childTicks = 0;
     auto parentRoutine = parent->StartRoutine(Forever(&parentTicks));
     auto childRoutine = child->StartRoutine(Forever(&childTicks));
-    backend.Frame();
+    backend.Tick();
 
-    // Destroyed in the middle of Update: everything still runs for the rest of this frame.
+    // Destroyed in the middle of Update: everything still runs for the rest of this tick.
     struct Destroyer : Component {
         Ref<GameObject> victim;
         void Update() override {
@@ -83,20 +83,20 @@ TEST_F(SceneObjectTest, DestroyTakesEffectAtTheEndOfTheFrameForTheWholeTree) {
     };
     engine.CreateObject("destroyer")->AddComponent<Destroyer>()->victim = &parent->gameObject();
     events.clear();
-    backend.Frame();
+    backend.Tick();
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(childComponent);
     EXPECT_FALSE(parentRoutine.IsRunning());
     EXPECT_FALSE(childRoutine.IsRunning());
-    EXPECT_EQ(parentTicks, 3);  // the routines still ran in the destroying frame
+    EXPECT_EQ(parentTicks, 3);  // the routines still ran in the destroying tick
     EXPECT_EQ(childTicks, 3);
     EXPECT_EQ(events, (Events{"parent Update", "child Update", "watcher Update", "child OnDisable", "child OnDestroy",
                               "parent OnDisable", "parent OnDestroy"}));
     EXPECT_EQ(engine.scheduler.RunningCount(), 0u);
     EXPECT_EQ(engine.FindObjectOfType<Lifecycle>(), watcher);
 
-    backend.Frames(2);
+    backend.Ticks(2);
     EXPECT_EQ(parentTicks, 3);
 }
 
@@ -183,10 +183,10 @@ TEST_F(SceneObjectTest, StartRunsBeforeTheFirstUpdateAndOnlyOnce) {
     Make("a");
     EXPECT_EQ(events, (Events{"a Awake 0", "a OnEnable"}));
     events.clear();
-    backend.Frames(2);
+    backend.Ticks(2);
     EXPECT_EQ(events, (Events{"a Start", "a Update", "a Update"}));
 
-    // Made during an Update: Start and first Update come in the next frame.
+    // Made during an Update: Start and first Update come in the next tick.
     struct Spawner : Component {
         SceneObjectTest* test;
         bool done = false;
@@ -197,9 +197,9 @@ TEST_F(SceneObjectTest, StartRunsBeforeTheFirstUpdateAndOnlyOnce) {
     };
     auto* spawner = engine.CreateObject("spawner")->AddComponent<Spawner>();
     spawner->test = this;
-    backend.Frame();
+    backend.Tick();
     events.clear();
-    backend.Frame();
+    backend.Tick();
     EXPECT_EQ(events, (Events{"late Start", "a Update", "late Update"}));
 }
 
@@ -476,9 +476,9 @@ TEST_F(SceneObjectTest, AComponentWithoutUpdateSwitchedOnByItsFlagStartsOnce) {
     c->enabled = false;
     backend.Frame();
     EXPECT_EQ(starts, 0);
-    EXPECT_EQ(engine.SkipIdleFrames(0.1, 5), 5);
+    EXPECT_EQ(engine.SkipIdleTicks(5), 5);
     c->enabled = true;
-    EXPECT_EQ(engine.SkipIdleFrames(0.1, 5), 0);
+    EXPECT_EQ(engine.SkipIdleTicks(5), 0);
     backend.Frame();
     backend.Frame();
     EXPECT_EQ(starts, 1);

@@ -14,6 +14,8 @@ using namespace platform;
 
 namespace {
 
+constexpr float Tick = static_cast<float>(Clock::TickSeconds);
+
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -23,7 +25,7 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
 class TweenTest : public ::testing::Test {
 protected:
     Engine engine;
-    backend::HeadlessBackend backend{engine, 0.1};
+    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s
     GameObject* object = engine.CreateObject("target");
     std::vector<std::string> log;
 
@@ -108,22 +110,22 @@ TEST_F(TweenTest, ProgressFollowsTheEaseAndStartsFromTheValueAtTheEndOfTheDelay)
     EXPECT_NEAR(other->Position().x, 7.5f, 1e-4);
 }
 
-TEST_F(TweenTest, AdvancesFromTheFrameAfterItWasMade) {
+TEST_F(TweenTest, AdvancesFromTheTickAfterItWasMade) {
     struct Starter : Component {
-        void Start() override { Tween::Scale(&gameObject(), 2.f, 0.2f).SetEase(Ease::Linear); }
+        void Start() override { Tween::Scale(&gameObject(), 2.f, 2 * Tick).SetEase(Ease::Linear); }
     };
     object->AddComponent<Starter>();
-    backend.Frame();  // Start makes the tween; it does not move in its own frame
+    backend.Tick();  // Start makes the tween; it does not move in its own tick
     EXPECT_EQ(object->localScale, Vec3(1, 1, 1));
-    backend.Frame();
+    backend.Tick();
     ExpectNear(object->localScale, {1.5f, 1.5f, 1.5f});
-    backend.Frame();
+    backend.Tick();
     EXPECT_EQ(object->localScale, Vec3(2, 2, 2));
 
     bool done = false;
     Tween::Scale(object, 0.f, 0).OnComplete([&] { done = true; });
     EXPECT_FALSE(done);
-    backend.Frame();
+    backend.Tick();
     EXPECT_TRUE(done);
     EXPECT_EQ(object->localScale, Vec3(0, 0, 0));
 }
@@ -151,12 +153,13 @@ TEST_F(TweenTest, PunchSwingsAroundTheStartAndReturnsToIt) {
         GameObject* o = engine.CreateObject("bar");
         o->localScale = {1, 1, 1};
         o->localPosition = {5, 5, 0};
-        Tween::PunchScale(o, {0.2f, 0.2f, 0.2f}, 0.25f, c.vibrato, c.elasticity).SetEase(Ease::Linear);
-        Tween::PunchPosition(o, {0, 1, 0}, 0.25f, c.vibrato, c.elasticity).SetEase(Ease::Linear);
-        backend::HeadlessBackend fine(engine, 0.001);
+        // Sampled every millisecond: unscaled ticks at a time scale of 1000/60 are that short.
+        Tween::PunchScale(o, {0.2f, 0.2f, 0.2f}, 0.25f, c.vibrato, c.elasticity).SetEase(Ease::Linear).SetUnscaled();
+        Tween::PunchPosition(o, {0, 1, 0}, 0.25f, c.vibrato, c.elasticity).SetEase(Ease::Linear).SetUnscaled();
+        engine.clock.timeScale = 1000.f / 60;
         float highest = 1, lowest = 1;
         for (int i = 0; i < 249; ++i) {
-            fine.Frame();
+            engine.RunTick();
             highest = std::max(highest, o->localScale.x);
             lowest = std::min(lowest, o->localScale.x);
             EXPECT_EQ(o->localPosition.x, 5);
@@ -168,18 +171,20 @@ TEST_F(TweenTest, PunchSwingsAroundTheStartAndReturnsToIt) {
             EXPECT_LT(lowest, 1.f);
             EXPECT_GE(lowest, 1.f - 0.2f * c.elasticity);
         }
-        fine.Frames(2);
+        engine.RunTick();
+        engine.RunTick();
         EXPECT_EQ(o->localScale, Vec3(1, 1, 1));
         EXPECT_EQ(o->localPosition, Vec3(5, 5, 0));
         o->Destroy();
-        fine.Frame();
+        engine.clock.timeScale = 1;
+        engine.RunTick();
     }
 }
 
 TEST_F(TweenTest, FloatTweenCallsItsSetterAndDiesWithItsLink) {
     std::vector<float> values;
-    Tween::Float(nullptr, 0, 1, 0.4f, [&](float v) { values.push_back(v); }).SetEase(Ease::Linear);
-    backend.Frames(5);
+    Tween::Float(nullptr, 0, 1, 4 * Tick, [&](float v) { values.push_back(v); }).SetEase(Ease::Linear);
+    backend.Ticks(5);
     ASSERT_EQ(values.size(), 4u);
     EXPECT_NEAR(values[1], 0.5f, 1e-5);
     EXPECT_EQ(values.back(), 1);
@@ -187,10 +192,10 @@ TEST_F(TweenTest, FloatTweenCallsItsSetterAndDiesWithItsLink) {
     GameObject* label = engine.CreateObject("label");
     int calls = 0;
     auto handle = Tween::Float(label, 0, 100, 1, [&](float) { ++calls; });
-    backend.Frames(2);
+    backend.Ticks(2);
     label->Destroy();
-    backend.Frames(5);
-    EXPECT_EQ(calls, 3);  // the frame of the destroy still runs it
+    backend.Ticks(5);
+    EXPECT_EQ(calls, 3);  // the tick of the destroy still runs it
     EXPECT_FALSE(handle.IsActive());
 }
 
@@ -233,16 +238,16 @@ TEST_F(TweenTest, ALongStepRunsEverythingItPassesInOrder) {
 
 TEST_F(TweenTest, OneCallbackPerFrameWhenPausesMatchTheFrameStep) {
     // A counter built of pauses of one frame's step each: every frame shows the next step.
-    backend::HeadlessBackend sixty(engine, 1.0 / 60);
+    backend::HeadlessBackend sixty(engine, platform::FrameTimes(60));
     sixty.Frame();
     const float step = engine.clock.DeltaTime();
     std::vector<std::uint64_t> frames;
     auto sequence = Tween::Sequence();
     for (int i = 0; i < 120; ++i) {
         sequence.AppendInterval(step);
-        sequence.AppendCallback([&] { frames.push_back(engine.clock.Frame()); });
+        sequence.AppendCallback([&] { frames.push_back(engine.clock.Ticks()); });
     }
-    const std::uint64_t first = engine.clock.Frame() + 1;
+    const std::uint64_t first = engine.clock.Ticks() + 1;
     sixty.Frames(125);
     ASSERT_EQ(frames.size(), 120u);
     for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], first + i) << i;

@@ -84,10 +84,10 @@ Outcome Play(const Case& c, bool screen) {
     for (int frame = 0; frame < 100000 && !outcome.continueFrame; ++frame) {
         world.Frames(1);
         if (master->readyToFight && outcome.opening.empty()) outcome.opening = Standing(*master);
-        if (master->result && !outcome.endFrame) outcome.endFrame = engine.clock.Frame();
+        if (master->result && !outcome.endFrame) outcome.endFrame = engine.clock.Ticks();
         if (const auto* end = master->matchEnd.Get())
             if (const auto* next = end->continueBtn.Get(); next && next->activeSelf())
-                outcome.continueFrame = engine.clock.Frame();
+                outcome.continueFrame = engine.clock.Ticks();
     }
     world.RunFor(3);  // what is left of the match end's show
     outcome.log = world.log().Lines();
