@@ -2,7 +2,6 @@
 
 #include "platform/GameObject.h"
 #include "platform/Random.h"
-#include "model/RunState.h"
 
 void Impact::Execute() { StartRoutine(ExecuteRoutine()); }
 
@@ -11,7 +10,7 @@ platform::Routine Impact::ExecuteRoutine() {
     ++running_;
     // A routine that ends with its object never reaches the count below; the object is gone then.
     for (int i = 0; i < 20; ++i) {
-        const platform::Vec2 p = Storage::Run().random.InsideUnitCircle();
+        const platform::Vec2 p = platform::Random::Looks().InsideUnitCircle();
         const float r = force_ * static_cast<float>(21 - i);
         gameObject().localPosition = rest_ + platform::Vec3(p.x * r, p.y * r, 0);
         co_await platform::WaitSeconds{0.025};

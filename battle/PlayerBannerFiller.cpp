@@ -16,7 +16,7 @@ void Fill(const PlayerBannerFiller::PlayerBanner& banner, const std::string& nam
 
 void PlayerBannerFiller::Start() {
     Fill(player, Storage::PlayerInfo::Nickname, Storage::Run().playerInfo.winCount);
-    Fill(enemy, "Enemy", Storage::Run().random.Range(0, 10));
+    Fill(enemy, "Enemy", platform::Random::Looks().Range(0, 10));
 }
 
 }  // namespace Battle::UI

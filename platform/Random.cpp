@@ -73,4 +73,9 @@ Vec2 Random::InsideUnitCircle() {
     }
 }
 
+Random& Random::Looks() {
+    static Random looks(DefaultSeed ^ 0x100c5);
+    return looks;
+}
+
 }  // namespace platform

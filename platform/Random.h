@@ -30,6 +30,9 @@ public:
     using State = std::array<std::uint64_t, 4>;
     const State& GetState() const { return state_; }
     bool SetState(const State& state);
+    // What is only looked at (a shake, a made-up number on a banner) draws from this source, never
+    // from the game's, so that how often it draws changes nothing of a run.
+    static Random& Looks();
 
     // What the game seeds its source with unless told otherwise.
     static constexpr std::uint64_t DefaultSeed = 0x7a5c1e1;
