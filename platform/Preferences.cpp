@@ -8,7 +8,9 @@
 
 #include <fcntl.h>
 #include <fmt/ranges.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,9 +50,47 @@ struct Parsed {
     std::vector<std::string> dropped;
 };
 
+// Finds the first number too large for a double, which stops the parser ("number overflow").
+struct OverflowFinder {
+    using json = nlohmann::json;
+    std::optional<std::pair<std::size_t, std::string>> overflow;  // where it ends, and its text
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const json::string_t&) { return true; }
+    bool string(json::string_t&) { return true; }
+    bool binary(json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return true; }
+    bool key(json::string_t&) { return true; }
+    bool end_object() { return true; }
+    bool start_array(std::size_t) { return true; }
+    bool end_array() { return true; }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) {
+        if (error.id == 406) overflow.emplace(position, token);
+        return false;
+    }
+};
+
+// The text with each number too large for a double quoted, so that it reads as a value that is not
+// an integer and costs only its own key, as any other bad value does.
+std::string QuoteOverflowingNumbers(std::string text) {
+    for (int quoted = 0; quoted < 64; ++quoted) {
+        OverflowFinder finder;
+        nlohmann::json::sax_parse(text, &finder);
+        if (!finder.overflow) break;
+        const auto& [end, token] = *finder.overflow;
+        const std::size_t at = text.rfind(token, end);
+        if (token.empty() || at == std::string::npos) break;
+        text.replace(at, token.size(), "\"" + token + "\"");
+    }
+    return text;
+}
+
 Parsed ParseValues(const std::string& text) {
     Parsed parsed;
-    const auto document = nlohmann::json::parse(text, nullptr, false);
+    auto document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded()) document = nlohmann::json::parse(QuoteOverflowingNumbers(text), nullptr, false);
     if (document.is_discarded()) {
         parsed.unreadable = "it is not valid JSON";
     } else if (!document.is_object()) {
@@ -157,9 +197,39 @@ void FilePreferences::SetInt(const std::string& key, int value) {
     Save();
 }
 
+std::optional<FilePreferences::Stamp> FilePreferences::StampOf(const fs::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return std::nullopt;
+    return Stamp{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                 static_cast<std::uint64_t>(status.st_size),
+                 static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+void FilePreferences::RemoveStaleTemporaries() const {
+    // Saves write NAME.PID.tmp; one whose process is gone was cut short (killed, or the power went).
+    const std::string prefix = file_.filename().string() + ".";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(file_.has_parent_path() ? file_.parent_path() : fs::path("."), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 || !name.ends_with(".tmp"))
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            digits.size() > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove(entry.path(), ignored);
+        }
+    }
+}
+
 void FilePreferences::Load() {
+    RemoveStaleTemporaries();
     std::error_code error;
     if (!fs::exists(file_, error)) return;  // first run
+    seen_ = StampOf(file_);
     // Only a regular file can be corrupt; anything else in its place is left alone.
     const auto text = ReadWholeFile(file_);
     if (!text) {
@@ -204,8 +274,11 @@ void FilePreferences::Save() {
     // keys are read back and this store's own changes are written over them.
     Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() >= 0) ::flock(directory.Get(), LOCK_EX);
+    // A file still as this store last read or wrote it holds nothing this store lacks.
     std::map<std::string, int> merged;
-    if (const auto text = ReadWholeFile(file_)) {
+    if (seen_ && StampOf(file_) == seen_) {
+        merged = values_;
+    } else if (const auto text = ReadWholeFile(file_)) {
         Parsed parsed = ParseValues(*text);
         if (!parsed.unreadable) merged = std::move(parsed.values);
     }
@@ -230,8 +303,9 @@ void FilePreferences::Save() {
         return fail(why);
     }
     // The rename itself lasts only once the folder is synced too.
-    if (directory.Get() >= 0 && ::fsync(directory.Get()) != 0) return fail(SystemError("cannot sync", folder));
+    seen_ = StampOf(file_);
     values_ = std::move(merged);
+    if (directory.Get() >= 0 && ::fsync(directory.Get()) != 0) return fail(SystemError("cannot sync", folder));
 }
 
 fs::path FilePreferences::DefaultPreferencesPath() {

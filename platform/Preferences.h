@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -60,8 +62,19 @@ private:
     // Moves the file aside (it cannot be read at all) or copies it (some values were dropped).
     void KeepCorruptFileAside(const std::string& problem, bool move);
 
+    // Removes temporary files that saves of processes no longer running left behind.
+    void RemoveStaleTemporaries() const;
+
     std::filesystem::path file_;
     std::set<std::string> written_;  // keys this store set, which win over the file's at a save
+    // The file as this store last read or wrote it: while it is unchanged a save need not read it back.
+    struct Stamp {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modified = 0;  // nanoseconds
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::optional<Stamp> StampOf(const std::filesystem::path& file);
+    std::optional<Stamp> seen_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "tests/platform/TempDirectory.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +83,17 @@ TEST_F(PreferencesTest, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
     EXPECT_EQ(reloaded.GetInt("new"), 6);
 }
 
+TEST_F(PreferencesTest, TemporariesOfSavesThatWereCutShortAreRemoved) {
+    // A process id above the kernel's largest never runs; this process's own save may be under way.
+    const fs::path stale = temp.Write("preferences.json.999999999.tmp", "{\"RatePressed\"");
+    const fs::path live = temp.Write(fmt::format("preferences.json.{}.tmp", ::getpid()), "{}");
+    const fs::path other = temp.Write("notes.999999999.tmp", "mine");
+    FilePreferences preferences(temp.Path() / "preferences.json");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(other));
+}
+
 TEST_F(PreferencesTest, EveryChangeReachesTheFileWithoutAnExplicitSave) {
     const fs::path file = temp.Path() / "preferences.json";
     FilePreferences(file).SetInt("Tavrinel_BattleButton_Speed", 1);
@@ -142,7 +154,6 @@ TEST_F(PreferencesTest, CorruptFileIsKeptAsideAndDefaultsAreUsed) {
         {"", "not valid JSON"},
         {"[1, 2]", "not a JSON object"},
         {"7", "not a JSON object"},
-        {"{\"a\": 2e444}", "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -165,7 +176,8 @@ TEST_F(PreferencesTest, ABadValueIsDroppedAloneAndACopyOfTheFileIsKeptAside) {
         const char* value;
         const char* shown;
     };
-    const Case cases[] = {{"\"fast\"", "\"fast\""}, {"1.5", "1.5"}, {"true", "true"}, {"null", "null"}, {"[1]", "[1]"}};
+    const Case cases[] = {{"\"fast\"", "\"fast\""}, {"1.5", "1.5"}, {"true", "true"}, {"null", "null"}, {"[1]", "[1]"},
+                          {"1e400", "1e400"}};  // beyond a double: the parser stops there
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         TempDirectory folder;
