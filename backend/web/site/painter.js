@@ -230,9 +230,9 @@
     }
   }
 
-  // Tinted pictures and silhouettes are made on canvases of their own and kept in `map` (at most
-  // `map.limit`), the last ones made first: drawn at the size made, they cost a copy where the
-  // atlas costs a resampling.
+  // Plain, tinted and silhouette pictures (`colour` null: plain) are made at the size they are
+  // drawn, on canvases of their own kept in `map` (at most `map.limit`), the last ones made first:
+  // drawn at the size made, they cost a copy where the atlas costs a resampling.
   function tintedPicture(map, key, clusters, colour, width, height, silhouette) {
     let picture = map.get(key);
     if (picture) {
@@ -252,6 +252,10 @@
     const s = picture.getContext("2d");
     s.imageSmoothingQuality = "high";  // the atlas's pictures are shrunk here as on the game's canvas
     layEmoji(s, clusters, 0, 0, width, height);
+    if (colour === null) {  // the plain picture at this size
+      map.set(key, picture);
+      return picture;
+    }
     s.fillStyle = colour;
     s.globalCompositeOperation = silhouette ? "source-in" : "multiply";
     s.fillRect(0, 0, width, height);
@@ -270,6 +274,7 @@
   //   picture * lerp(white, deepest, amount) = lerp(picture, picture * deepest, amount),
   // so the plain picture with the one tinted by the deepest colour drawn over it is exact, and
   // that one picture, made at the atlas's size, serves the whole flash at any size.
+  const plainKept = Object.assign(new Map(), { limit: 128 });  // "text|width x height" -> canvas
   const heldKept = Object.assign(new Map(), { limit: 64 });  // "text|colour|silhouette|width x height" -> canvas
   const deepKept = Object.assign(new Map(), { limit: 96 });  // "text|deepest colour" -> canvas, 70 KB each
   const DeepSteps = 64;        // the deepest colour's channels, in steps: off by amount / 128 at most
@@ -316,7 +321,11 @@
     }
     const r = Math.min(f[i + I.colour], 1), g = Math.min(f[i + I.colour + 1], 1), b = Math.min(f[i + I.colour + 2], 1);
     const amount = 1 - Math.min(r, g, b);
-    if (!silhouette && amount < 0.001) { layEmoji(c, clusters, -w / 2, -h / 2, w, h); return; }
+    if (!silhouette && amount < 0.001) {
+      const tw = Math.max(1, Math.ceil(w * pixels)), th = Math.max(1, Math.ceil(h * pixels));
+      c.drawImage(tintedPicture(plainKept, `${text}|${tw}x${th}`, clusters, null, tw, th, false), -w / 2, -h / 2, w, h);
+      return;
+    }
     if (silhouette || !flash) {
       const tw = Math.max(1, Math.ceil(w * pixels)), th = Math.max(1, Math.ceil(h * pixels));
       const colour = rgb(f, i + I.colour), key = `${text}|${colour}|${silhouette ? 1 : 0}|${tw}x${th}`;
