@@ -167,7 +167,7 @@ GameObject* MakeWatchingNotice(GameObject* controls) {
     if (!Drawn()) return nullptr;
     GameObject* notice = Make("WatchingNotice", controls, {0, 86});
     MakeShapeImage("Pill", notice, "roundrect", {}, {420, 46}, Dim);
-    MakeText("Caption", notice, "🔁 Watching the battle again", {}, 24, {400, 40}, Cream);
+    MakeText("Caption", notice, "🔁 Watching the battle again", {}, 24, {400, 40}, TextColor);
     notice->SetActive(false);
     return notice;
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/Palette.h"
 #include "scenes/PanelBuilders.h"
 #include "scenes/ScreenBuilders.h"
 
@@ -12,6 +13,7 @@ using platform::GameObject;
 using platform::Ref;
 using platform::Vec2;
 using namespace panels;
+using namespace palette;
 
 namespace {
 constexpr float TitleBand = 96;       // the title and the back button, as in the collection
@@ -51,7 +53,7 @@ Battle::UI::WhatHappened* BuildWhatHappened(GameObject* parent, Vec2 size) {
         return made;
     };
     story->entryBlueprint = platform::Blueprint<platform::TextLabel>(
-        [label](GameObject* under) { return label(under, EntryIndent, EntryFont, Cream); });
+        [label](GameObject* under) { return label(under, EntryIndent, EntryFont, TextColor); });
     story->headingBlueprint = platform::Blueprint<platform::TextLabel>(
         [label](GameObject* under) { return label(under, 0, HeadingFont, Gold); });
     story->lineHeight = EntryFont * 1.4f;
