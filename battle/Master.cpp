@@ -336,6 +336,12 @@ std::vector<std::shared_ptr<UnitCreationInfo>> Master::GenerateEnemyInfo() const
     std::stable_sort(team.begin(), team.end(), [](const auto& a, const auto& b) {
         return a->unitTemplate->desiredOrder < b->unitTemplate->desiredOrder;
     });
+    // The authored growth past the roster's top level: a share of each unit's template stats.
+    if (const int percent = Content::Settings().EnemyGrowthPercent(Storage::Run().playerInfo.timeCount); percent > 0) {
+        for (const auto& info : team)
+            info->AddModifier({info->unitTemplate->damage * percent / 100, info->unitTemplate->health * percent / 100, true});
+        platform::Debug::Log("Enemy growth: +{}% of template health and damage", percent);
+    }
     return team;
 }
 

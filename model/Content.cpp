@@ -102,6 +102,10 @@ void ReadRunSettings(RunSettings& settings, platform::JsonReader& in) {
     settings.startingCoins = in.Int("startingCoins", defaults.startingCoins, {1, RunSettings::MaxStartingCoins});
     settings.battleTurnLimit =
         in.Int("battleTurnLimit", defaults.battleTurnLimit, {1, RunSettings::MaxBattleTurnLimit});
+    settings.enemyGrowthFromTurn =
+        in.Int("enemyGrowthFromTurn", defaults.enemyGrowthFromTurn, {1, RunSettings::MaxScheduledTurn});
+    settings.enemyGrowthPercentPerTurn =
+        in.Int("enemyGrowthPercentPerTurn", defaults.enemyGrowthPercentPerTurn, {0, RunSettings::MaxEnemyGrowthPercent});
     settings.tierSchedule = defaults.tierSchedule;
     if (!in.Has("tierSchedule")) return;
     const auto turns = in.Array("tierSchedule");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "model/Content.h"
 #include "model/RunState.h"
@@ -10,6 +12,7 @@
 #include "scenes/GameScenes.h"
 #include "game/TierController.h"
 #include "tests/battle/BattleTestFixture.h"
+#include "tests/platform/TempDirectory.h"
 
 namespace battletest {
 namespace {
@@ -95,6 +98,29 @@ TEST_F(BattleFlowTest, LaterTurnsAddExperienceAndBoostersToFiveUnits) {
             extras += info->totalExp / 3 + (info->boosterTemplate ? 1 : 0);
         }
         EXPECT_LE(extras, 3 * turn - 5);  // a booster may replace an earlier one
+    }
+}
+
+TEST_F(BattleFlowTest, AuthoredGrowthAddsAShareOfEachTemplatesStatsAndIsLogged) {
+    platform::testing::TempDirectory dir;
+    dir.Write("Tier 1/Ok.json", R"({"asset": "UnitTemplate", "name": "Ok", "sprite": "x", "tier": 1, "health": 20, "damage": 7})");
+    dir.Write("Boosters/Orb.json", R"({"asset": "BoosterTemplate", "name": "Orb", "sprite": "o", "tier": 1, "type": "None", "skill": {}})");
+    dir.Write("RunSettings.json", R"({"asset": "RunSettings", "enemyGrowthFromTurn": 3, "enemyGrowthPercentPerTurn": 25})");
+    Content::Load(dir.Path());
+    UnitTemplate& u = Template("U", 5, 1);
+    Build({Ally(u)}, {});
+    Storage::Run().maxTier = 1;
+    // Turn 2: before the growth. Turn 4: its second turn, 50 % (truncated: 20 -> +10, 7 -> +3).
+    for (const auto& [turn, health, damage] : std::vector<std::tuple<int, int, int>>{{2, 0, 0}, {4, 10, 3}}) {
+        Storage::Run().playerInfo.timeCount = turn;
+        const auto team = master->GenerateEnemyInfo();
+        ASSERT_EQ(team.size(), 5u);
+        for (const auto& info : team) {
+            EXPECT_EQ(info->ModifiersHealth(), health) << "turn " << turn;
+            EXPECT_EQ(info->ModifiersDamage(), damage) << "turn " << turn;
+            EXPECT_EQ(info->unitModifiers.value_or(std::vector<UnitModifier>{}).size(), health ? 1u : 0u);
+        }
+        EXPECT_EQ(world.log().Contains("Enemy growth: +50% of template health and damage"), turn == 4);
     }
 }
 

@@ -268,6 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "skill.description", "longer than the 1000 allowed"},
         BadContent{"EndlessBattles", "RunSettings.json", R"({"asset": "RunSettings", "battleTurnLimit": 100000})",
                    "battleTurnLimit", "outside the range 1 to 1000"},
+        BadContent{"ShrinkingEnemies", "RunSettings.json", R"({"asset": "RunSettings", "enemyGrowthPercentPerTurn": -5})",
+                   "enemyGrowthPercentPerTurn", "outside the range 0 to 1000"},
+        BadContent{"GrowthFromTurnZero", "RunSettings.json", R"({"asset": "RunSettings", "enemyGrowthFromTurn": 0})",
+                   "enemyGrowthFromTurn", "outside the range 1 to 1000"},
         BadContent{"TierRiseOnTurnOne", "RunSettings.json",
                    R"({"asset": "RunSettings", "tierSchedule": [3, 1]})", "tierSchedule[1]", "expected a turn from 2"},
         BadContent{"ScheduleNotAList", "RunSettings.json", R"({"asset": "RunSettings", "tierSchedule": 3})",
@@ -358,6 +362,14 @@ TEST(ContentTest, RunSettingsComeFromTheOneAssetWithDefaultsForWhatItLeavesOut) 
         test::TestWorld world(dir.Path());
         EXPECT_EQ(Content::Settings().startingCoins, 12);
         EXPECT_TRUE(Content::Settings().tierSchedule.empty());
+        EXPECT_EQ(Content::Settings().EnemyGrowthPercent(50), 0);  // no growth unless authored
+    }
+    dir.Write("Rules.json", R"({"asset": "RunSettings", "enemyGrowthFromTurn": 4, "enemyGrowthPercentPerTurn": 10})");
+    {
+        test::TestWorld world(dir.Path());
+        // Turn by turn from the authored turn on: 10 % of the template's stats on turn 4, 30 % on turn 6.
+        const std::vector<std::pair<int, int>> cases{{1, 0}, {3, 0}, {4, 10}, {6, 30}, {100, 970}};
+        for (const auto& [turn, percent] : cases) EXPECT_EQ(Content::Settings().EnemyGrowthPercent(turn), percent) << turn;
     }
     // Two assets would make the run's numbers depend on which one a look-up finds first.
     dir.Write("More/Rules2.json", R"({"asset": "RunSettings", "startingCoins": 8})");
