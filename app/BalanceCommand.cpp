@@ -44,6 +44,9 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options) {
     run.seed = options.seed;
     run.bot = headless::ParseBotKind(options.bot);
     run.maxTurns = options.maxTurns;
+    run.frameRate = app.pace.frameRate;
+    run.frameJitter = app.pace.frameJitter;
+    run.fastSpeed = app.pace.Fast(true);
     const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
     // The progress line redraws itself on a terminal; elsewhere it is a line every tenth of the runs.

@@ -90,10 +90,10 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
     platform::Debug::AddSink(sink);
     platform::Engine engine;
     engine.hasScreen = false;
-    backend::HeadlessBackend backend(engine);
+    backend::HeadlessBackend backend(engine, app.pace.Frames());
     RegisterGameScenes(engine);
     engine.LoadScene("Battle");
-    backend.Frame();  // the scene is built at the end of this frame
+    backend.Tick();  // the scene is built at the end of this tick, and starts on the next
     Master* master = engine.FindObjectOfType<Master>();
     if (!master) {
         Say("the battle scene has no controller");
@@ -101,8 +101,8 @@ int RunBattle(const AppOptions& app, const BattleOptions& options) {
     }
     if (options.maxTurns) master->turnLimit = *options.maxTurns;
     master->SetAutoPlay(true);
-    engine.clock.timeScale = FastTimeScale;
-    // Frames that would only move the clock are passed over; the battle ends on the same frame.
+    engine.clock.timeScale = app.pace.Fast(true) ? FastTimeScale : 1;
+    // Ticks that would only move the clock are passed over; the battle ends on the same tick.
     while (!master->matchEnded && master->turnCount <= master->turnLimit) {
         backend.SkipIdle(std::numeric_limits<long>::max());
         backend.Frame();

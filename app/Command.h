@@ -9,9 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/FramePacing.h"
+
+// How the frames of a command's play come, and the battle's speed toggle. None of it changes a run:
+// the game runs the same ticks whatever they are, which anyone can check with these flags.
+struct Pace {
+    int frameRate = 60;   // frames per second
+    int frameJitter = 0;  // percent of a frame's time each frame may be longer or shorter, at random
+    std::string speed;    // "normal" or "fast"; empty: the command's own default
+
+    platform::FramePacing Frames() const { return platform::FramePacing(frameRate, frameJitter); }
+    bool Fast(bool byDefault) const { return speed.empty() ? byDefault : speed == "fast"; }
+};
+
 // Options every command shares, filled by the command line before any command runs.
 struct AppOptions {
     std::string content;  // root folder of the game's content; for built-in content, its name in messages
+    Pace pace;
     int exitCode = 0;     // what a command's callback wants the process to return
 };
 
@@ -41,6 +55,7 @@ inline constexpr int MaxTurn = 9999;         // a run's turn counter; the enemy 
 inline constexpr int MaxCoins = 999'999;
 inline constexpr int MaxRuns = 1'000'000;
 inline constexpr double MaxSeconds = 600;    // play one step may ask for: --settle, "wait N"
+inline constexpr int MaxFrameRate = 1000;
 }  // namespace FlagRange
 
 // A seed is a whole number from 0 to 18446744073709551615, read exactly: a sign, a fraction or a larger

@@ -18,6 +18,7 @@
 #include "app/Command.h"
 #include "game/AnalyticsClient.h"
 #include "app/RunCommand.h"
+#include "battle/BattleButtons.h"
 #include "model/Content.h"
 #include "model/RunState.h"
 #include "platform/Engine.h"
@@ -120,6 +121,7 @@ bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
             std::make_shared<platform::FilePreferences>(platform::FilePreferences::DefaultPreferencesPath()));
         AnalyticsClient::SetCurrent(AnalyticsClient::ForUserDataFolder());
     }
+    if (!app.pace.speed.empty()) BattleButtons::KeepFastSpeed(app.pace.Fast(false));
 #endif
     try {
         LoadContent(app);
@@ -198,13 +200,15 @@ void ReportBench(const backend::FrameTimes& times) {
 #endif
 
 #ifdef TAVRINEL_HAS_SDL
-int RunWindow(const DesktopOptions& desktop, const std::optional<backend::InputScript>& script, std::string& why) {
+int RunWindow(const AppOptions& app, const DesktopOptions& desktop, const std::optional<backend::InputScript>& script,
+              std::string& why) {
     backend::SdlOptions options;
     options.launched = launched;
     options.sound = !desktop.mute && !desktop.Unattended();
     options.showPressAreas = desktop.showAreas;
     options.openLinks = !desktop.Unattended();
     options.vsync = desktop.benchFrames == 0;  // a benchmark times the work, not the display
+    options.scriptFrames = app.pace.Frames();
     ParseWindow(desktop.window, options.windowWidth, options.windowHeight);  // checked with the command line
     platform::Engine engine;
     RegisterGameScenes(engine);
@@ -293,7 +297,7 @@ int RunDesktop(const AppOptions& app, DesktopOptions& desktop) {
     }
     if (backend::SdlBackend::Available(why, desktop.Unattended())) {
         if (!PrepareGame(app, desktop)) return 1;
-        const int code = RunWindow(desktop, script, why);
+        const int code = RunWindow(app, desktop, script, why);
         if (code >= 0) return code;
     }
 #endif

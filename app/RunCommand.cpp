@@ -42,6 +42,9 @@ int RunHeadless(const AppOptions& app, const HeadlessOptions& options, const CLI
     run.bot = headless::ParseBotKind(options.bot);
     run.runs = options.runs;
     run.maxTurns = options.maxTurns;
+    run.frameRate = app.pace.frameRate;
+    run.frameJitter = app.pace.frameJitter;
+    run.fastSpeed = app.pace.Fast(true);
     return PlayHeadlessRuns(app, run, options.analytics);
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/Command.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "battle/BattleButtons.h"
 #include "game/AnalyticsClient.h"
 #include "game/AnalyticsManager.h"
 #include "model/Content.h"
@@ -166,7 +167,7 @@ public:
         if (a.verb == "battle") {
             if (auto problem = Tap("BattleButton")) return problem;
             // A battle with an empty team is asked about first; the action means to fight.
-            backend_.Frames(1);
+            backend_.UntilTick();
             (void)Tap("ConfirmFightButton");  // shown only then
             if (!backend_.RunUntil([&] { return engine_.ActiveScene() == "Battle"; }, 60 * 60))
                 return "the battle did not load";
@@ -196,11 +197,11 @@ private:
         DragAndDrop* holder = source->dragAndDrop.Get();
         if (!holder) return fmt::format("{} cell {} is empty", what, from);
         backend_.Press(Screen(holder->gameObject().Position()));
-        backend_.Frame();
+        backend_.UntilTick();
         backend_.Move(Screen(to->DropCentre()));
-        backend_.Frame();
+        backend_.UntilTick();
         backend_.Release(Screen(to->DropCentre()));
-        backend_.Frame();
+        backend_.UntilTick();
         return std::nullopt;
     }
 
@@ -291,25 +292,26 @@ int RunShop(const AppOptions& app, const ShopOptions& options) {
     Storage::Run().playerInfo.lostBattle = options.lostBattle;
     Storage::Run().temporaryStorage.ResetValues();
 
+    BattleButtons::KeepFastSpeed(app.pace.Fast(false));
     platform::Engine engine;
     engine.hasScreen = false;
-    backend::HeadlessBackend backend(engine);
+    backend::HeadlessBackend backend(engine, app.pace.Frames());
     RegisterGameScenes(engine);
     engine.CreateObject("Analytics")->AddComponent<AnalyticsManager>();
     engine.LoadScene("Menu");
-    backend.Frame();  // the scene is built at the end of this frame
+    backend.Tick();  // the scene is built at the end of this tick
     if (auto* tiers = engine.FindObjectOfType<Game::TierController>()) {
         Storage::Run().maxTier = 1;
         for (const auto& pair : tiers->timeSpritePairs)
             if (pair.time < options.turn) ++Storage::Run().maxTier;
     }
-    backend.Frame();  // the opening sequence
+    backend.Tick();  // the opening sequence starts
     backend.RunFor(options.settle);
     // The tier pop-up takes every press while it is open; a tap closes it, as a player would first.
     if (auto* tiers = engine.FindObjectOfType<Game::TierController>())
         if (platform::GameObject* popup = tiers->popup.Get(); popup && popup->ActiveInHierarchy()) {
             backend.Tap(popup->Position().XY());
-            backend.Frame();
+            backend.UntilTick();
         }
 
     HeadlessPlayer player(engine, backend);

@@ -55,6 +55,15 @@ int main(int argc, char** argv) {
     options.content = DefaultContentFolder(argv[0]);
     app.add_option("--content", options.content, "folder of the game's content")->check(CLI::ExistingDirectory);
 #endif
+    app.add_option("--frame-rate", options.pace.frameRate, "frames per second the play is stepped at")
+        ->check(CLI::Range(1, FlagRange::MaxFrameRate))
+        ->capture_default_str();
+    app.add_option("--frame-jitter", options.pace.frameJitter,
+                   "percent each frame's time may be longer or shorter than the rate's, drawn at random")
+        ->check(CLI::Range(0, 100))
+        ->capture_default_str();
+    app.add_option("--speed", options.pace.speed, "the battle's speed toggle (battle and the bots: fast by default)")
+        ->check(CLI::IsMember({"normal", "fast"}));
     // Every command takes the options above after its name too (`tavrinel shop --content DIR`).
     app.fallthrough();
     for (auto& setup : RegisteredCommands()) setup(app, options);

@@ -21,6 +21,8 @@ void BattleButtons::Start() {
         if (auto* toggle = speed.Get()) toggle->SetIsOn(true);
 }
 
+void BattleButtons::KeepFastSpeed(bool fast) { platform::Preferences::Current().SetInt(SpeedKey, fast ? 1 : 0); }
+
 void BattleButtons::SetTimeScale(float value) { gameObject().engine().clock.timeScale = value; }
 
 void BattleButtons::TogglePause(bool) {
@@ -31,7 +33,7 @@ void BattleButtons::TogglePause(bool) {
 void BattleButtons::ToggleSpeed(bool) {
     timeScale = IsOn(speed) ? maxSpeed : 1;
     if (!IsOn(pause)) SetTimeScale(static_cast<float>(timeScale));
-    platform::Preferences::Current().SetInt(SpeedKey, IsOn(speed) ? 1 : 0);
+    KeepFastSpeed(IsOn(speed));
 }
 
 void BattleButtons::ToggleAutoplay(bool) {

@@ -22,6 +22,9 @@ public:
 
     void Start() override;
 
+    // What the speed toggle is kept at, so the next battle starts at that speed.
+    static void KeepFastSpeed(bool fast);
+
     // Value-changed handlers; they read the toggles' state, not the value passed.
     void TogglePause(bool value);
     void ToggleSpeed(bool value);

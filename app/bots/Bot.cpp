@@ -233,10 +233,6 @@ void Bot::Battle() {
         Tap(buttons->autoplay->gameObject());
         return;
     }
-    if (buttons && buttons->speed && !buttons->speed->IsOn() && Ready(&buttons->speed->gameObject())) {
-        Tap(buttons->speed->gameObject());
-        return;
-    }
     auto* master = Find(battleMaster);
     if (!master || !master->result) return;
     if (!reported) {

@@ -9,6 +9,7 @@
 #include "app/bots/NoviceBot.h"
 #include "app/bots/RandomBot.h"
 #include "app/bots/SmartBot.h"
+#include "battle/BattleButtons.h"
 #include "battle/Master.h"
 #include "model/RunState.h"
 #include "scenes/GameScenes.h"
@@ -34,6 +35,7 @@ Session::Session(const RunOptions& options_, const std::function<void(platform::
     : options(options_), frameTimes(options_.frameRate, options_.frameJitter) {
     // A session is one launch of the game: process-wide state starts as a new process has it.
     Storage::Run() = Storage::RunState(options.seed);
+    BattleButtons::KeepFastSpeed(options.fastSpeed);
     engine_ = std::make_unique<platform::Engine>();
     engine_->hasScreen = false;
     (registerScenes ? registerScenes : RegisterGameScenes)(*engine_);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/FrameTimes.h"
+#include "platform/FramePacing.h"
 #include "platform/Random.h"
 
 // Whole runs without a window, through the real scenes and pointer input only: a bot presses the
@@ -33,6 +33,7 @@ struct RunOptions {
     // How the frames come: the game runs the same ticks at every rate, the bot looks once a frame.
     double frameRate = 60;
     double frameJitter = 0;  // percent of a frame's time, drawn at random either way
+    bool fastSpeed = true;   // the battle's speed toggle, kept on or off for every battle
     // Wins never end a run, so a strong team could play on for ever: from this turn on the bot
     // sells its team and loses the remaining hearts.
     int maxTurns = 100;
@@ -86,7 +87,7 @@ private:
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<Bot> bot;
     std::string error;
-    platform::FrameTimes frameTimes;
+    platform::FramePacing frameTimes;
     long ticks = 0;
 };
 

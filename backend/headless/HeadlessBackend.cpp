@@ -21,11 +21,16 @@ void HeadlessBackend::Press(platform::Vec2 screen) { engine_.input.QueuePointer(
 void HeadlessBackend::Move(platform::Vec2 screen) { engine_.input.QueuePointer({PointerEvent::Kind::Move, screen}); }
 void HeadlessBackend::Release(platform::Vec2 screen) { engine_.input.QueuePointer({PointerEvent::Kind::Up, screen}); }
 
+void HeadlessBackend::UntilTick() {
+    const std::uint64_t before = engine_.clock.Ticks();
+    while (engine_.clock.Ticks() == before) Frame();
+}
+
 void HeadlessBackend::Tap(platform::Vec2 screen) {
     Press(screen);
-    Frame();
+    UntilTick();
     Release(screen);
-    Frame();
+    UntilTick();
 }
 
 }  // namespace backend

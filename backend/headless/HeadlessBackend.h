@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/Engine.h"
-#include "platform/FrameTimes.h"
+#include "platform/FramePacing.h"
 
 namespace backend {
 
@@ -12,7 +12,7 @@ namespace backend {
 // first tick.
 class HeadlessBackend {
 public:
-    explicit HeadlessBackend(platform::Engine& engine, platform::FrameTimes frames = platform::FrameTimes())
+    explicit HeadlessBackend(platform::Engine& engine, platform::FramePacing frames = platform::FramePacing())
         : engine_(engine), frames_(frames) {}
 
     void Frame() { engine_.Step(frames_.Next()); }
@@ -26,6 +26,9 @@ public:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();
     }
+    // Steps frames until one has run a tick: what was queued has reached the game. A pointer's
+    // events come at least a tick apart so, as with a hand, the scene sees each one.
+    void UntilTick();
     // Steps until `done` holds or `maxFrames` have run; returns whether it held.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     // Steps frames for at least `seconds` of unscaled time.
@@ -34,14 +37,14 @@ public:
     void Press(platform::Vec2 screen);
     void Move(platform::Vec2 screen);
     void Release(platform::Vec2 screen);
-    // Press and release on one spot, a frame apart, as a tap would.
+    // Press and release on one spot, a tick apart, as a tap would.
     void Tap(platform::Vec2 screen);
     void Key(platform::Key key) { engine_.input.QueueKey(key); }
     void SetTouchCount(int count) { engine_.input.SetTouchCount(count); }
 
 private:
     platform::Engine& engine_;
-    platform::FrameTimes frames_;
+    platform::FramePacing frames_;
 };
 
 }  // namespace backend

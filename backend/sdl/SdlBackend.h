@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/FramePacing.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
 
@@ -26,6 +27,7 @@ struct SdlOptions {
     bool openLinks = true;        // false: links are only recorded (replays, benchmarks)
     bool keepUnchanged = true;    // keep the picture and paint only what changed (off: every frame whole)
     double fixedStep = 0;  // seconds per frame; 0 steps real time
+    platform::FramePacing scriptFrames;  // how a script's frames come: at 60 Hz unless told otherwise
     double maxStep = 0.1;  // a real-time step never exceeds this (a stall does not jump the game)
     std::chrono::steady_clock::time_point launched{};  // start-up is timed from here; default: creation
 };

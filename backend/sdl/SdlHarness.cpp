@@ -64,8 +64,9 @@ SDL_Point SdlBackend::Impl::LogicalToWindow(Vec2 logical) const {
 
 int SdlBackend::Run(const InputScript& script, bool quitAtEnd) {
     if (!IsOpen()) return 1;
-    // Scripts step a fixed time so a replay gives the same screens every time.
-    const double step = impl_->options.fixedStep > 0 ? impl_->options.fixedStep : 1.0 / 60.0;
+    // Scripts step frames of made-up times, not the real ones, so a replay gives the same screens
+    // every time.
+    platform::FramePacing frames = impl_->options.scriptFrames;
     bool open = true;
     for (const ScriptStep& s : script.steps) {
         switch (s.kind) {
@@ -81,14 +82,17 @@ int SdlBackend::Run(const InputScript& script, bool quitAtEnd) {
                 continue;
             }
             case ScriptStep::Kind::Wait: {
-                const auto frames = static_cast<long>(std::ceil(s.seconds / step - 1e-9));
-                for (long i = 0; i < frames && open; ++i) open = impl_->Frame(step);
+                for (double waited = 0; waited < s.seconds - 1e-9 && open;) {
+                    const double step = frames.Next();
+                    waited += step;
+                    open = impl_->Frame(step);
+                }
                 continue;
             }
             case ScriptStep::Kind::Quit: open = false; break;
         }
         if (!open) break;
-        open = impl_->Frame(step);
+        open = impl_->Frame(frames.Next());
         if (!open) break;
     }
     if (open && !quitAtEnd) return Run();

@@ -6,7 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Engine.h"
-#include "platform/FrameTimes.h"
+#include "platform/FramePacing.h"
 
 using namespace platform;
 
@@ -14,7 +14,7 @@ namespace {
 
 // Runs `seconds` of frames at `hz` through the clock alone; returns the ticks they bought.
 std::uint64_t TicksOver(Clock& clock, double hz, double jitter, double seconds) {
-    FrameTimes frames(hz, jitter);
+    FramePacing frames(hz, jitter);
     const std::uint64_t before = clock.Ticks();
     for (int i = 0; i < static_cast<int>(std::lround(seconds * hz)); ++i) {
         clock.AddFrameTime(frames.Next());

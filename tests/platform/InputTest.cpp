@@ -31,7 +31,7 @@ class InputTest : public ::testing::Test {
 protected:
     Events events;
     Engine engine;
-    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s
+    backend::HeadlessBackend backend{engine, platform::FramePacing(10)};  // frames of 0.1 s
     GameObject* canvas = engine.CreateObject("canvas");
 
     InputTest() { canvas->AddComponent<Canvas>(); }
@@ -348,7 +348,7 @@ TEST_F(InputTest, PressesOnTheWorldAreSortedIntoTapsAndLongPresses) {
 TEST(FirstFrameInputTest, ATapBeforeTheFirstSceneIsBuiltReachesIt) {
     Events events;
     Engine engine;
-    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s
+    backend::HeadlessBackend backend{engine, platform::FramePacing(10)};  // frames of 0.1 s
     engine.RegisterScene("Start", [&events](Engine& e) {
         GameObject* canvas = e.CreateObject("canvas");
         canvas->AddComponent<Canvas>();

@@ -68,7 +68,7 @@ TEST(PoolTest, TheSanitizerStillCatchesAUseAfterFree) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto afterDestroy = [](auto&& read) {
         Engine engine;
-        backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s
+        backend::HeadlessBackend backend{engine, platform::FramePacing(10)};  // frames of 0.1 s
         GameObject* object = engine.CreateObject("doomed");
         Payload* payload = object->AddComponent<Payload>();
         int* local = nullptr;

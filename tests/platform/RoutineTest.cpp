@@ -22,7 +22,7 @@ struct Recorder : Component {
 class RoutineTest : public ::testing::Test {
 protected:
     Engine engine;
-    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s, six ticks each
+    backend::HeadlessBackend backend{engine, platform::FramePacing(10)};  // frames of 0.1 s, six ticks each
     GameObject* object = engine.CreateObject("owner");
     Recorder* rec = object->AddComponent<Recorder>();
 };

@@ -50,7 +50,7 @@ protected:
     std::vector<std::string> events;
     std::shared_ptr<CaptureSink> sink = std::make_shared<CaptureSink>();
     Engine engine;
-    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s
+    backend::HeadlessBackend backend{engine, platform::FramePacing(10)};  // frames of 0.1 s
     int awakeWhenBuilt = -1;
 };
 

@@ -34,7 +34,7 @@ class SceneObjectTest : public ::testing::Test {
 public:
     Events events;  // outlives the engine, whose teardown still calls OnDestroy
     Engine engine;
-    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s
+    backend::HeadlessBackend backend{engine, platform::FramePacing(10)};  // frames of 0.1 s
 
     Lifecycle* Make(const std::string& tag, GameObject* parent = nullptr) {
         Engine::BuildScope scope(engine);

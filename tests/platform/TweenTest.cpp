@@ -25,7 +25,7 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
 class TweenTest : public ::testing::Test {
 protected:
     Engine engine;
-    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s
+    backend::HeadlessBackend backend{engine, platform::FramePacing(10)};  // frames of 0.1 s
     GameObject* object = engine.CreateObject("target");
     std::vector<std::string> log;
 
@@ -238,7 +238,7 @@ TEST_F(TweenTest, ALongStepRunsEverythingItPassesInOrder) {
 
 TEST_F(TweenTest, OneCallbackPerFrameWhenPausesMatchTheFrameStep) {
     // A counter built of pauses of one frame's step each: every frame shows the next step.
-    backend::HeadlessBackend sixty(engine, platform::FrameTimes(60));
+    backend::HeadlessBackend sixty(engine, platform::FramePacing(60));
     sixty.Frame();
     const float step = engine.clock.DeltaTime();
     std::vector<std::uint64_t> frames;

@@ -19,7 +19,7 @@ namespace {
 class UiTest : public ::testing::Test {
 protected:
     Engine engine;
-    backend::HeadlessBackend backend{engine, platform::FrameTimes(10)};  // frames of 0.1 s
+    backend::HeadlessBackend backend{engine, platform::FramePacing(10)};  // frames of 0.1 s
     GameObject* canvas = engine.CreateObject("canvas");
 
     UiTest() { canvas->AddComponent<Canvas>(); }

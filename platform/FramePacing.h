@@ -9,11 +9,11 @@ namespace platform {
 
 // The real time of each coming frame: steady at a rate, or drawn at random within +/- a share of
 // its length. The draws come from a source of their own, so uneven frames move nothing else.
-class FrameTimes {
+class FramePacing {
 public:
     static constexpr std::uint64_t JitterSeed = 0x6a177e5;
 
-    explicit FrameTimes(double hz = 60, double jitterPercent = 0, std::uint64_t seed = JitterSeed)
+    explicit FramePacing(double hz = 60, double jitterPercent = 0, std::uint64_t seed = JitterSeed)
         : seconds_(1 / hz), jitter_(std::clamp(jitterPercent, 0.0, 100.0) / 100), random_(seed) {}
 
     double Next() {
