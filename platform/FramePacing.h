@@ -13,7 +13,8 @@ class FramePacing {
 public:
     static constexpr std::uint64_t JitterSeed = 0x6a177e5;
 
-    explicit FramePacing(double hz = 60, double jitterPercent = 0, std::uint64_t seed = JitterSeed)
+    FramePacing() : FramePacing(60) {}
+    explicit FramePacing(double hz, double jitterPercent = 0, std::uint64_t seed = JitterSeed)
         : seconds_(1 / hz), jitter_(std::clamp(jitterPercent, 0.0, 100.0) / 100), random_(seed) {}
 
     double Next() {
