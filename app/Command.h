@@ -34,9 +34,10 @@ namespace ExitStatus {
 inline constexpr int RoutineFault = 4;
 }
 
-// `code`, or RoutineFault when it is 0 and a routine failed since the start (each failure is logged
-// with platform::Scheduler::UncaughtErrorPrefix); says how many failed when any did.
-int WithRoutineFaults(int code);
+// `code`, or when it is 0: 1 when a log or analytics file lost lines (reported when it happened), else
+// RoutineFault when a routine failed since the start (each failure is logged with
+// platform::Scheduler::UncaughtErrorPrefix; this says how many did).
+int WithLateFailures(int code);
 
 // Loads the game's content for a command: the folder app.content names, or the content the
 // site's program carries in itself (app/BuiltInContent.h). Throws platform::ContentError.

@@ -23,6 +23,7 @@
 #include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/JsonReader.h"
+#include "platform/LineFile.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -105,6 +106,10 @@ bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
         platform::Debug::AddSink(std::make_shared<platform::StderrSink>());
     } else {
         platform::Debug::AddSink(errorSink);
+        if (std::string why; !desktop.log.empty() && !platform::LineFile::CanAppend(desktop.log, why)) {
+            Say("cannot write the log to \"" + desktop.log + "\": " + why);
+            return false;
+        }
         if (!desktop.log.empty()) platform::Debug::AddSink(std::make_shared<platform::FileSink>(desktop.log));
     }
 #ifdef TAVRINEL_HAS_WEB

@@ -11,6 +11,7 @@
 #include "game/AnalyticsClient.h"
 #include "app/bots/HeadlessRun.h"
 #include "model/Content.h"
+#include "platform/LineFile.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 
@@ -55,6 +56,10 @@ bool PrepareHeadless(const AppOptions& app, const std::string& analyticsFile) {
     // Fresh stores every time: stored toggles or counts of the player's own game would change the runs.
     platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
     // A bot's runs are not the player's: their events go nowhere unless asked for.
+    if (std::string why; !analyticsFile.empty() && !platform::LineFile::CanAppend(analyticsFile, why)) {
+        std::fprintf(stderr, "tavrinel: cannot write the analytics to \"%s\": %s\n", analyticsFile.c_str(), why.c_str());
+        return false;
+    }
     AnalyticsClient::SetCurrent(analyticsFile.empty() ? nullptr : AnalyticsClient::ForFile(analyticsFile));
     try {
         LoadContent(app);

@@ -4,6 +4,7 @@
 
 #include "app/Command.h"
 #include "model/Content.h"
+#include "platform/LineFile.h"
 #include "platform/Routine.h"
 #ifdef TAVRINEL_BUILT_IN_CONTENT
 #include "app/BuiltInContent.h"
@@ -14,7 +15,9 @@ std::vector<CommandSetup>& RegisteredCommands() {
     return commands;
 }
 
-int WithRoutineFaults(int code) {
+int WithLateFailures(int code) {
+    // A log or analytics file that lost lines was reported as it happened; the command did not do all it was asked.
+    if (code == 0 && platform::LineFile::FailedFiles() > 0) code = 1;
     const std::size_t faults = platform::Scheduler::UncaughtErrors();
     if (faults == 0) return code;
     std::fprintf(stderr, "tavrinel: %zu uncaught %s in routines (the lines starting \"%s\")\n", faults,
@@ -74,5 +77,5 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         code = app.exit(error);
     }
-    return WithRoutineFaults(code);
+    return WithLateFailures(code);
 }

@@ -10,31 +10,27 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "platform/LineFile.h"
+
 namespace {
 
-// Opens the file on the first line (after the dependency check has had its chance to make the
-// folder) and flushes every line.
+// Opens the file on the first line, after the dependency check has had its chance to make the folder.
 class AppendingFileSink : public platform::LogSink {
 public:
-    explicit AppendingFileSink(std::filesystem::path file) : file_(std::move(file)) {}
-    ~AppendingFileSink() override {
-        if (handle_) std::fclose(handle_);
-    }
+    explicit AppendingFileSink(std::filesystem::path file) : folder_(file.parent_path()), file_(std::move(file)) {}
     void Write(const platform::LogEntry& entry) override {
-        if (!handle_) {
+        if (!folderMade_) {
             std::error_code ignored;
-            std::filesystem::create_directories(file_.parent_path(), ignored);
-            handle_ = std::fopen(file_.c_str(), "a");
-            if (!handle_) return;
+            if (!folder_.empty()) std::filesystem::create_directories(folder_, ignored);
+            folderMade_ = true;
         }
-        std::fputs(entry.text.c_str(), handle_);
-        std::fputc('\n', handle_);
-        std::fflush(handle_);
+        file_.Append(entry.text);
     }
 
 private:
-    std::filesystem::path file_;
-    std::FILE* handle_ = nullptr;
+    std::filesystem::path folder_;
+    platform::LineFile file_;
+    bool folderMade_ = false;
 };
 
 AnalyticsClient::DependencyStatus CheckFolder(const std::filesystem::path& folder) {

@@ -22,15 +22,7 @@ const char* Prefix(LogLevel level) {
 
 void StderrSink::Write(const LogEntry& entry) { std::fprintf(stderr, "%s%s\n", Prefix(entry.level), entry.text.c_str()); }
 
-FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
-FileSink::~FileSink() {
-    if (file_) std::fclose(file_);
-}
-void FileSink::Write(const LogEntry& entry) {
-    if (!file_) return;
-    std::fprintf(file_, "%s%s\n", Prefix(entry.level), entry.text.c_str());
-    std::fflush(file_);
-}
+void FileSink::Write(const LogEntry& entry) { file_.Append(std::string(Prefix(entry.level)) + entry.text); }
 
 std::vector<std::string> CaptureSink::Lines() const {
     std::vector<std::string> lines;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/LineFile.h"
+
 namespace platform {
 
 enum class LogLevel { Message, Error, Exception };
@@ -33,13 +35,11 @@ public:
 
 class FileSink : public LogSink {
 public:
-    explicit FileSink(const std::string& path);
-    ~FileSink() override;
+    explicit FileSink(const std::string& path) : file_(path) {}
     void Write(const LogEntry& entry) override;
-    bool IsOpen() const { return file_ != nullptr; }
 
 private:
-    std::FILE* file_ = nullptr;
+    LineFile file_;
 };
 
 // Keeps every line in memory; tests read the game's diagnostics from here.
