@@ -1,20 +1,38 @@
 #!/usr/bin/env bash
-# Plays the same headless runs, battles and shop turns with two builds of the game and fails when
-# any output differs byte for byte. For changes that must not change what the game does (speed
-# work): build the commit before the change into another folder and compare it with this one.
+# Plays the same headless runs, battles and shop turns with two builds of the game, or with one
+# build against the outputs stored in tests/baseline/, and fails when any output differs byte for
+# byte. For changes that must not change what the game does (speed work): build the commit before
+# the change into another folder and compare it with this one, or compare a build with the baseline.
 #
 #   tools/compare_headless.sh OLD_BINARY NEW_BINARY [SEEDS]
+#   tools/compare_headless.sh --check BINARY [FOLDER]   # against the stored outputs (tests/baseline)
+#   tools/compare_headless.sh --save BINARY [FOLDER]    # stores this build's outputs there
 #
-# SEEDS (12 by default) is how many seeds each kind of play is tried with.
+# SEEDS (12 by default) is how many seeds each kind of play is tried with; the baseline keeps 4.
+# A change that moves a seeded output saves a new baseline in the same commit, and says why.
 set -euo pipefail
 
-if [ $# -lt 2 ]; then
-  echo "usage: $0 OLD_BINARY NEW_BINARY [SEEDS]" >&2
+usage() {
+  echo "usage: $0 OLD_BINARY NEW_BINARY [SEEDS] | --check BINARY [FOLDER] | --save BINARY [FOLDER]" >&2
   exit 2
-fi
-old=$1
-new=$2
-seeds=${3:-12}
+}
+[ $# -ge 2 ] || usage
+baseline_seeds=4
+mode=pair
+case $1 in
+  --check | --save)
+    mode=${1#--}
+    binary=$2
+    folder=${3:-$(cd "$(dirname "$0")/.." && pwd)/tests/baseline}
+    seeds=$baseline_seeds
+    ;;
+  -*) usage ;;
+  *)
+    old=$1
+    new=$2
+    seeds=${3:-12}
+    ;;
+esac
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -59,17 +77,40 @@ play() {
 }
 export -f play
 
-mkdir -p "$work/old" "$work/new"
-while read -r name args; do
-  printf '%s\0%s\0%s\0%s\0' "$old" "$work/old" "$name" "$args"
-  printf '%s\0%s\0%s\0%s\0' "$new" "$work/new" "$name" "$args"
-done <"$plays" | xargs -0 -n 4 -P "$(nproc)" bash -c 'play "$@"' _
+# Plays every play with BINARY into the folder OUT, on every core.
+play_all() {
+  local binary=$1 out=$2
+  mkdir -p "$out"
+  while read -r name args; do
+    printf '%s\0%s\0%s\0%s\0' "$binary" "$out" "$name" "$args"
+  done <"$plays" | xargs -0 -n 4 -P "$(nproc)" bash -c 'play "$@"' _
+}
+
+case $mode in
+  pair)
+    play_all "$old" "$work/old"
+    play_all "$new" "$work/new"
+    expected=$work/old
+    ;;
+  save)
+    rm -rf "$folder"
+    play_all "$binary" "$folder"
+    cp "$plays" "$folder/PLAYS"
+    echo "saved $(wc -l <"$plays") outputs in $folder"
+    exit 0
+    ;;
+  check)
+    [ -d "$folder" ] || { echo "no baseline in $folder (make one with --save)" >&2; exit 2; }
+    play_all "$binary" "$work/new"
+    expected=$folder
+    ;;
+esac
 
 differ=0
 while read -r name args; do
-  if ! cmp -s "$work/old/$name" "$work/new/$name"; then
+  if ! cmp -s "$expected/$name" "$work/new/$name"; then
     echo "differs: $args"
-    diff "$work/old/$name" "$work/new/$name" | head -10
+    diff "$expected/$name" "$work/new/$name" | head -10 || true
     differ=$((differ + 1))
   fi
 done <"$plays"
