@@ -249,7 +249,8 @@ ShopAction Arrange(const ShopView& view) {
     const auto at = [&](int cell) -> const UnitView& { return view.team[static_cast<std::size_t>(cell)]; };
     // The strongest stands in front: it takes the blows longest, while the weaker ones behind still
     // cast. (Measured: reading skills and boosters into the order, tanks and summoners first, did worse.)
-    const auto strength = [&](int cell) { return at(cell).health + at(cell).damage; };
+    // Wide: saturated stats add past the 32-bit range.
+    const auto strength = [&](int cell) { return std::int64_t{at(cell).health} + at(cell).damage; };
     std::stable_sort(wanted.begin(), wanted.end(), [&](int a, int b) { return strength(a) > strength(b); });
     // A unit that acts when the friend ahead attacks stands second.
     if (wanted.size() > 2)
