@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Soaks the sanitizer build: seeded whole runs by the bots, battles of random teams and shop turns of
-# random actions, until the time is up. A finding (a sanitizer report, a crash, an uncaught exception,
-# an unexpected exit status or a hang) is printed with the command that reproduces it and fails the
-# script. The same SOAK_SEED gives the same cases.
+# Soaks the sanitizer build: seeded whole runs by the bots, battles of random teams, shop turns of
+# random actions, and content folders drawn at random within the loader's ranges (tools/soak/
+# random_content.py), each played by every bot, until the time is up. A finding (a sanitizer report, a
+# crash, an uncaught exception or routine error, an unexpected exit status or a hang) is printed with
+# the command that reproduces it, and a drawn folder with a finding is kept, and the script fails. The
+# same SOAK_SEED gives the same cases.
 #   tools/soak.sh [SECONDS]                 120 by default; CI runs 60
 #   SOAK_SEED=7 SOAK_JOBS=4 tools/soak.sh 3600
 # Uses the build of tools/test.sh (build-test); builds it when it is missing.
@@ -44,7 +46,7 @@ make_case() {
   read -r -a boosters <<<"$BOOSTERS"
   local bots=(random greedy smart) verbs=(buy feed move sell freeze freezeb roll wait battle)
   local arities=(2 2 2 1 1 1 0 1 0) i a v
-  case $((RANDOM % 3)) in
+  case $((RANDOM % 4)) in
     0)
       args=(--headless --seed $((RANDOM * 32768 + RANDOM)) --bot "${bots[RANDOM % 3]}" --max-turns $((5 + RANDOM % 40)))
       ;;
@@ -76,8 +78,47 @@ make_case() {
         --actions "$actions")
       [ $((RANDOM % 3)) -eq 0 ] && args+=(--lost)
       ;;
+    3)
+      args=(content $((RANDOM * 32768 + RANDOM)))
+      ;;
   esac
   return 0
+}
+
+# What in a command's stderr is a finding whatever its exit status.
+report='runtime error:|ERROR: (Address|Leak)Sanitizer|terminate called|Assertion|uncaught error in a routine'
+
+# Case of a drawn content folder: writes it to $out.content and plays it with every bot. A finding keeps
+# the folder and names the one command that shows it.
+run_content_case() {
+  local out=$1 content_seed=$2 bot status why=""
+  rm -rf "$out.content"
+  if ! python3 tools/soak/random_content.py "$out.content" "$content_seed" 2>"$out.err"; then
+    why="the content could not be drawn"
+  fi
+  for bot in random greedy smart; do
+    [ -n "$why" ] && break
+    args=(--content "$out.content" --headless --seed "$content_seed" --bot "$bot" --max-turns 8)
+    status=0
+    timeout 120 "$game" "${args[@]}" >"$out.out" 2>"$out.err" || status=$?
+    if grep -q -E "$report" "$out.err"; then
+      why="sanitizer or runtime report"
+    elif [ $status -eq 124 ]; then
+      why="no end within 120 s"
+    elif [ $status -ne 0 ]; then
+      why="exit status $status"
+    fi
+  done
+  if [ -n "$why" ]; then
+    {
+      printf 'finding: %s (drawn content kept in %s)\nreproduce:' "$why" "$out.content"
+      printf " %q" "$game" "${args[@]}"
+      printf '\n'
+      head -n 30 "$out.err"
+    } >"$out.finding"
+  else
+    rm -rf "$out.content" "$out.out" "$out.err"
+  fi
 }
 
 # Runs case number $1 (its line of the list); leaves a file naming the finding, if any.
@@ -86,6 +127,11 @@ run_case() {
   make_case "$number"
   printf '%s\n' "${args[0]}" >"$work/cases/$number.kind"
   local out=$work/cases/$number
+  if [ "${args[0]}" = content ]; then
+    run_content_case "$out" "${args[1]}"
+    touch "$out.done"
+    return
+  fi
   local status=0
   timeout 120 "$game" "${args[@]}" >"$out.out" 2>"$out.err" || status=$?
   # Exit 3 is an answer of the battle and shop commands (no result in time, an action that could not be
@@ -96,7 +142,7 @@ run_case() {
   esac
   [ $status -eq 0 ] && expected=1
   local why=""
-  if grep -q -E 'runtime error:|ERROR: (Address|Leak)Sanitizer|terminate called|Assertion' "$out.err"; then
+  if grep -q -E "$report" "$out.err"; then
     why="sanitizer or runtime report"
   elif [ $status -eq 124 ]; then
     why="no end within 120 s"
@@ -124,7 +170,7 @@ wait
 
 played=$(find "$work/cases" -name '*.done' | wc -l)
 kinds=$(find "$work/cases" -name '*.kind' -exec cat {} + | sort | uniq -c |
-  awk '{ printf "%s%d %s", sep, $1, $2 == "--headless" ? "whole runs" : $2 == "battle" ? "battles" : "shop turns"; sep = ", " }')
+  awk '{ printf "%s%d %s", sep, $1, $2 == "--headless" ? "whole runs" : $2 == "battle" ? "battles" : $2 == "content" ? "drawn content folders (every bot)" : "shop turns"; sep = ", " }')
 mapfile -t findings < <(find "$work/cases" -name '*.finding' | sort -V)
 echo "soak: seed $seed, $played cases in $seconds s ($kinds), ${#findings[@]} findings"
 for finding in "${findings[@]:0:10}"; do
