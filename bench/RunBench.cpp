@@ -9,6 +9,7 @@
 #include "game/AnalyticsClient.h"
 #include "app/bots/HeadlessRun.h"
 #include "model/Content.h"
+#include "shop/MasterMenu.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 
@@ -24,6 +25,7 @@ void WholeRuns(benchmark::State& state, headless::BotKind bot) {
     platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
     AnalyticsClient::SetCurrent(nullptr);  // events go nowhere
     Content::Load(ContentFolder());
+    MasterMenu::RestoreInitialValues();  // the shop's template lists of an earlier load are gone with it
 
     std::uint64_t seed = 1;
     long turns = 0, ticks = 0, stuck = 0;
