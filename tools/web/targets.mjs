@@ -80,8 +80,11 @@ try {
     const page = await context.newPage();
     await page.goto(base, { waitUntil: "load" });
     await page.waitForFunction(() => window.tavrinel && tavrinel.started && tavrinel.warmed, { timeout: 30000 });
-    await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+    // An install that fails (a file whose contents are not the worker's list's) never gets ready.
+    const installed = await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 30000))]));
     await context.close();
+    if (!installed) throw new Error("the service worker did not install within 30 s");
     const asked = server.requests.slice(from);
     const wire = asked.reduce((sum, file) => sum + (compressed.get(file === "/" ? "index.html" : file.slice(1)) ?? 0), 0);
     const twice = [...new Set(asked.filter((file, i) => asked.indexOf(file) !== i))];
