@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/DailyRun.h"
 #include "model/RunState.h"
 #include "model/UnitTemplate.h"
 #include "platform/Engine.h"
@@ -61,7 +62,9 @@ void GetRewardPanel::OnEnable() {
         counted = true;
         auto& preferences = platform::Preferences::Current();
         preferences.SetInt("levelCount", preferences.GetInt("levelCount") + 1);
+        Game::DailyRun::Finish(Storage::Run().playerInfo.winCount, Storage::Run().playerInfo.timeCount - 1);
     }
+    Write(dailyText, Game::DailyRun::SummaryLine());
     const Team team = finalTeam ? finalTeam() : Storage::Run().temporaryStorage.creationInfos.value_or(Team{});
     Write(resultText, ResultLine(Storage::Run().playerInfo.timeCount - 1, Storage::Run().playerInfo.winCount));
     Write(bestUnitText, BestUnitLine(team));

@@ -18,6 +18,7 @@ class GetRewardPanel : public platform::Component {
 public:
     using Team = std::vector<std::shared_ptr<UnitCreationInfo>>;
 
+    platform::Ref<platform::TextLabel> dailyText;     // "📅 Daily run of 5 January 2027", for a daily run
     platform::Ref<platform::TextLabel> resultText;    // "5 battles · 3 wins"
     platform::Ref<platform::TextLabel> bestUnitText;
     platform::Ref<platform::TextLabel> teamText;

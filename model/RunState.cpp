@@ -7,6 +7,8 @@ void RunState::ResetAll() {
     temporaryStorage.ResetValues();
     shopsModifiers.clear();
     maxTier = 1;
+    dailyDay = 0;
+    dailyPractice = false;
 }
 
 RunState& RunState::Current() {

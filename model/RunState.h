@@ -29,10 +29,14 @@ public:
     std::uint32_t coachLessons = 0;
     // The game's one random stream: every draw of the rules comes from here.
     platform::Random random;
+    // A daily run: its day as yyyymmdd (0: not a daily run), and whether it is a replay of a day
+    // already played, which counts for nothing.
+    std::int32_t dailyDay = 0;
+    bool dailyPractice = false;
 
     // The main menu's reset of a new run: the counters and the carried lists as PlayerInfo and
-    // TemporaryStorage reset them, no later-offer modifiers, tier 1. The last defeat, the coins,
-    // the coach's progress and the random stream go on.
+    // TemporaryStorage reset them, no later-offer modifiers, tier 1, not a daily run. The last
+    // defeat, the coins, the coach's progress and the random stream go on.
     void ResetAll();
 
     // The state of the process: a process starts with RunState{}, a command with its seed.

@@ -37,6 +37,8 @@ namespace {
 
 // [SECTION] Authored numbers.
 constexpr const char* PunchClip = "punch";
+constexpr float DailyOffset = 340;  // the daily run's button right of Play
+const platform::Color DailyColor = platform::Color::FromRgba(0x2f6a8cff);
 constexpr const char* MusicClip = "tavern";  // the quiet loop the backends make in code
 constexpr int CollectionRows = 4;  // the grid grows sideways and scrolls
 constexpr float CardWidth = 124;
@@ -224,9 +226,16 @@ void BuildMainMenuScene(Engine& engine) {
     MakeColoredButton("PlayButton", menu, "▶️ Play", {size.x / 2, size.y / 2}, {300, 84}, GoodColor, 34)->AddListener([mainRef] {
         if (mainRef) mainRef->StartGame();
     });
+    // The run of the day beside it, with the day and how its run went under it.
+    MakeColoredButton("DailyRunButton", menu, "📅 Daily run", {size.x / 2 + DailyOffset, size.y / 2}, {300, 84}, DailyColor, 30)
+        ->AddListener([mainRef] {
+            if (mainRef) mainRef->StartDailyRun();
+        });
     if (drawn) {
-        MakeShape("LeftShield", menu, "🛡️", {size.x / 2 - 250, size.y / 2 - 60}, {70, 70});
-        MakeShape("RightSwords", menu, "⚔️", {size.x / 2 + 250, size.y / 2 - 60}, {70, 70});
+        main->dailyLine = MakeLabel("DailyLine", menu, "", {size.x / 2 + DailyOffset, size.y / 2 - 76}, 22, {420, 60});
+        main->dailyLine->color = MutedTextColor;
+        MakeShape("LeftShield", menu, "🛡️", {size.x / 2 - 250, size.y / 2}, {70, 70});
+        MakeShape("LeftSwords", menu, "⚔️", {size.x / 2 - 360, size.y / 2}, {70, 70});
     }
 
     // Panels sit on canvases of their own so they draw, and take presses, over the menu; the rating

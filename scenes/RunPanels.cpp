@@ -18,6 +18,7 @@ GetRewardPanel* BuildRunSummary(GameObject* parent, Vec2 size) {
     if (Drawn()) {
         MakeFramed("Ribbon", panel, {0, 232}, {460, 80}, CoinColor, 4);
         MakeText("Title", panel, "Run over!", {0, 232}, 44, {440, 64});
+        summary->dailyText = MakeText("Daily", card, "", {0, 178}, 22, {720, 30}, Muted);
         summary->resultText = MakeText("Result", card, "", {0, 130}, 40, {720, 56}, Gold);
         summary->bestUnitText = MakeText("BestUnit", card, "", {0, 55}, 28, {720, 44});
         MakeText("TeamCaption", card, "Final team", {0, -10}, 22, {400, 30}, Muted);
