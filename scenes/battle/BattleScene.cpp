@@ -98,7 +98,8 @@ void BuildBattleScene(Engine& engine) {
     GameObject* cameraObject = engine.CreateObject("Main Camera");
     auto* camera = cameraObject->AddComponent<platform::Camera>();
     camera->orthographicSize = CameraSize;
-    cameraObject->AddComponent<Impact>(BattleSceneParts::ImpactForce);
+    // The shake is only seen: it draws from the looks' own source and moves nothing a rule reads.
+    if (Drawn()) cameraObject->AddComponent<Impact>(BattleSceneParts::ImpactForce);
 
     BuildRoom();
     Line* ally = MakeLine("AllyLine", -1);
