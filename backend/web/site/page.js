@@ -7,10 +7,12 @@
   const canvas = document.getElementById("game");
   const context = canvas.getContext("2d", { alpha: false });
   const query = new URLSearchParams(location.search);
-  // The canvas at the screen's own pixel ratio, up to 3, for sharp text; a step less each time the
-  // frames shown do not keep up (FrameBudget).
-  const MaxPixelRatio = 3, LeastPixelRatio = 1.5;
-  let pixelRatioCap = MaxPixelRatio;
+  // The canvas starts at pixel ratio 2 at most, and goes up to the screen's own, 3 at most, for
+  // sharp text, while the frames shown keep up; a step less when they do not (FrameBudget). At 2.6
+  // the painting costs 1.7 times what it costs at 2 (a fast battle's frames at 4x slowdown).
+  const StartPixelRatio = 2, MaxPixelRatio = 3, LeastPixelRatio = 1.5;
+  let pixelRatioCap = StartPixelRatio;
+  let lowered = false;  // once a step down was needed, the canvas goes up no more
   const LogicalSize = { x: 1280, y: 720 };
 
   // Query parameters become the command line: ?seed=7&manual-frames -> --seed 7 --manual-frames.
@@ -285,21 +287,29 @@
   }
   // Judges the frames as shown, a window of them at a time: where over a tenth of the frames of two
   // windows running came late (past one and a half frames' time: a refresh missed), painting at
-  // this sharpness costs more than a frame has, and the canvas takes a step down. The first
+  // this sharpness costs more than a frame has, and the canvas takes a half step down; where none
+  // of two windows running came late, a half step up, towards the screen's own ratio. The first
   // seconds, which compile and load, and the time after the page was hidden are not judged.
   const FrameBudget = { window: 120, late: 1.5 * 1000 / 60, judgedFrom: 3000 };
-  let budget = { frames: 0, late: 0, badWindows: 0 };
+  let budget = { frames: 0, late: 0, badWindows: 0, goodWindows: 0 };
   function judgeFrame(now, interval) {
     if (now < FrameBudget.judgedFrom) return;
     ++budget.frames;
     if (interval > FrameBudget.late) ++budget.late;
     if (budget.frames < FrameBudget.window) return;
     budget.badWindows = budget.late * 10 > budget.frames ? budget.badWindows + 1 : 0;
+    budget.goodWindows = budget.late === 0 ? budget.goodWindows + 1 : 0;
     budget.frames = budget.late = 0;
-    if (budget.badWindows < 2) return;
-    budget.badWindows = 0;
     const shown = Math.min(window.devicePixelRatio || 1, pixelRatioCap);
-    if (shown > LeastPixelRatio) pixelRatioCap = Math.max(LeastPixelRatio, shown - 0.5);
+    if (budget.badWindows >= 2 && shown > LeastPixelRatio) {
+      pixelRatioCap = Math.max(LeastPixelRatio, shown - 0.5);
+      lowered = true;
+    } else if (budget.goodWindows >= 2 && !lowered && shown < Math.min(window.devicePixelRatio || 1, MaxPixelRatio)) {
+      pixelRatioCap = shown + 0.5;
+    } else {
+      return;
+    }
+    budget.badWindows = budget.goodWindows = 0;
   }
   function frame(now) {
     const seconds = last === null ? 1 / 60 : (now - last) / 1000;
@@ -314,7 +324,7 @@
     if (!started) return;
     if (document.visibilityState === "hidden") Module._tavrinel_hidden();
     last = null;  // the time away is not game time
-    budget = { frames: 0, late: 0, badWindows: 0 };
+    budget = { frames: 0, late: 0, badWindows: 0, goodWindows: 0 };
   });
 
   // The service worker that keeps the site for play offline is registered once the page has every
