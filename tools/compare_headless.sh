@@ -55,7 +55,7 @@ actions=(
 plays=$work/plays
 : >"$plays"
 for seed in $(seq 1 "$seeds"); do
-  for bot in greedy random smart; do
+  for bot in greedy random smart novice; do
     echo "run-$bot-$seed --headless --runs 2 --seed $seed --bot $bot" >>"$plays"
   done
   for t in "${!teams[@]}"; do

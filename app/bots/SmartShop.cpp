@@ -143,7 +143,12 @@ double BoosterWorth(const BoosterTemplate& booster, double health, double damage
         case BoosterTemplate::Type::None: break;
     }
     // An eat skill pays once, when fed; it is counted by the feed, not by the carrier.
-    if (booster.skill.trigger != Trigger::Eat) worth += SkillWorth(&booster.skill, health, damage, turn, depth);
+    if (booster.skill.trigger != Trigger::Eat) {
+        // A faint fires once, when the carrier has fallen, most often in a battle already going the
+        // other way (counted whole, the bot did better never buying Witch's Brew at all).
+        const bool lastGasp = booster.skill.trigger == Trigger::Faint && booster.type != BoosterTemplate::Type::ExtraLife;
+        worth += (lastGasp ? 0.6 : 1.0) * SkillWorth(&booster.skill, health, damage, turn, depth);
+    }
     return worth;
 }
 
