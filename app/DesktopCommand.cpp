@@ -17,6 +17,7 @@
 
 #include "app/Command.h"
 #include "game/AnalyticsClient.h"
+#include "game/DailyRun.h"
 #include "app/RunCommand.h"
 #include "battle/BattleButtons.h"
 #include "model/Content.h"
@@ -119,8 +120,10 @@ bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
         std::make_shared<backend::BrowserStorageSink>(), [] { return AnalyticsClient::DependencyStatus::Available; }));
 #else
     if (desktop.Unattended()) {
-        // Replays and benchmarks neither read nor change the player's settings, so they show the same every time.
+        // Replays and benchmarks neither read nor change the player's settings, so they show the same every time;
+        // for the same reason their day, the daily run's, is always the same one.
         platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
+        Game::DailyRun::FixedToday() = Game::DailyRun::Day{2000, 1, 1};
     } else {
         platform::Preferences::SetCurrent(
             std::make_shared<platform::FilePreferences>(platform::FilePreferences::DefaultPreferencesPath()));
