@@ -72,9 +72,10 @@ std::string Columns(const std::vector<Bar>& bars, const std::vector<Guide>& guid
         svg += fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" class="{}"><title>{}</title></rect>)",
                            x + gap / 2, y(bar.value), slot - gap, top + height - y(bar.value), bar.marked ? "bar marked" : "bar",
                            Escaped(bar.tip));
+        // Narrow bars take smaller labels, so that "40" and "41+" stay apart.
         if (!bar.label.empty())
-            svg += fmt::format(R"(<text x="{:.1f}" y="{}" class="axis" text-anchor="middle">{}</text>)", x + slot / 2,
-                               top + height + 14, Escaped(bar.label));
+            svg += fmt::format(R"(<text x="{:.1f}" y="{}" class="{}" text-anchor="middle">{}</text>)", x + slot / 2,
+                               top + height + 14, slot < 24 ? "axis narrow" : "axis", Escaped(bar.label));
     }
     for (const Guide& guide : guides) {
         svg += fmt::format(R"(<line x1="{}" x2="{}" y1="{:.1f}" y2="{:.1f}" class="guide"/>)", left, Width - right,
@@ -189,7 +190,7 @@ p.meta{color:#555;margin:0 0 12px}p.note{color:#555;font-size:13px;margin:2px 0 
 table{border-collapse:collapse;font-size:14px}td{padding:2px 14px 2px 0}td.n{text-align:right;font-weight:bold}
 .big{font-size:34px;font-weight:bold}
 svg{display:block}.bar{fill:#4f7cac}.marked{fill:#c8553d}.grid{stroke:#ddd}.guide{stroke:#c8553d;stroke-dasharray:5 3}
-.band{fill:#cfe8c7}.track{fill:#eee}.axis{font-size:11px;fill:#555}.label{font-size:12px;fill:#222}
+.band{fill:#cfe8c7}.track{fill:#eee}.axis{font-size:11px;fill:#555}.narrow{font-size:9px}.label{font-size:12px;fill:#222}
 .value{font-size:11px;fill:#333}.guide-label{font-size:11px;fill:#c8553d}
 </style></head><body>
 )";
