@@ -279,3 +279,33 @@ TEST(WhatHappenedLinesTest, LongEntriesTakeMoreLinesAndTagsTakeNoRoom) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(BattleStoryTest, TheExtraHeartOnOfferBeforeWatchingIsStillOnOfferAfterIt) {
+    UnitTemplate& weak = Template("Weak", 1, 1);
+    UnitTemplate& strong = Template("Strong", 20, 5);
+    RegisterGameScenes(world.engine());
+    auto& run = Storage::Run();
+    run.playerInfo.heartsCount = 1;
+    BuildAndOpen({Ally(weak)}, {Enemy(strong)});
+    RunToEnd();
+    world.RunFor(2);
+    ASSERT_TRUE(master->matchEnd->addLifeBtn->activeSelf()) << "the last heart lost: the extra one is offered";
+
+    master->matchEnd->WatchAgain();
+    Master* watched = nullptr;
+    RunUntil([&] {
+        watched = world.engine().FindObjectOfType<Master>();
+        return watched && watched->Watching() && watched->matchEnded;
+    }, 60000);
+    world.RunFor(2);
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 0);
+    ASSERT_TRUE(watched->matchEnd->addLifeBtn->activeSelf());
+    watched->matchEnd->AddLife();
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 1) << "the heart goes to the run, not to the watched copy";
+}
+
+}  // namespace
+}  // namespace battletest
