@@ -7,6 +7,7 @@
 #include "game/AdvertisementManager.h"
 #include "game/AnalyticsManager.h"
 #include "game/InterstitialsManager.h"
+#include "game/PlayerSettings.h"
 #include "game/ShiningAnimation.h"
 #include "model/RunState.h"
 #include "platform/Engine.h"
@@ -126,8 +127,8 @@ void MatchEnd::ShowContinueBtn() {
         button->SetActive(true);
         // Unscaled, so the button comes even while the time scale is 0.
         platform::Tween::Sequence()
-            .Append(platform::Tween::Scale(button, 1.05f, 0.75f))
-            .Append(platform::Tween::Scale(button, 1.f, 0.25f))
+            .Append(platform::Tween::Scale(button, 1.05f, Game::PlayerSettings::MotionSeconds(0.75f)))
+            .Append(platform::Tween::Scale(button, 1.f, Game::PlayerSettings::MotionSeconds(0.25f)))
             .SetUnscaled();
     }
 }

@@ -7,8 +7,8 @@
 
 namespace Main_menu {
 
-// The settings panel: a contact link, the way back to the main menu, and the Sound, Music and
-// Vibration switches, which are the player's stored ones (Game::PlayerSettings).
+// The settings panel: a contact link, the way back to the main menu, and the Sound, Music,
+// Vibration and Reduce motion switches, which are the player's stored ones (Game::PlayerSettings).
 class Settings : public platform::Component {
 public:
     static constexpr int MainMenuSceneIndex = 0;
@@ -21,6 +21,8 @@ public:
     void SetSound(bool value) { Game::PlayerSettings::SetSound(value); }
     bool Vibration() const { return Game::PlayerSettings::Vibration(); }
     void SetVibration(bool value) { Game::PlayerSettings::SetVibration(value); }
+    bool ReduceMotion() const { return Game::PlayerSettings::ReduceMotion(); }
+    void SetReduceMotion(bool value) { Game::PlayerSettings::SetReduceMotion(value); }
 
     void ContactUs();
     void BackToMenu();

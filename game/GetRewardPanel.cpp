@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/DailyRun.h"
+#include "game/PlayerSettings.h"
 #include "model/RunState.h"
 #include "model/UnitTemplate.h"
 #include "platform/Engine.h"
@@ -15,8 +16,9 @@ void PopIn(platform::GameObject* button) {
     button->localScale = {0, 0, 0};
     button->SetActive(true);
     const platform::Ref<platform::GameObject> target = button;
-    platform::Tween::Scale(button, 1.1f, 0.5f).SetUnscaled().OnComplete([target] {
-        if (auto* object = target.Get()) platform::Tween::Scale(object, 1.f, 0.5f).SetUnscaled();
+    const float half = Game::PlayerSettings::MotionSeconds(0.5f);
+    platform::Tween::Scale(button, 1.1f, half).SetUnscaled().OnComplete([target, half] {
+        if (auto* object = target.Get()) platform::Tween::Scale(object, 1.f, half).SetUnscaled();
     });
 }
 

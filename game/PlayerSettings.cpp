@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "platform/Audio.h"
+#include "platform/Engine.h"
 #include "platform/Preferences.h"
 
 namespace Game {
@@ -31,6 +32,16 @@ void PlayerSettings::SetMusic(bool on) {
 }
 
 void PlayerSettings::SetVibration(bool on) { Write(VibrationKey, on); }
+
+bool PlayerSettings::ReduceMotion() {
+    const auto& preferences = platform::Preferences::Current();
+    if (preferences.HasKey(ReduceMotionKey)) return preferences.GetInt(ReduceMotionKey) != 0;
+    return platform::Engine::HasCurrent() && platform::Engine::Current().systemReducesMotion;
+}
+
+void PlayerSettings::SetReduceMotion(bool on) { Write(ReduceMotionKey, on); }
+
+float PlayerSettings::MotionSeconds(float seconds) { return ReduceMotion() ? seconds / 4 : seconds; }
 
 void PlayerSettings::Buzz(int milliseconds) {
     if (Vibration()) platform::Vibrator::Current().Vibrate(milliseconds);

@@ -1,6 +1,7 @@
 #include "game/ShiningAnimation.h"
 
 #include "game/AdvertisementManager.h"
+#include "game/PlayerSettings.h"
 #include "platform/Tween.h"
 
 void ShiningAnimation::StartAnimation() {
@@ -18,6 +19,7 @@ void ShiningAnimation::StopAnimation() {
 }
 
 void ShiningAnimation::Pulse() {
+    if (Game::PlayerSettings::ReduceMotion()) return;
     platform::Tween::Sequence()
         .Append(platform::Tween::Scale(&gameObject(), 1.05f, 0.25f))
         .Append(platform::Tween::Scale(&gameObject(), 1.f, 0.25f))
@@ -27,6 +29,10 @@ void ShiningAnimation::Pulse() {
 void ShiningAnimation::Sweep() {
     auto* stripe = shining.Get();
     if (!stripe) return;
+    if (Game::PlayerSettings::ReduceMotion()) {
+        stripe->SetActive(false);
+        return;
+    }
     stripe->localPosition.x = shiningMinPosX;
     platform::Tween::AnchorMoveX(stripe, shiningMaxPosX, 1).SetUnscaled();
 }
@@ -34,10 +40,11 @@ void ShiningAnimation::Sweep() {
 platform::Routine ShiningAnimation::Intro() {
     animationStarted = true;
     if (auto* stripe = shining.Get()) stripe->SetActive(true);
-    platform::Tween::Sequence()
-        .Append(platform::Tween::Scale(&gameObject(), 1.05f, 0.75f))
-        .Append(platform::Tween::Scale(&gameObject(), 1.f, 0.25f))
-        .SetUnscaled();
+    if (!Game::PlayerSettings::ReduceMotion())
+        platform::Tween::Sequence()
+            .Append(platform::Tween::Scale(&gameObject(), 1.05f, 0.75f))
+            .Append(platform::Tween::Scale(&gameObject(), 1.f, 0.25f))
+            .SetUnscaled();
     co_await platform::WaitSeconds{0.75};
     Sweep();
     StartRoutine(Loop());

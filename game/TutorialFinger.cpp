@@ -1,5 +1,6 @@
 #include "game/TutorialFinger.h"
 
+#include "game/PlayerSettings.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Preferences.h"
@@ -10,7 +11,8 @@ void TutorialFinger::Start() {
         gameObject().Destroy();
         return;
     }
-    if (!gameObject().engine().hasScreen) return;  // the wiggle is only for the eye
+    // The wiggle is only for the eye.
+    if (!gameObject().engine().hasScreen || Game::PlayerSettings::ReduceMotion()) return;
     WiggleAnimation();
     repeat = StartRoutine(platform::RepeatedCall([this] { WiggleAnimation(); }, 1, 1));
 }

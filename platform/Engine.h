@@ -38,6 +38,9 @@ public:
     // skipped. Set before the first scene is built.
     bool hasScreen = true;
     float textScale = 1;         // every label's font size is drawn this many times larger
+    // The system asks for less motion on the screen (a browser's prefers-reduced-motion); the
+    // backend sets it before the first scene. The player's own choice, once made, goes over it.
+    bool systemReducesMotion = false;
 
     // Scene objects. Components added while building (a blueprint, a scene) get Awake once the
     // outermost build is done, so they see the fields their builder set.

@@ -54,7 +54,9 @@ ScreenControl* Input::ControlAt(Vec2 screen) const {
     ScreenControl* top = nullptr;
     for (auto* control : controls) {
         if (control->coversScreen || !control->Contains(screen)) continue;
-        if (cover && control->SortingOrder() <= cover->SortingOrder() && !Inside(control->gameObject(), popUp)) continue;
+        if (cover && cover->coversControls && control->SortingOrder() <= cover->SortingOrder() &&
+            !Inside(control->gameObject(), popUp))
+            continue;
         // Later controls draw over earlier ones on the same canvas order.
         if (!top || control->SortingOrder() >= top->SortingOrder()) top = control;
     }

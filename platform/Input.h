@@ -43,6 +43,9 @@ public:
     // Behind a pop-up: takes every press on the screen, whatever its size, except those on controls
     // inside its parent (the pop-up) and on canvases sorted above it. The topmost such control wins.
     bool coversScreen = false;
+    // With coversScreen: false for a notice that keeps presses off the world under it but lets
+    // every control take its own (the battle button pressed while a banner shows).
+    bool coversControls = true;
     // Scrolls what lies inside it: a press on it, or on a control inside it, that wanders further
     // than Input::TapSlop is a drag and gives no click.
     bool scrollsChildren = false;

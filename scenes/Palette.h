@@ -17,7 +17,7 @@ inline constexpr Color Gold = Color::FromRgba(0xf2c94cff);  // tiers, experience
 inline constexpr Color PriceColor = Color::FromRgba(0xffe07aff);
 
 // [SECTION] Panels and buttons on the screen.
-inline constexpr Color PanelColor = Color::FromRgba(0x2a1b12f2);
+inline constexpr Color PanelColor = Color::FromRgba(0x2a1b12ff);  // opaque: nothing under a panel shows through it
 inline constexpr Color PopUpColor = Color::FromRgba(0x2a1b12ff);
 inline constexpr Color ButtonColor = Color::FromRgba(0x8c4f26ff);
 inline constexpr Color RimColor = Color::FromRgba(0xd4a24cff);

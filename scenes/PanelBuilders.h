@@ -50,17 +50,19 @@ inline platform::TextLabel* MakeText(const std::string& name, GameObject* parent
     return label;
 }
 
-// A rounded button with a rim; its press area is the whole face.
+// A rounded button with a rim; its press area is all that is drawn, the rim included.
 inline platform::Button* MakeFramedButton(const std::string& name, GameObject* parent, const std::string& caption, Vec3 at,
                                    Vec2 size, Color color) {
+    constexpr float RimWidth = 4;
+    size = screen::ThumbSized(size);
     GameObject* object = Make(name, parent, at);
     // Rim and face are children, so the face lies over the rim.
     if (Drawn()) {
-        MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 8, size.y + 8}, palette::FrameRim);
+        MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 2 * RimWidth, size.y + 2 * RimWidth}, palette::FrameRim);
         MakeShapeImage("Face", object, "roundrect", {}, size, color);
     }
     auto* button = object->AddComponent<platform::Button>();
-    button->size = size;
+    button->size = {size.x + 2 * RimWidth, size.y + 2 * RimWidth};
     if (Drawn()) MakeText("Caption", object, caption, {}, 28, size);
     return button;
 }

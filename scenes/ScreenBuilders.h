@@ -3,6 +3,7 @@
 // Small builders for the screen-space parts of the main menu, the shop and the battle overlay.
 // Positions are in screen units (1280 x 720, origin bottom-left) under a canvas. The look is a warm
 // tavern: dark stained wood, brass rims, parchment text.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,13 @@
 #include "scenes/Palette.h"
 
 namespace screen {
+
+// The least a control measures on its short side, in logical pixels: a thumb's width (48 CSS px)
+// on a phone 375 px high held sideways. Every control builder grows a smaller size to it.
+inline constexpr float MinControlSide = 92;
+inline platform::Vec2 ThumbSized(platform::Vec2 size) {
+    return {std::max(size.x, MinControlSide), std::max(size.y, MinControlSide)};
+}
 
 // Hidden buttons are hidden by switching off their own image and control; the caption and trim
 // under them follow, so a hidden button leaves nothing on the screen. Only changes are passed on,
@@ -102,6 +110,7 @@ inline platform::GameObject* MakePanel(const std::string& name, platform::GameOb
                                        platform::Vec2 size) {
     platform::GameObject* panel = Make(name, parent, at);
     auto* image = panel->AddComponent<platform::Image>();
+    image->picture = "rect";
     image->size = size;
     image->color = palette::PanelColor;
     panel->AddComponent<platform::ScreenControl>()->size = size;
@@ -140,6 +149,7 @@ inline PressBlocker* MakePressBlocker(platform::GameObject* popUp, platform::Col
 inline platform::Button* MakeColoredButton(const std::string& name, platform::GameObject* parent,
                                            const std::string& caption, platform::Vec3 at, platform::Vec2 size,
                                            platform::Color color, float fontSize = 24) {
+    size = ThumbSized(size);
     platform::GameObject* object = Make(name, parent, at);
     if (!Drawn()) {
         auto* button = object->AddComponent<platform::Button>();
@@ -160,12 +170,13 @@ inline platform::Button* MakeColoredButton(const std::string& name, platform::Ga
 }
 
 inline platform::Button* MakeButton(const std::string& name, platform::GameObject* parent, const std::string& caption,
-                                    platform::Vec3 at, platform::Vec2 size = {200, 60}) {
+                                    platform::Vec3 at, platform::Vec2 size = {200, MinControlSide}) {
     return MakeColoredButton(name, parent, caption, at, size, palette::ButtonColor);
 }
 
 inline platform::Toggle* MakeToggle(const std::string& name, platform::GameObject* parent, const std::string& caption,
-                                    platform::Vec3 at, platform::Vec2 size = {72, 72}) {
+                                    platform::Vec3 at, platform::Vec2 size = {MinControlSide, MinControlSide}) {
+    size = ThumbSized(size);
     platform::GameObject* object = Make(name, parent, at);
     auto* image = object->AddComponent<platform::Image>();
     image->picture = "roundrect";

@@ -1,6 +1,7 @@
 #include "scenes/UnitCard.h"
 
 #include "battle/Appearance.h"
+#include "game/PlayerSettings.h"
 #include "game/UnitDetail.h"
 #include "platform/Engine.h"
 #include "platform/ui/ParticleEffect.h"
@@ -59,12 +60,23 @@ public:
     platform::Ref<platform::TextLabel> label;
     platform::Ref<platform::Sprite> backing;
 
+    // Numbers that come faster than they fade (a fast battle) stand one above the other rather
+    // than on top of each other.
+    void Start() override {
+        const GameObject* point = gameObject().Parent();
+        if (!point) return;
+        int showing = 0;
+        for (const auto& child : point->Children())
+            if (child.get() != &gameObject() && !child->IsDestroying() && child->GetComponent<Drift>()) ++showing;
+        gameObject().localPosition.y += StackStep * static_cast<float>(showing % MaxStacked);
+    }
+
     void Update() override {
         if (auto* back = backing.Get()) {
             const platform::TextLabel* number = label.Get();
             back->enabled = number && number->enabled && !number->text.empty();
         }
-        if (travelled >= Reach) return;
+        if (travelled >= Reach || Game::PlayerSettings::ReduceMotion()) return;
         const float step = Speed * platform::Engine::Current().clock.UnscaledDeltaTime();
         travelled += step;
         gameObject().localPosition.y += step;
@@ -73,6 +85,8 @@ public:
 private:
     static constexpr float Speed = 0.5f;
     static constexpr float Reach = 0.25f;
+    static constexpr float StackStep = 0.5f;  // a number's height at its largest, and a little
+    static constexpr int MaxStacked = 3;
     float travelled = 0;
 };
 

@@ -23,11 +23,13 @@ void Coach::Learnt(Lesson lesson) {
 
 void Coach::Start() {
     if (Done() || steps.empty()) {
-        gameObject().SetActive(false);
+        Hide();
         return;
     }
     ShowFrom(0);
 }
+
+void Coach::Update() { PlacePointer(); }
 
 void Coach::Next() { ShowFrom(index + 1); }
 
@@ -43,15 +45,23 @@ void Coach::ShowFrom(std::size_t from) {
     const Step& step = steps[index];
     if (auto* label = text.Get()) label->SetText(step.text);
     if (auto* label = progress.Get()) label->SetText(std::to_string(index + 1) + " / " + std::to_string(steps.size()));
-    if (auto* point = pointer.Get()) {
-        const bool shown = step.pointAt.x != 0 || step.pointAt.y != 0;
-        point->SetActive(shown);
-        if (shown) point->SetPosition(step.pointAt);
-    }
+    PlacePointer();
+}
+
+void Coach::PlacePointer() {
+    platform::GameObject* point = pointer.Get();
+    if (!point || index >= steps.size()) return;
+    const std::optional<platform::Vec3> at = steps[index].pointAt ? steps[index].pointAt() : std::nullopt;
+    point->SetActive(at.has_value());
+    if (at) point->SetPosition(*at);
 }
 
 void Coach::Finish() {
     platform::Preferences::Current().SetInt(DoneKey, 1);
+    Hide();
+}
+
+void Coach::Hide() {
     if (auto* point = pointer.Get()) point->SetActive(false);
     gameObject().SetActive(false);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,18 @@ public:
     // What a step asks the player to do.
     enum class Lesson : std::uint8_t { Buy, Merge, Feed, Freeze, Roll, Sell, Order, Battle };
 
+    // Where a step's pointer stands on the screen, asked every frame while the step shows, so it
+    // follows the table; nothing: no pointer.
+    using Aim = std::function<std::optional<platform::Vec3>()>;
     struct Step {
         std::string text;
-        platform::Vec3 pointAt;  // screen position of the pointer; {} shows none
+        Aim pointAt;
         Lesson lesson;
     };
+    // A pointer that stays at one place.
+    static Aim At(platform::Vec3 place) {
+        return [place] { return std::optional<platform::Vec3>(place); };
+    }
 
     std::vector<Step> steps;
     platform::Ref<platform::TextLabel> text;
@@ -34,6 +43,7 @@ public:
     platform::Ref<platform::GameObject> pointer;
 
     void Start() override;
+    void Update() override;
     void Next();
     void Skip();
 
@@ -46,6 +56,9 @@ private:
     // From the step at `from` on, the first whose lesson is still to learn; past the last one, ends.
     void ShowFrom(std::size_t from);
     void Finish();
+    // Off the screen, pointer and all, without ending it for good.
+    void Hide();
+    void PlacePointer();
 
     std::size_t index = 0;
 };

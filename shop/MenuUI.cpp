@@ -124,3 +124,12 @@ void MenuUI::Freeze() {
 }
 
 void PointerBlocked::OnPointerDown() { gameObject().SetActive(false); }
+
+// A press held from before the notice showed is not one made after reading it.
+void HidesOnAnyPress::OnEnable() { wasHeld = gameObject().engine().input.PointerHeld(); }
+
+void HidesOnAnyPress::Update() {
+    const bool held = gameObject().engine().input.PointerHeld();
+    if (held && !wasHeld) gameObject().SetActive(false);
+    wasHeld = held;
+}

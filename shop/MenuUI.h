@@ -61,3 +61,13 @@ class PointerBlocked : public platform::ScreenControl {
 public:
     void OnPointerDown() override;
 };
+
+// A notice that hides itself at the next press anywhere, whatever else that press does.
+class HidesOnAnyPress : public platform::Component {
+public:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    bool wasHeld = false;
+};

@@ -270,14 +270,14 @@ void DrawListBuilder::Walk(const GameObject& object, Context context) {
         context.clipped = true;
     }
     // Controls show their state the usual way: dimmed when they do not take presses, a switch lit
-    // only while on, a little darker while held down.
+    // only while on (unless its off state is the usual one), a little darker while held down.
     if (const auto* control = object.GetComponent<platform::ScreenControl>(); control && control->enabled) {
         const auto* toggle = dynamic_cast<const platform::Toggle*>(control);
         const platform::Input& input = engine_->input;
         float k = 1;
         if (!control->interactable) {
             k = 0.5f;
-        } else if (toggle && !toggle->IsOn()) {
+        } else if (toggle && !toggle->IsOn() && toggle->dimmedWhenOff) {
             k = 0.6f;
         } else if (input.PointerHeld() && control->Contains(input.PointerPosition())) {
             k = 0.8f;

@@ -33,6 +33,10 @@ EM_JS(void, page_keep_clip, (const char* name, const std::int16_t* samples, int 
     Module.page.keepClip(UTF8ToString(name), HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate);
 });
 EM_JS(void, page_vibrate, (int milliseconds), { Module.page.vibrate(milliseconds); });
+// Whether the system asks for less motion; false where there is no page (a worker).
+EM_JS(int, page_reduces_motion, (), {
+    return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
 EM_JS(void, painter_flash_tints, (const float* rgb, int count), {
     Module.painter.flashTints(Array.from(HEAPF32.subarray(rgb >> 2, (rgb >> 2) + 3 * count)));
 });
@@ -183,6 +187,7 @@ void WebBackend::Start() {
         impl_->audio = std::make_shared<WebAudio>();
         platform::AudioDevice::SetCurrent(impl_->audio);
     }
+    impl_->engine.systemReducesMotion = page_reduces_motion() != 0;
     page_start(options_.manualFrames ? 1 : 0);
 }
 

@@ -10,6 +10,10 @@ namespace platform {
 // An on/off switch. Any change of value notifies the listeners, also one made from code.
 class Toggle : public ScreenControl {
 public:
+    // Drawn darker while off, as a switch that is not lit. A toggle whose off state is the usual
+    // one (Pause: the battle runs) turns this off, so that it never looks as if it took no presses.
+    bool dimmedWhenOff = true;
+
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool value) {
         if (value == isOn_) return;

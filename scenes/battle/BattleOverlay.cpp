@@ -11,6 +11,7 @@
 #include "battle/Master.h"
 #include "battle/PlayerBannerFiller.h"
 #include "battle/TurnHint.h"
+#include "game/PlayerSettings.h"
 #include "game/RunMenu.h"
 #include "game/SkillPopUp.h"
 #include "scenes/Drawn.h"
@@ -103,17 +104,18 @@ SkillPopUp* MakePopUp(const std::string& name, GameObject* canvas, float lean, V
 
 platform::Toggle* MakeBattleToggle(const std::string& name, GameObject* parent, const std::string& icon,
                                    const std::string& caption, Vec3 at) {
-    const Vec2 size{92, 84};
+    const Vec2 size{MinControlSide + 8, MinControlSide};
+    constexpr float RimWidth = 3;
     GameObject* object = Make(name, parent, at);
     if (Drawn()) {
-        MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 6, size.y + 6}, FrameRim);
+        MakeShapeImage("Rim", object, "roundrect", {}, {size.x + 2 * RimWidth, size.y + 2 * RimWidth}, FrameRim);
         MakeShapeImage("Face", object, "roundrect", {}, size, ToggleColor);
     }
     auto* toggle = object->AddComponent<platform::Toggle>();
-    toggle->size = size;
+    toggle->size = {size.x + 2 * RimWidth, size.y + 2 * RimWidth};  // all that is drawn
     if (Drawn()) {
-        MakeImage("Icon", object, icon, {0, 10}, {40, 40});
-        MakeText("Caption", object, caption, {0, -25}, 22, {size.x, 28}, TextColor);
+        MakeImage("Icon", object, icon, {0, 14}, {44, 44});
+        MakeText("Caption", object, caption, {0, -26}, 22, {size.x, 30}, TextColor);
     }
     return toggle;
 }
@@ -122,6 +124,7 @@ platform::Toggle* MakeBattleToggle(const std::string& name, GameObject* parent, 
 class TutorialPulse : public platform::Component {
 public:
     void Update() override {
+        if (Game::PlayerSettings::ReduceMotion()) return;
         phase += gameObject().engine().clock.UnscaledDeltaTime();
         const float scale = 1 + 0.04f * std::sin(phase * 4);
         gameObject().localScale = {scale, scale, 1};
@@ -191,6 +194,7 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
     GameObject* controls = Make("BattleButtons", canvas, {size.x / 2, 62});
     auto* buttons = controls->AddComponent<BattleButtons>();
     platform::Toggle* pause = MakeBattleToggle("PauseToggle", controls, "⏸️", "Pause", {-116, 0});
+    pause->dimmedWhenOff = false;  // a running battle is its usual state: it never looks unpressable
     platform::Toggle* speed = MakeBattleToggle("SpeedToggle", controls, "⏩", "Fast", {0, 0});
     platform::Toggle* autoplay = MakeBattleToggle("AutoplayToggle", controls, "🔁", "Auto", {116, 0});
     buttons->pause = pause;

@@ -56,6 +56,9 @@ void BuildRoom() {
     MakeShape("Rug", room, "roundrect", {0, rugY}, {ViewWidth - 0.96f, 0.9f}, RugColor, BackOrder + 6);
     MakeShape("AllySide", room, "glow", {-4.4f, rugY}, {9, 1.6f}, AllySide, BackOrder + 7);
     MakeShape("EnemySide", room, "glow", {4.4f, rugY}, {9, 1.6f}, EnemySide, BackOrder + 7);
+    // Where one side ends and the other begins: a brass seam across the rug, crossed swords under it.
+    MakeShape("SideSeam", room, "rect", {0, rugY}, {0.08f, 1.06f}, RugBorder, BackOrder + 8);
+    MakeSprite("SidesMark", room, "⚔️", {0, rugY - 0.86f}, 0.56f, BackOrder + 8);
 
     // A darker band along the bottom for the toggles.
     MakeShape("Footer", room, "rect", {0, -CameraSize + 0.8f - ShakeReach / 2}, {PaintWidth, 1.6f + ShakeReach}, FooterShade,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayerSettings.h"
 #include "game/UnitDetail.h"
 #include "model/TierView.h"
 #include "platform/GameObject.h"
@@ -130,7 +131,7 @@ public:
 
     void Start() override {
         const Slot* slot = holder ? holder->currentSlot.Get() : nullptr;
-        flipping = slot && slot->type == Slot::Type::Shop;
+        flipping = slot && slot->type == Slot::Type::Shop && !Game::PlayerSettings::ReduceMotion();
         Apply(flipping ? 0.f : 1.f);
     }
     void Update() override {

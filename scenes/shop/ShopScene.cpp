@@ -102,11 +102,10 @@ void BuildShopScene(Engine& engine) {
     GameObject* tierPopup = screen::Make("TierPopup", canvas, {screen.x / 2 - 170, screen.y / 2 + 20});
     auto* closer = tierPopup->AddComponent<PointerBlocked>();
     closer->size = tierSize;
-    // "Tap to go on": a press around the pop-up closes it too, and never reaches the table.
-    const platform::Ref<GameObject> tierRef = tierPopup;
-    screen::MakePressBlocker(tierPopup)->onPress = [tierRef] {
-        if (tierRef) tierRef->SetActive(false);
-    };
+    // "Tap to go on": a press anywhere else closes it too. One on the table goes no further, one on a
+    // button (Battle) still presses it.
+    screen::MakePressBlocker(tierPopup)->coversControls = false;
+    tierPopup->AddComponent<HidesOnAnyPress>();
     if (drawn) {
         auto* tierPanel = tierPopup->AddComponent<platform::Image>();
         tierPanel->size = tierSize;
@@ -215,7 +214,7 @@ void BuildShopScene(Engine& engine) {
         ui->win = MakeCounter("Win", canvas, {screen.x - 120, screen.y - 26}, "🏆", "Wins", "0/10", 200);
     }
 
-    BuildCoach(screen);
+    BuildCoach(screen, masterRef);
     if (drawn) {
         // The front of the line: the leftmost cell fights first.
         platform::TextLabel* front = world::MakeLabel("FrontMark", nullptr, "▲ Front: fights first",

@@ -1,14 +1,18 @@
 #include "scenes/shop/ShopScreen.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/ui/Button.h"
 #include "scenes/DetailCard.h"
 #include "scenes/Drawn.h"
 #include "scenes/shop/ShopLayout.h"
 #include "shop/Coach.h"
+#include "shop/MasterMenu.h"
 #include "shop/MenuUnit.h"
 #include "shop/Selectable.h"
+#include "shop/SlotCollection.h"
 
 namespace shopscene {
 
@@ -131,7 +135,7 @@ Vec3 OnScreen(Vec2 screen, Vec3 world) {
 
 // The first-run coach in the right-hand column, over the detail card; it takes no presses but its
 // own buttons', so the table stays in play under it.
-void BuildCoach(Vec2 screen) {
+void BuildCoach(Vec2 screen, platform::Ref<MasterMenu> master) {
     GameObject* canvas = screen::MakeCanvas("CoachCanvas", CoachOrder);
     const Vec2 size = DetailSize;
     GameObject* panel = screen::Make("Coach", canvas, DetailAt);
@@ -151,31 +155,44 @@ void BuildCoach(Vec2 screen) {
         coach->progress->color = palette::MutedTextColor;
     }
     const Vec3 above{0, 96};
-    const Vec3 shopOffer = OnScreen(screen, UnitShopRowAt) + above;
-    const Vec3 team = OnScreen(screen, TeamRowAt + Vec3{CellSpacing * 2, 0}) + above;
+    const auto over = [screen, above](Vec3 world) { return Coach::At(OnScreen(screen, world) + above); };
+    // A merge is shown on a team unit that has a copy in the team or among the offers; while there
+    // is none, the step points at nothing rather than at an empty cell.
+    const Coach::Aim mergeable = [screen, above, master]() -> std::optional<Vec3> {
+        if (!master || !master->playerCollection || !master->unitShopCollection) return std::nullopt;
+        const std::vector<MenuUnit*> team = master->playerCollection->Units();
+        std::vector<MenuUnit*> others = team;
+        for (MenuUnit* offer : master->unitShopCollection->Units()) others.push_back(offer);
+        for (MenuUnit* unit : team)
+            for (MenuUnit* other : others)
+                if (other != unit && other->creationInfo->unitTemplate == unit->creationInfo->unitTemplate)
+                    return OnScreen(screen, unit->gameObject().Position()) + above;
+        return std::nullopt;
+    };
     using Lesson = Coach::Lesson;
     coach->steps = {
-        {"Drag a unit from the shop onto your team, or tap it and then tap a cell. A unit costs 3 🪙.", shopOffer, Lesson::Buy},
-        {"Drop a unit on one of its kind to merge them: it gains experience, +1 ⚔️ and +1 ❤️.", team, Lesson::Merge},
-        {"Drag a booster onto a unit of your team to feed it.", OnScreen(screen, BoosterShopRowAt) + above, Lesson::Feed},
-        {"Drop an offer on ❄️ to freeze it: it stays through rolls and battles.", OnScreen(screen, FreezerAt) + above,
-         Lesson::Freeze},
-        {"Tap Roll for new offers, for 1 🪙. Frozen offers stay.", Vec3{210, 128}, Lesson::Roll},
-        {"Drop a unit of your team on 🗑️ to sell it for 1 🪙.", OnScreen(screen, BinAt) + above, Lesson::Sell},
+        {"Drag a unit from the shop onto your team, or tap it and then tap a cell. A unit costs 3 🪙.", over(UnitShopRowAt),
+         Lesson::Buy},
+        {"Drop a unit on one of its kind to merge them: it gains experience, +1 ⚔️ and +1 ❤️.", mergeable, Lesson::Merge},
+        {"Drag a booster onto a unit of your team to feed it.", over(BoosterShopRowAt), Lesson::Feed},
+        {"Drop an offer on ❄️ to freeze it: it stays through rolls and battles.", over(FreezerAt), Lesson::Freeze},
+        {"Tap Roll for new offers, for 1 🪙. Frozen offers stay.", Coach::At({210, 128}), Lesson::Roll},
+        {"Drop a unit of your team on 🗑️ to sell it for 1 🪙.", over(BinAt), Lesson::Sell},
         {"The leftmost unit is the front of your line: it fights first. Drag a team unit to another cell to change the order.",
-         OnScreen(screen, TeamRowAt) + above, Lesson::Order},
-        {"Tap any card to read all about it. Press Battle when your team is ready!", Vec3{1090, 150}, Lesson::Battle},
+         over(TeamRowAt), Lesson::Order},
+        {"Tap any card to read all about it. Press Battle when your team is ready!", Coach::At({1090, 150}), Lesson::Battle},
     };
     if (drawn) {
         GameObject* pointer = screen::Make("CoachPointer", canvas);
         screen::MakeImage("Finger", pointer, "👇", {}, {64, 64});
+        pointer->SetActive(false);  // until a step places it
         coach->pointer = pointer;
     }
     const platform::Ref<Coach> coachRef = coach;
-    screen::MakeButton("CoachSkip", panel, "Skip", {-78, -174}, {136, 84})->AddListener([coachRef] {
+    screen::MakeButton("CoachSkip", panel, "Skip", {-78, -166}, {136, screen::MinControlSide})->AddListener([coachRef] {
         if (coachRef) coachRef->Skip();
     });
-    screen::MakeColoredButton("CoachNext", panel, "Next ▶", {78, -174}, {136, 84}, palette::GoodColor)->AddListener([coachRef] {
+    screen::MakeColoredButton("CoachNext", panel, "Next ▶", {78, -166}, {136, screen::MinControlSide}, palette::GoodColor)->AddListener([coachRef] {
         if (coachRef) coachRef->Next();
     });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/RunState.h"
+#include "game/PlayerSettings.h"
 #include "game/SkillPopUp.h"
 #include "game/TierController.h"
 #include "game/UnitDetail.h"
@@ -35,7 +36,7 @@ public:
     void Start() override { last = Storage::Run().coinCount; }
     void Update() override {
         const int count = Storage::Run().coinCount;
-        if (count > last)
+        if (count > last && !Game::PlayerSettings::ReduceMotion())
             for (int i = 0; i < std::min(count - last, 5); ++i) Launch(static_cast<float>(i) * 0.08f);
         last = count;
         const float dt = gameObject().engine().clock.UnscaledDeltaTime();
@@ -92,7 +93,7 @@ platform::TextLabel* MakeCounter(const std::string& name, GameObject* canvas, Ve
 Vec3 OnScreen(Vec2 screen, Vec3 world);
 // The first-run coach in the right-hand column, over the detail card; it takes no presses but its
 // own buttons', so the table stays in play under it.
-void BuildCoach(Vec2 screen);
+void BuildCoach(Vec2 screen, platform::Ref<MasterMenu> master);
 // Asks before a battle with an empty team; Fight goes on to the battle, Stay goes back to the shop.
 GameObject* BuildEmptyTeamConfirm(Vec2 screen, platform::Ref<MasterMenu> master);
 

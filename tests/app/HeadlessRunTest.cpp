@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayerSettings.h"
 #include "model/RunState.h"
 #include "scenes/GameScenes.h"
 #include "tests/common/FrontendTest.h"
@@ -89,6 +90,23 @@ TEST_F(HeadlessRunTest, RunsPlayTheSameWhetherOrNotTheScenesAreDrawn) {
             EXPECT_EQ(bare, withLooks) << "seed " << seed;
             EXPECT_EQ(bareEvents, drawnEvents) << "seed " << seed;
         }
+}
+
+// Reduce motion changes only looks: the same runs, drawn, print the same with it on and off.
+TEST_F(HeadlessRunTest, ReduceMotionChangesNothingOfARun) {
+    const auto drawn = [](platform::Engine& engine) {
+        engine.hasScreen = true;
+        RegisterGameScenes(engine);
+    };
+    for (const auto bot : {headless::BotKind::Greedy, headless::BotKind::Smart}) {
+        headless::RunOptions options = Short(3, bot, 2);
+        options.maxTurns = 6;
+        Game::PlayerSettings::SetReduceMotion(false);
+        const std::string moving = Output(options, drawn);
+        Game::PlayerSettings::SetReduceMotion(true);
+        const std::string still = Output(options, drawn);
+        EXPECT_EQ(moving, still);
+    }
 }
 
 TEST_F(HeadlessRunTest, TheRandomBotAlsoPlaysWholeRuns) {

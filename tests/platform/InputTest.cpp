@@ -189,25 +189,30 @@ TEST_F(InputTest, AControlThatCoversTheScreenTakesEveryPressAroundItsPopUp) {
     Control("overlay button", {700, 100}, {40, 40}, overlayCanvas);  // drawn above the pop-up
     Control("later button", {100, 300}, {40, 40});                    // made later, same canvas
 
+    // Who takes a press there, and who when the blocker lets controls through (a notice).
     const struct {
         Vec2 at;
         const char* takenBy;
+        const char* takenPastNotice;
     } cases[] = {
-        {{100, 100}, "blocker"},         // a control under the pop-up's canvas order
-        {{500, 500}, "blocker"},         // a press area in the world
-        {{100, 300}, "blocker"},         // creation order does not let a later control through
-        {{900, 650}, "blocker"},         // nothing at all
-        {{300, 300}, "pop-up button"},   // the pop-up's own control
-        {{700, 100}, "overlay button"},  // a canvas above the pop-up
+        {{100, 100}, "blocker", "menu button"},          // a control under the pop-up's canvas order
+        {{500, 500}, "blocker", "blocker"},              // a press area in the world
+        {{100, 300}, "blocker", "later button"},         // creation order does not let a later control through
+        {{900, 650}, "blocker", "blocker"},              // nothing at all
+        {{300, 300}, "pop-up button", "pop-up button"},  // the pop-up's own control
+        {{700, 100}, "overlay button", "overlay button"},  // a canvas above the pop-up
     };
-    for (const auto& c : cases) {
-        events.clear();
-        backend.Press(c.at);
-        backend.Release(c.at);
-        backend.Frame();
-        EXPECT_EQ(events, (Events{std::string(c.takenBy) + " down", std::string(c.takenBy) + " up",
-                                  std::string(c.takenBy) + " click"}))
-            << c.at.x << "," << c.at.y;
+    for (const bool notice : {false, true}) {
+        blocker->coversControls = !notice;
+        for (const auto& c : cases) {
+            events.clear();
+            backend.Press(c.at);
+            backend.Release(c.at);
+            backend.Frame();
+            const std::string taker = notice ? c.takenPastNotice : c.takenBy;
+            EXPECT_EQ(events, (Events{taker + " down", taker + " up", taker + " click"}))
+                << c.at.x << "," << c.at.y << (notice ? " past a notice" : "");
+        }
     }
 
     // Closed, everything below takes its presses again.

@@ -132,4 +132,42 @@ TEST_F(CoachTest, DoingWhatAStepAsksMovesItOnPastWhatIsAlreadyDone) {
     EXPECT_EQ(world.preferences().GetInt(Coach::DoneKey), 1);
 }
 
+// The pointer shows only where a step points: never for a returning player, and on the merge step
+// only over a team unit that has a copy in the team or among the offers.
+TEST_F(CoachTest, ThePointerShowsOnlyWhereAStepPoints) {
+    const auto pointer = [&]() -> GameObject* {
+        for (const auto& root : engine().Roots())
+            if (GameObject* found = root->Find("CoachPointer")) return found;
+        return nullptr;
+    };
+    OpenShop();
+    auto* master = engine().FindObjectOfType<MasterMenu>();
+    SlotCollection& team = *master->playerCollection;
+    SlotCollection& offers = *master->unitShopCollection;
+    Drag(OnScreen(*offers.Cell(0)), OnScreen(*team.Cell(0)));
+    ASSERT_EQ(Asked(), Lesson::Merge);
+    // Each roll brings other offers: the pointer follows whether one of them is a copy.
+    for (int roll = 0; roll < 4; ++roll) {
+        MenuUnit* unit = team.Units().front();
+        bool copy = false;
+        for (MenuUnit* offer : offers.Units()) copy |= offer->creationInfo->unitTemplate == unit->creationInfo->unitTemplate;
+        ASSERT_NE(pointer(), nullptr);
+        EXPECT_EQ(pointer()->activeSelf(), copy) << "roll " << roll;
+        if (copy) {
+            const platform::Vec2 over = OnScreen(*unit);
+            EXPECT_NEAR(pointer()->Position().x, over.x, 1);
+            EXPECT_GT(pointer()->Position().y, over.y);
+        }
+        TapButton("RollButton");
+        RunFor(1);
+    }
+
+    TapButton("CoachSkip");
+    OpenShop();
+    ASSERT_NE(pointer(), nullptr);
+    EXPECT_FALSE(pointer()->ActiveInHierarchy()) << "nothing is left at the corner once the coach is done";
+    RunFor(4);
+    EXPECT_FALSE(pointer()->ActiveInHierarchy());
+}
+
 }  // namespace

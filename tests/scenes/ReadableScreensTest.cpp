@@ -1,7 +1,7 @@
 // Every screen of the game is walked whole, shown and hidden parts alike, for what a phone player
 // can read and touch: a 6.5-inch phone shows one logical pixel at about 0.094 mm, so text below 22
-// pixels is too small to read and a control below 84 pixels on its short side (48 dp) too small to
-// hit reliably.
+// pixels is too small to read, and a control below screen::MinControlSide on its short side (48 CSS
+// px on a phone 375 px high held sideways) too small to hit reliably.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/ScreenBuilders.h"
 #include "tests/common/FrontendTest.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 using platform::GameObject;
 
 constexpr float MinTextPixels = 22;
-constexpr float MinControlPixels = 84;
+constexpr float MinControlPixels = screen::MinControlSide;
 
 std::string PathOf(const GameObject& object) {
     std::string path = object.name;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/CoinManager.h"
+#include "game/PlayerSettings.h"
 #include "platform/Camera.h"
 #include "platform/ui/Button.h"
 #include "shop/MasterMenu.h"
@@ -15,6 +16,7 @@
 #include "shop/SlotCollection.h"
 #include "tests/common/FrontendTest.h"
 #include "model/RunState.h"
+#include "model/UnitCreationInfo.h"
 
 namespace {
 
@@ -106,6 +108,18 @@ TEST_F(ShopFeedbackTest, ASaleSendsCoinsToThePurseAndARollTurnsTheOffersOver) {
     EXPECT_EQ(offer->gameObject().Find("Body")->localScale.x, 1);
 }
 
+// Reduce motion: the sale's coins do not fly and new offers lie in their cells at once.
+TEST_F(ShopFeedbackTest, WithReduceMotionNoCoinFliesAndNoOfferTurnsOver) {
+    Game::PlayerSettings::SetReduceMotion(true);
+    BuyFirstOffer();
+    Drag(master->playerCollection->Units().front()->gameObject().Position(), Bin()->gameObject().Position());
+    Frames(1);
+    EXPECT_EQ(Named("FlyingCoin"), nullptr);
+    TapNamed("RollButton");
+    Frames(1);
+    EXPECT_EQ(master->unitShopCollection->Units().front()->gameObject().Find("Body")->localScale.x, 1);
+}
+
 // A card held by the pointer grows and draws over the table; put down again, it is as it was.
 TEST_F(ShopFeedbackTest, AHeldCardGrowsAndDrawsOverTheTableUntilItIsPutDown) {
     MenuUnit* offer = master->unitShopCollection->Units().front();
@@ -141,6 +155,22 @@ TEST_F(ShopFeedbackTest, TheBattleButtonAsksBeforeABattleWithAnEmptyTeam) {
 
     TapNamed("BattleButton");
     TapNamed("ConfirmFightButton");
+    RunFor(4);
+    EXPECT_EQ(engine().ActiveScene(), "Battle");
+}
+
+// The tier banner of a new tier closes at the next press anywhere, and that press still does what it
+// was for: here the battle button, pressed at once.
+TEST_F(ShopFeedbackTest, ATapOnTheBattleButtonWhileTheTierBannerShowsClosesItAndStartsTheBattle) {
+    Storage::Run().playerInfo.timeCount = 3;  // the content's first tier turn
+    Storage::Run().temporaryStorage.creationInfos->push_back(
+        MakeCreationInfo(&test::TestWorld::UnitById("Squire"), nullptr, true, 0));
+    engine().LoadScene("Menu");
+    RunFor(2);
+    ASSERT_NE(Named("TierPopup"), nullptr) << "a new tier is announced";
+    ASSERT_NE(Named("BattleButton"), nullptr);
+    TapNamed("BattleButton");
+    EXPECT_EQ(Named("TierPopup"), nullptr);
     RunFor(4);
     EXPECT_EQ(engine().ActiveScene(), "Battle");
 }
