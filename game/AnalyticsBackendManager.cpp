@@ -22,7 +22,7 @@ void AnalyticsBackendManager::Update() {
     // The answer is never handled in the frame the check began, so the frame it lands on does not
     // depend on how fast the thread was (or on whether there was a thread at all).
     if (std::exchange(checkStartedThisFrame, false)) return;
-    if (answered) return;  // there is one check, so one answer
+    if (answered || !checker.Started()) return;  // there is one check, so one answer
     answers->Drain([this](DependencyStatus status) {
         answered = true;
         dependencyStatus = status;

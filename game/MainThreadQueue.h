@@ -16,11 +16,12 @@ public:
     // Main thread: calls `handle` for every value posted so far, oldest first, outside the lock.
     template <class F>
     void Drain(F&& handle) {
+        // Called every frame while an answer is awaited: an empty queue costs no allocation.
+        std::unique_lock lock(mutex_);
+        if (values_.empty()) return;
         std::deque<T> taken;
-        {
-            std::lock_guard lock(mutex_);
-            taken.swap(values_);
-        }
+        taken.swap(values_);
+        lock.unlock();
         for (auto& value : taken) handle(std::move(value));
     }
 
