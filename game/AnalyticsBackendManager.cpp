@@ -23,6 +23,10 @@ void AnalyticsBackendManager::Update() {
     // depend on how fast the thread was (or on whether there was a thread at all).
     if (std::exchange(checkStartedThisFrame, false)) return;
     if (answered || !checker.Started()) return;  // there is one check, so one answer
+    // The answer is handled on the tick after the check began, however fast the thread was: while
+    // it is awaited this manager is not resting, and ticks stepped instead of passed over must not
+    // depend on a thread's speed.
+    checker.Wait();
     answers->Drain([this](DependencyStatus status) {
         answered = true;
         dependencyStatus = status;
