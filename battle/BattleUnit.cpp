@@ -114,7 +114,7 @@ void BattleUnit::Strike(BattleUnit& victim, std::int32_t dealt, bool splash) {
 }
 
 double BattleUnit::Launch(const platform::Blueprint<Missile>& projectile, Vec3 from) {
-    if (projectile && gameObject().engine().hasScreen) {
+    if (projectile) {
         Missile* missile = projectile.Instantiate(from);
         missile->duration = missileDuration;
         missile->Execute(MissilePosition());

@@ -131,15 +131,12 @@ void Line::UpdateUnitsPositions(bool clearPre) {
         std::erase_if(places, gone);
     }
     if (listUnits.empty()) return;
-    // Without a screen nobody watches the walk: a unit stands at its place at once. The wait for
-    // the walk is the caller's either way.
-    const bool shown = gameObject().engine().hasScreen;
     for (int i = 0; i < Count(); ++i) {
         BattleUnit* unit = listUnits[static_cast<std::size_t>(i)].Get();
         if (!unit) continue;
         const Vec2 place = PlaceOf(i, Count());
         const float scale = ScaleOf(i, Count());
-        if (shown) {
+        if (walks) {
             unit->StartRoutine(Glide(&unit->gameObject(), place, duration, scale));
         } else {
             Stand(unit->gameObject(), place, scale);

@@ -37,6 +37,9 @@ public:
     int rows = 1;
     platform::Vec2 rowOffset{};
     float rowsScale = 1;  // the most size of units queued in more than one row, so the rows fit
+    // Units glide to their places when the line moves up; off, they stand there at once (nobody
+    // watches the walk). The wait for the walk is the caller's either way. The scene's look turns it on.
+    bool walks = false;
     platform::Ref<platform::GameObject> fightPoint;
 
     // The collection, front to back. A unit that leaves the scene leaves its line with it.

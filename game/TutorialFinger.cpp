@@ -11,8 +11,7 @@ void TutorialFinger::Start() {
         gameObject().Destroy();
         return;
     }
-    // The wiggle is only for the eye.
-    if (!gameObject().engine().hasScreen || Game::PlayerSettings::ReduceMotion()) return;
+    if (!wiggles || Game::PlayerSettings::ReduceMotion()) return;
     WiggleAnimation();
     repeat = StartRoutine(platform::RepeatedCall([this] { WiggleAnimation(); }, 1, 1));
 }

@@ -7,6 +7,7 @@
 class TutorialFinger : public platform::Component {
 public:
     static constexpr const char* UsedKey = "TutorialFingerUsed";
+    bool wiggles = false;  // the look: it grows and shrinks to draw the eye (the scene's look turns it on)
 
     void Start() override;
     void WiggleAnimation();

@@ -35,7 +35,8 @@ public:
     TweenRunner& tweens() { return *tweens_; }
     Vec2 screenSize{1280, 720};  // logical screen size
     // False when nothing is drawn (headless runs and commands): what only the screen would show is
-    // skipped. Set before the first scene is built.
+    // skipped. Set before the first scene is built. Read only here in platform/: a blueprint's look
+    // and the second step of BuildInTwoSteps run only with a screen.
     bool hasScreen = true;
     float textScale = 1;         // every label's font size is drawn this many times larger
     // The system asks for less motion on the screen (a browser's prefers-reduced-motion); the
@@ -89,6 +90,14 @@ public:
 
     // Scenes are registered builders; the build index is the order of registration.
     void RegisterScene(std::string name, std::function<void(Engine&)> build);
+    // Builds in two steps, rules first, looks second: `rules(engine)` makes what the rules need
+    // and returns what it made; `look(engine, made)` dresses it, only when there is a screen.
+    template <class Rules, class Look>
+    auto BuildInTwoSteps(Rules&& rules, Look&& look) {
+        auto made = rules(*this);
+        if (hasScreen) look(*this, made);
+        return made;
+    }
     void LoadScene(std::string_view name);  // at the end of the tick
     void LoadScene(int buildIndex);
     const std::string& ActiveScene() const { return activeScene_; }

@@ -54,7 +54,6 @@ private:
 
 }  // namespace
 
-void BuildBattleDetail(platform::Engine& engine, int canvasOrder) {
-    if (!engine.hasScreen) return;  // the card is only read on the screen
+void BuildBattleDetail(int canvasOrder) {
     screen::MakeCanvas("DetailCanvas", canvasOrder)->AddComponent<LongPressDetail>();
 }

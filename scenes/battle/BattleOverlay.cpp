@@ -220,7 +220,7 @@ void BuildBattleOverlay(Engine& engine, Master& master) {
     // finger keeps whether the hint has been used, so it is there without a screen too.
     GameObject* finger = Make("TutorialFinger", controls, {116, 100});
     GameObject* fingerLook = MakeFingerLook(finger);
-    finger->AddComponent<TutorialFinger>();
+    finger->AddComponent<TutorialFinger>()->wiggles = Drawn();
 
     // Over the middle of the battle, where the player looks.
     auto* turnHint = Make("TurnHint", canvas)->AddComponent<TurnHint>();

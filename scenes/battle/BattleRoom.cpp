@@ -2,7 +2,6 @@
 
 #include "platform/GameObject.h"
 #include "platform/ui/Sprite.h"
-#include "scenes/Drawn.h"
 #include "scenes/WorldBuilders.h"
 #include "scenes/battle/BattleLayout.h"
 #include "scenes/battle/BattleScene.h"
@@ -13,7 +12,6 @@ using platform::GameObject;
 using namespace world;
 
 void BuildRoom() {
-    if (!Drawn()) return;  // the room is all look
     GameObject* room = Make("Room", nullptr);
     const float wallHeight = CameraSize + ShakeReach - WallBottom;
     const float floorHeight = CameraSize + ShakeReach + WallBottom;

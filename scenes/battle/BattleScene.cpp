@@ -51,63 +51,84 @@ Line* MakeLine(const std::string& name, float side) {
 namespace BattleSceneParts {
 
 platform::Blueprint<Missile> MissileBlueprint(const std::string& name, const std::string& picture, Color glow) {
-    return platform::Blueprint<Missile>([name, picture, glow](GameObject* parent) {
-        GameObject* object = Make(name, parent);
-        Color halo = glow;
-        halo.a = 0.8f;
-        MakeShape("Glow", object, "glow", {}, {1.6f, 1.6f}, halo, 29);
-        MakeSprite("Picture", object, picture, {}, 0.8f, 30);
-        auto* missile = object->AddComponent<Missile>();
-        missile->peakHigh = MissilePeakHigh;
-        return missile;
-    });
+    return platform::Blueprint<Missile>(
+        [name](GameObject* parent) {
+            auto* missile = Make(name, parent)->AddComponent<Missile>();
+            missile->peakHigh = MissilePeakHigh;
+            return missile;
+        },
+        [picture, glow](Missile& missile) {
+            Color halo = glow;
+            halo.a = 0.8f;
+            MakeShape("Glow", &missile.gameObject(), "glow", {}, {1.6f, 1.6f}, halo, 29);
+            MakeSprite("Picture", &missile.gameObject(), picture, {}, 0.8f, 30);
+        });
 }
 
 platform::Blueprint<BattleUnit> BattleUnitBlueprint() {
-    return platform::Blueprint<BattleUnit>([](GameObject* parent) {
-        GameObject* object = Make("BattleUnit", parent);
-        auto* unit = object->AddComponent<BattleUnit>();
-        unit->deathDuration = DeathDuration;
-        unit->missileDuration = MissileDuration;
+    return platform::Blueprint<BattleUnit>(
+        [](GameObject* parent) {
+            auto* unit = Make("BattleUnit", parent)->AddComponent<BattleUnit>();
+            unit->deathDuration = DeathDuration;
+            unit->missileDuration = MissileDuration;
+            return unit;
+        },
         // Everything else of a unit is its look.
-        if (!Drawn()) return unit;
+        [](BattleUnit& unit) {
+            GameObject* object = &unit.gameObject();
+            cards::UnitCardStyle style;
+            style.scale = CardScale;
+            cards::BuildUnitCard(object, style).AssignTo(unit);
 
-        cards::UnitCardStyle style;
-        style.scale = CardScale;
-        cards::BuildUnitCard(object, style).AssignTo(*unit);
+            // The front unit's aura: warm light behind it and a ring at its feet.
+            GameObject* aura = Make("Aura", object);
+            MakeShape("Light", aura, "glow", {0, 0.75f}, {2.3f, 2.3f}, AuraGlow, -3);
+            MakeShape("Ring", aura, "ring", {0, 0.06f}, {1.5f, 0.5f}, AuraRing, -1);
+            aura->SetActive(false);
+            unit.aura = aura;
 
-        // The front unit's aura: warm light behind it and a ring at its feet.
-        GameObject* aura = Make("Aura", object);
-        MakeShape("Light", aura, "glow", {0, 0.75f}, {2.3f, 2.3f}, AuraGlow, -3);
-        MakeShape("Ring", aura, "ring", {0, 0.06f}, {1.5f, 0.5f}, AuraRing, -1);
-        aura->SetActive(false);
-        unit->aura = aura;
-
-        unit->missilePoint = Make("MissilePoint", object, {0, 0.75f});
-        unit->missileDamage = MissileBlueprint("MissileDamage", "🔥", Color::FromRgba(0xff6a20ff));
-        unit->missileHeal = MissileBlueprint("MissileHeal", "💚", Color::FromRgba(0x60f070ff));
-        unit->missileIncreaseDamage = MissileBlueprint("MissileIncreaseDamage", "🗡️", Color::FromRgba(0xffb030ff));
-        unit->missileDecreaseDamage = MissileBlueprint("MissileDecreaseDamage", "🌀", Color::FromRgba(0xa070ffff));
-        return unit;
-    });
+            unit.missilePoint = Make("MissilePoint", object, {0, 0.75f});
+            unit.missileDamage = MissileBlueprint("MissileDamage", "🔥", Color::FromRgba(0xff6a20ff));
+            unit.missileHeal = MissileBlueprint("MissileHeal", "💚", Color::FromRgba(0x60f070ff));
+            unit.missileIncreaseDamage = MissileBlueprint("MissileIncreaseDamage", "🗡️", Color::FromRgba(0xffb030ff));
+            unit.missileDecreaseDamage = MissileBlueprint("MissileDecreaseDamage", "🌀", Color::FromRgba(0xa070ffff));
+        });
 }
 
 }  // namespace BattleSceneParts
 
-void BuildBattleScene(Engine& engine) {
+namespace {
+
+// What the battle's look dresses.
+struct BattleParts {
+    Line* ally = nullptr;
+    Line* enemy = nullptr;
+};
+
+BattleParts BuildBattleRules(Engine& engine) {
     GameObject* cameraObject = engine.CreateObject("Main Camera");
     auto* camera = cameraObject->AddComponent<platform::Camera>();
     camera->orthographicSize = CameraSize;
     // The shake is only seen: it draws from the looks' own source and moves nothing a rule reads.
     if (Drawn()) cameraObject->AddComponent<Impact>(BattleSceneParts::ImpactForce);
 
-    BuildRoom();
-    Line* ally = MakeLine("AllyLine", -1);
-    Line* enemy = MakeLine("EnemyLine", 1);
+    BattleParts parts;
+    parts.ally = MakeLine("AllyLine", -1);
+    parts.enemy = MakeLine("EnemyLine", 1);
     auto* master = Make("Master", nullptr)->AddComponent<Master>();
-    master->allyLine = ally;
-    master->enemyLine = enemy;
+    master->allyLine = parts.ally;
+    master->enemyLine = parts.enemy;
     // Toggles, banners, skill pop-ups and the match end; it wires them into the controller.
     BuildBattleOverlay(engine, *master);
-    BuildBattleDetail(engine, DetailCanvasOrder);
+    return parts;
 }
+
+void BuildBattleLook(Engine&, const BattleParts& parts) {
+    BuildRoom();
+    for (Line* line : {parts.ally, parts.enemy}) line->walks = true;
+    BuildBattleDetail(DetailCanvasOrder);
+}
+
+}  // namespace
+
+void BuildBattleScene(Engine& engine) { engine.BuildInTwoSteps(BuildBattleRules, BuildBattleLook); }

@@ -11,7 +11,6 @@
 #include "platform/ui/Material.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Sprite.h"
-#include "scenes/Drawn.h"
 #include "scenes/UnitCard.h"
 #include "scenes/WorldBuilders.h"
 #include "shop/Booster.h"
@@ -152,16 +151,20 @@ private:
     float age = 0;
 };
 
-// The parts a picked-up thing has: a holder, the frozen flag with its frost, the selection aura and
-// a press area so the pointer reaches it. The outline goes on the picture, added by the caller.
-void AddPickupParts(GameObject* object, DragAndDrop*& holder, Selectable*& selectable) {
-    holder = object->AddComponent<DragAndDrop>();
+// The parts a picked-up thing has: a holder, the frozen flag, the selection and a press area so the
+// pointer reaches it.
+DragAndDrop* AddPickupParts(GameObject* object) {
+    auto* holder = object->AddComponent<DragAndDrop>();
     holder->lift = {0, HeldLift, 0};
     object->AddComponent<platform::PressArea>()->size = PressSize;
     object->AddComponent<Freezable>();
-    selectable = object->AddComponent<Selectable>();
-    selectable->widthOutline = 0.05f;
-    if (!Drawn()) return;
+    object->AddComponent<Selectable>()->widthOutline = 0.05f;
+    return holder;
+}
+
+// Their look: the frost of a frozen thing and the selection aura. The outline goes on the picture,
+// added by the caller.
+void AddPickupLook(GameObject* object) {
     GameObject* frost = world::Make("Frost", object);
     world::MakeShape("Ice", frost, "roundrect", {}, {1.72f, 1.96f}, FrostColor, 7);
     world::MakeShape("IceEdge", frost, "roundrect", {0, 0.86f}, {1.58f, 0.16f}, FrostRim, 7);
@@ -172,7 +175,7 @@ void AddPickupParts(GameObject* object, DragAndDrop*& holder, Selectable*& selec
     world::MakeShape("Glow", aura, "glow", {}, {2.6f, 2.9f}, AuraGlow, -4);
     world::MakeShape("Rim", aura, "roundrect", {}, {1.84f, 2.1f}, Color::FromRgba(0xffd86a60), -5);
     aura->SetActive(false);
-    selectable->aura = aura;
+    object->GetComponent<Selectable>()->aura = aura;
 }
 
 // A coin tag in the card's top right corner, shown while the thing is on offer.
@@ -219,100 +222,103 @@ GameObject* MakeEffect(const std::string& name, GameObject* parent, const std::s
 
 }  // namespace
 
-// The whole cell takes drops, so a release anywhere on it lands.
 platform::Blueprint<Slot> SlotBlueprint(Color cellColor, Vec2 cellSize) {
-    return platform::Blueprint<Slot>([cellColor, cellSize](GameObject* parent) {
-        GameObject* object = world::Make("Slot", parent);
-        auto* slot = object->AddComponent<Slot>();
-        slot->dragOffsetY = DropOffsetY;
-        slot->dropSize = cellSize;
-        // A tap on the cell drops what a tap picked up.
-        object->AddComponent<platform::PressArea>()->size = cellSize;
-        object->AddComponent<SlotTapTarget>();
-        if (!Drawn()) return slot;
-        world::MakeShape("Cell", object, "roundrect", {}, cellSize, cellColor, -6);
-        platform::Sprite* hover = world::MakeShape("Hover", object, "roundrect", {}, cellSize + Vec2{0.1f, 0.1f}, HoverColor, HoverOrder);
-        hover->gameObject().SetActive(false);
-        slot->hover = hover;
-        // Markers sit on the card's top row and over everything, the held thing too, so the cell
-        // under the pointer shows its mark.
-        platform::Sprite* arrow = world::MakeSprite("Arrow", object, "⬇️", {0, 0.72f}, 0.5f, MarkerOrder);
-        arrow->gameObject().SetActive(false);
-        slot->arrow = arrow;
-        slot->arrowOff = "⬇️";
-        slot->arrowOn = "🔻";
-        slot->arrowMerge = "⏫";
-        platform::Sprite* mark = world::MakeSprite("BoosterMark", object, "⚪", {0, 0.72f}, 0.44f, MarkerOrder);
-        mark->gameObject().SetActive(false);
-        slot->boosterMark = mark;
-        slot->boosterMarkOff = "⚪";
-        slot->boosterMarkOn = "🟢";
-        return slot;
-    });
+    return platform::Blueprint<Slot>(
+        [cellSize](GameObject* parent) {
+            GameObject* object = world::Make("Slot", parent);
+            auto* slot = object->AddComponent<Slot>();
+            slot->dragOffsetY = DropOffsetY;
+            slot->dropSize = cellSize;
+            // A tap on the cell drops what a tap picked up.
+            object->AddComponent<platform::PressArea>()->size = cellSize;
+            object->AddComponent<SlotTapTarget>();
+            return slot;
+        },
+        [cellColor, cellSize](Slot& slot) {
+            GameObject* object = &slot.gameObject();
+            world::MakeShape("Cell", object, "roundrect", {}, cellSize, cellColor, -6);
+            platform::Sprite* hover =
+                world::MakeShape("Hover", object, "roundrect", {}, cellSize + Vec2{0.1f, 0.1f}, HoverColor, HoverOrder);
+            hover->gameObject().SetActive(false);
+            slot.hover = hover;
+            // Markers sit on the card's top row and over everything, the held thing too, so the cell
+            // under the pointer shows its mark.
+            platform::Sprite* arrow = world::MakeSprite("Arrow", object, "⬇️", {0, 0.72f}, 0.5f, MarkerOrder);
+            arrow->gameObject().SetActive(false);
+            slot.arrow = arrow;
+            slot.arrowOff = "⬇️";
+            slot.arrowOn = "🔻";
+            slot.arrowMerge = "⏫";
+            platform::Sprite* mark = world::MakeSprite("BoosterMark", object, "⚪", {0, 0.72f}, 0.44f, MarkerOrder);
+            mark->gameObject().SetActive(false);
+            slot.boosterMark = mark;
+            slot.boosterMarkOff = "⚪";
+            slot.boosterMarkOn = "🟢";
+        });
 }
 
-
 platform::Blueprint<DragAndDrop> MenuUnitBlueprint() {
-    return platform::Blueprint<DragAndDrop>([](GameObject* parent) {
-        GameObject* object = world::Make("MenuUnit", parent);
-        DragAndDrop* holder = nullptr;
-        Selectable* selectable = nullptr;
-        AddPickupParts(object, holder, selectable);
-        auto* unit = object->AddComponent<MenuUnit>();
-        unit->dragAndDrop = holder;
-        auto* held = object->AddComponent<HeldScale>();
-        held->holder = holder;
-        if (!Drawn()) return holder;
+    return platform::Blueprint<DragAndDrop>(
+        [](GameObject* parent) {
+            GameObject* object = world::Make("MenuUnit", parent);
+            DragAndDrop* holder = AddPickupParts(object);
+            auto* unit = object->AddComponent<MenuUnit>();
+            unit->dragAndDrop = holder;
+            object->AddComponent<HeldScale>()->holder = holder;
+            return holder;
+        },
+        [](DragAndDrop& holder) {
+            GameObject* object = &holder.gameObject();
+            auto* unit = object->GetComponent<MenuUnit>();
+            AddPickupLook(object);
+            GameObject* body = world::Make("Body", object, {0, -CardDrop});
+            cards::UnitCardStyle style;
+            style.withName = false;  // the shop's own plate, below
+            const cards::UnitCardParts parts = cards::BuildUnitCard(body, style);
+            parts.AssignTo(*unit);
+            object->GetComponent<Selectable>()->outline = parts.picture->gameObject().AddComponent<platform::Material>();
 
-        GameObject* body = world::Make("Body", object, {0, -CardDrop});
-        cards::UnitCardStyle style;
-        style.withName = false;  // the shop's own plate, below
-        const cards::UnitCardParts parts = cards::BuildUnitCard(body, style);
-        parts.AssignTo(*unit);
-        selectable->outline = parts.picture->gameObject().AddComponent<platform::Material>();
+            MakeCardLook(object, &holder, object->GetComponent<HeldScale>(), MenuUnit::UnitPrice);
+            object->AddComponent<FlipIn>()->holder = &holder;
+            auto* plate = object->AddComponent<NamePlateText>();
+            plate->unit = unit;
+            plate->label = MakeNamePlate(object, -0.86f);
 
-        MakeCardLook(object, holder, held, MenuUnit::UnitPrice);
-        object->AddComponent<FlipIn>()->holder = holder;
-        auto* plate = object->AddComponent<NamePlateText>();
-        plate->unit = unit;
-        plate->label = MakeNamePlate(object, -0.86f);
-
-        unit->mergeAffect = MakeEffect("MergeAffect", object, "💫", 1.2f);
-        unit->levelUpAffect = MakeEffect("LevelUpAffect", object, "🌟", 1.4f);
-        return holder;
-    });
+            unit->mergeAffect = MakeEffect("MergeAffect", object, "💫", 1.2f);
+            unit->levelUpAffect = MakeEffect("LevelUpAffect", object, "🌟", 1.4f);
+        });
 }
 
 platform::Blueprint<DragAndDrop> BoosterBlueprint() {
-    return platform::Blueprint<DragAndDrop>([](GameObject* parent) {
-        GameObject* object = world::Make("Booster", parent);
-        DragAndDrop* holder = nullptr;
-        Selectable* selectable = nullptr;
-        AddPickupParts(object, holder, selectable);
-        auto* booster = object->AddComponent<Booster>();
-        booster->dragAndDrop = holder;
-        auto* held = object->AddComponent<HeldScale>();
-        held->holder = holder;
-        if (!Drawn()) return holder;
+    return platform::Blueprint<DragAndDrop>(
+        [](GameObject* parent) {
+            GameObject* object = world::Make("Booster", parent);
+            DragAndDrop* holder = AddPickupParts(object);
+            object->AddComponent<Booster>()->dragAndDrop = holder;
+            object->AddComponent<HeldScale>()->holder = holder;
+            return holder;
+        },
+        [](DragAndDrop& holder) {
+            GameObject* object = &holder.gameObject();
+            auto* booster = object->GetComponent<Booster>();
+            AddPickupLook(object);
+            // A potion-shelf plate with the booster on it.
+            world::MakeShape("Shadow", object, "circle", {0, -0.42f}, {0.95f, 0.24f}, palette::Shade, -2);
+            world::MakeShape("PlateRim", object, "circle", {0, 0.08f}, {1.12f, 1.12f}, BoosterPlateRim, 0);
+            world::MakeShape("Plate", object, "circle", {0, 0.08f}, {1.04f, 1.04f}, BoosterPlate, 0);
+            booster->sprite = world::MakeSprite("Picture", object, "", {0, 0.1f}, 0.78f, 1);
+            object->GetComponent<Selectable>()->outline = booster->sprite->gameObject().AddComponent<platform::Material>();
 
-        // A potion-shelf plate with the booster on it.
-        world::MakeShape("Shadow", object, "circle", {0, -0.42f}, {0.95f, 0.24f}, palette::Shade, -2);
-        world::MakeShape("PlateRim", object, "circle", {0, 0.08f}, {1.12f, 1.12f}, BoosterPlateRim, 0);
-        world::MakeShape("Plate", object, "circle", {0, 0.08f}, {1.04f, 1.04f}, BoosterPlate, 0);
-        booster->sprite = world::MakeSprite("Picture", object, "", {0, 0.1f}, 0.78f, 1);
-        selectable->outline = booster->sprite->gameObject().AddComponent<platform::Material>();
+            GameObject* badge = world::Make("Badge", object, {-0.56f, 0.88f});
+            booster->tierView = badge->AddComponent<Game::TierView>();
+            cards::MakeTierMark(badge, {}, booster->tierView.Get());
 
-        GameObject* badge = world::Make("Badge", object, {-0.56f, 0.88f});
-        booster->tierView = badge->AddComponent<Game::TierView>();
-        cards::MakeTierMark(badge, {}, booster->tierView.Get());
-
-        MakeCardLook(object, holder, held, Booster::BoosterPrice);
-        object->AddComponent<FlipIn>()->holder = holder;
-        auto* plate = object->AddComponent<NamePlateText>();
-        plate->booster = booster;
-        plate->label = MakeNamePlate(object, -0.76f);
-        return holder;
-    });
+            MakeCardLook(object, &holder, object->GetComponent<HeldScale>(), Booster::BoosterPrice);
+            object->AddComponent<FlipIn>()->holder = &holder;
+            auto* plate = object->AddComponent<NamePlateText>();
+            plate->booster = booster;
+            plate->label = MakeNamePlate(object, -0.76f);
+        });
 }
 
 }  // namespace shopscene

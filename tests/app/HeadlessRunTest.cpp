@@ -68,8 +68,9 @@ TEST_F(HeadlessRunTest, TheSameSeedPrintsTheSameRunsByteForByte) {
     EXPECT_NE(first.find("runs 2\nwins: mean"), std::string::npos) << first;
 }
 
-// Without a screen the scenes leave out all that is only drawn; the game must not notice. The same
-// runs, played on scenes built as for a window, print the same lines and send the same events.
+// Without a screen the scenes leave out all that is only drawn (the looks, which platform/Blueprint.h
+// and Engine::BuildInTwoSteps build only with a screen); the game must not notice. The same runs,
+// played on scenes built as for a window, print the same lines and send the same events.
 TEST_F(HeadlessRunTest, RunsPlayTheSameWhetherOrNotTheScenesAreDrawn) {
     const auto drawn = [](platform::Engine& engine) {
         engine.hasScreen = true;

@@ -1,7 +1,8 @@
 // Without a screen the battle scene builds and does only what its rules need. It must play exactly
 // as it does on a screen: the same log, result and counters, the match end's buttons on the same
 // frames, the shared random stream left at the same place, and the units standing where their
-// walks would have left them.
+// walks would have left them. Whether the look is built is decided in one place: a blueprint's look
+// and a scene's second step run only with a screen (platform/Blueprint.h, Engine::BuildInTwoSteps).
 #include <gtest/gtest.h>
 
 #include <cstdint>

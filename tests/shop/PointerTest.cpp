@@ -233,6 +233,7 @@ TEST_F(PointerTest, TheButtonsFollowTheSelectionAndTheFrozenFlag) {
 TEST_F(PointerTest, TheHintFingerWigglesUntilDismissedAndNeverComesBack) {
     platform::Engine& engine = world.engine();
     auto* finger = engine.CreateObject("Finger")->AddComponent<TutorialFinger>();
+    finger->wiggles = true;  // as the battle's look sets it
     const platform::Ref<TutorialFinger> ref(finger);
     Frames(1);
     RunFor(0.45);
