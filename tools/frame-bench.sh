@@ -5,7 +5,7 @@
 # Usage: tools/frame-bench.sh [FRAMES] [WINDOWxSIZE ...]   (default 600 frames, 1280x720 1920x1080)
 # The main menu is timed over FRAMES frames; the battle at fast speed over its first 1.5 seconds
 # (90 frames, the fight itself), five times, and the median of each figure over the five is shown.
-# Without a display it starts a virtual one (Xvfb :98). JOBS=N builds with N jobs (all cores by default).
+# Without a display it starts a virtual one (tools/xvfb.sh). JOBS=N builds with N jobs (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,14 +21,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRINEL_TESTS=OFF 
 cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
 game="$build/app/tavrinel"
 
-xvfb_pid=
-if [ -z "${DISPLAY:-}" ]; then
-  Xvfb :98 -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=:98
-  sleep 1
-fi
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+. tools/xvfb.sh
+start_xvfb 2560x1440x24
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 # One run's figures on one line: renderer, game median and p99, empty median and p99, the two

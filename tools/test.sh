@@ -10,14 +10,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRINEL_SANITIZE=ON 
 cmake --build "$build" -j "$(nproc)"
 
 # The desktop tests need a display; give them a virtual one when there is none.
-xvfb_pid=
-if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-  Xvfb :97 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=:97
-  sleep 1
-fi
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+. tools/xvfb.sh
+start_xvfb 1280x720x24
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # The software GL driver draws on the main thread: its worker threads, still winding down at exit,
