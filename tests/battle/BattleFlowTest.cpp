@@ -276,16 +276,39 @@ INSTANTIATE_TEST_SUITE_P(
         TurnLimitCase{"AtTheCap", Teams::Giant, 30, Master::Result::Draw, 30, "Draw: the battle reached its limit of 30 turns"}),
     [](const ::testing::TestParamInfo<TurnLimitCase>& info) { return std::string(info.param.name); });
 
-TEST_F(BattleFlowTest, AWinAddsATrophyAndADefeatCostsAHeart) {
-    UnitTemplate& strong = Template("Strong", 10, 5);
-    UnitTemplate& weak = Template("Weak", 3, 1);
-    BuildAndOpen({Ally(strong)}, {Enemy(weak)});
+// What a fought battle's result does to the run's counters: a win adds a trophy, a defeat costs a
+// heart, a draw changes neither; each advances the turn.
+struct ResultCase {
+    const char* name;
+    int allyHealth, allyDamage, enemyHealth, enemyDamage;
+    Master::Result result;
+    int wins, hearts;
+};
+
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+
+class BattleResultTest : public BattleTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(BattleResultTest, AWinAddsATrophyAndADefeatCostsAHeart) {
+    const ResultCase& c = GetParam();
+    UnitTemplate& ally = Template("Ally", c.allyHealth, c.allyDamage);
+    UnitTemplate& enemy = Template("Enemy", c.enemyHealth, c.enemyDamage);
+    BuildAndOpen({Ally(ally)}, {Enemy(enemy)});
     RunToEnd();
-    EXPECT_EQ(master->result, Master::Result::Win);
-    EXPECT_EQ(Storage::Run().playerInfo.winCount, 1);
-    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, 5);
+    EXPECT_EQ(master->result, c.result);
+    EXPECT_EQ(Storage::Run().playerInfo.winCount, c.wins);
+    EXPECT_EQ(Storage::Run().playerInfo.heartsCount, c.hearts);
     EXPECT_EQ(Storage::Run().playerInfo.timeCount, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, BattleResultTest,
+    ::testing::Values(ResultCase{"Win", 10, 5, 3, 1, Master::Result::Win, 1, 5},
+                      // Fought over turns: the enemy outlasts the ally blow for blow.
+                      ResultCase{"Defeat", 4, 1, 10, 2, Master::Result::Defeat, 0, 4},
+                      // The last units fall to each other's blows together.
+                      ResultCase{"Draw", 3, 5, 3, 5, Master::Result::Draw, 0, 5}),
+    [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleFlowTest, PreAttackCastsRunFrontsFirstThenTheSecondUnitsEachWaitedFor) {
     UnitTemplate& af = Template("AllyFront", 30, 1, {Marker(Trigger::BeforeAttack)});

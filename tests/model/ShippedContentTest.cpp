@@ -15,10 +15,11 @@ bool HasAssets(const std::filesystem::path& folder) {
     return false;
 }
 
-// The game refuses to start on broken content, so the shipped content must load.
+// The game refuses to start on broken content, so the shipped content must load. A build that
+// points at an empty or missing folder fails here rather than passing on nothing.
 TEST(ShippedContentTest, LoadsAndOffersTierOneUnitsAndBoosters) {
     const std::filesystem::path folder = TAVRINEL_CONTENT_DIR;
-    if (!HasAssets(folder)) GTEST_SKIP() << "no content authored yet in " << folder;
+    ASSERT_TRUE(HasAssets(folder)) << "no content in " << folder;
 
     test::TestWorld world{std::filesystem::path()};
     ASSERT_NO_THROW(Content::Load(folder));

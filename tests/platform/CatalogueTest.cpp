@@ -156,6 +156,18 @@ TEST_F(CatalogueTest, ReferencesResolveToTheOneSharedRecordEvenInCycles) {
     EXPECT_EQ(catalogue.LoadAll<Creature>("Tier 1")[0]->name, "Renamed");
 }
 
+// The message of the ContentError that `load` throws; a test failure when it throws none.
+template <class Load>
+std::string ContentErrorOf(Load&& load) {
+    try {
+        load();
+    } catch (const ContentError& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "no error";
+    return "";
+}
+
 struct ErrorCase {
     const char* label;
     std::vector<std::pair<const char*, std::string>> files;
@@ -262,14 +274,9 @@ TEST_F(CatalogueTest, BrokenContentNamesFileFieldAndProblemAndLeavesNothingLoade
         ASSERT_EQ(catalogue.Size(), 1u);
         for (const auto& [path, text] : c.files) folder.Write(path, text);
 
-        try {
-            catalogue.Load(folder.Path());
-            ADD_FAILURE() << "no error";
-        } catch (const ContentError& error) {
-            const std::string message = error.what();
-            for (const char* part : c.expected) EXPECT_NE(message.find(part), std::string::npos) << message;
-            EXPECT_NE(message.find(folder.Path().generic_string()), std::string::npos) << message;
-        }
+        const std::string message = ContentErrorOf([&] { catalogue.Load(folder.Path()); });
+        for (const char* part : c.expected) EXPECT_NE(message.find(part), std::string::npos) << message;
+        EXPECT_NE(message.find(folder.Path().generic_string()), std::string::npos) << message;
         EXPECT_EQ(catalogue.Size(), 0u);
         EXPECT_TRUE(catalogue.LoadAll<Creature>("").empty());
         EXPECT_EQ(catalogue.Find<Creature>("good"), nullptr);
@@ -281,12 +288,9 @@ TEST_F(CatalogueTest, TextsLoadLikeFilesInPathOrderAndNameTheirShownPath) {
                                                       {"Tier 1/a.json", "mem/a", CreatureJson("A", 1)}});
     EXPECT_EQ(Ids(catalogue.LoadAll<Creature>("")), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(Ids(catalogue.LoadAll<Creature>("Tier 2")), (std::vector<std::string>{"b"}));
-    try {
-        catalogue.Load(std::vector<Catalogue::SourceFile>{{"x.json", "mem/x", "{\"asset\": 2e444}"}});
-        ADD_FAILURE() << "no error";
-    } catch (const ContentError& error) {
-        EXPECT_NE(std::string(error.what()).find("mem/x: asset: invalid JSON"), std::string::npos) << error.what();
-    }
+    const std::string message = ContentErrorOf(
+        [&] { catalogue.Load(std::vector<Catalogue::SourceFile>{{"x.json", "mem/x", "{\"asset\": 2e444}"}}); });
+    EXPECT_NE(message.find("mem/x: asset: invalid JSON"), std::string::npos) << message;
     EXPECT_EQ(catalogue.Size(), 0u);
 }
 
@@ -313,14 +317,12 @@ TEST_F(CatalogueTest, AFileThatIsNotASmallRegularFileIsRefusedByName) {
         fs::create_directories(dir.Path() / "Tier 1");
         c.make(dir.Path() / "Tier 1" / "x.json");
         Catalogue fresh;
-        try {
-            fresh.Load(dir.Path());
-            EXPECT_EQ(c.problem, nullptr) << "loaded";
-        } catch (const ContentError& error) {
-            ASSERT_NE(c.problem, nullptr) << error.what();
-            EXPECT_NE(std::string(error.what()).find(std::string("Tier 1/x.json: ") + c.problem), std::string::npos)
-                << error.what();
+        if (!c.problem) {
+            EXPECT_NO_THROW(fresh.Load(dir.Path()));
+            continue;
         }
+        const std::string message = ContentErrorOf([&] { fresh.Load(dir.Path()); });
+        EXPECT_NE(message.find(std::string("Tier 1/x.json: ") + c.problem), std::string::npos) << message;
     }
 }
 
@@ -332,12 +334,8 @@ TEST_F(CatalogueTest, ExceptionsFromParseFunctionsGetTheFileName) {
     Catalogue own;
     own.Register<Charm>("Charm", [](Charm&, JsonReader&) { throw std::out_of_range("index 9"); });
     temp.Write("odd.json", R"({"asset": "Charm"})");
-    try {
-        own.Load(temp.Path());
-        ADD_FAILURE() << "no error";
-    } catch (const ContentError& error) {
-        EXPECT_NE(std::string(error.what()).find("odd.json: index 9"), std::string::npos) << error.what();
-    }
+    const std::string message = ContentErrorOf([&] { own.Load(temp.Path()); });
+    EXPECT_NE(message.find("odd.json: index 9"), std::string::npos) << message;
 }
 
 TEST(JsonReaderTest, ReadsScalarsAndFallsBackOnMissingOrNull) {
@@ -362,12 +360,7 @@ TEST(JsonReaderTest, ReadsScalarsAndFallsBackOnMissingOrNull) {
     EXPECT_EQ(list[1].AsString(), "two");
     EXPECT_EQ(list[2].AsFloat(), 3.5f);
     EXPECT_EQ(list[2].Path(), "list[2]");
-    try {
-        list[1].AsInt();
-        ADD_FAILURE() << "no error";
-    } catch (const ContentError& error) {
-        EXPECT_STREQ(error.what(), "inline.json: list[1]: expected an integer, got string \"two\"");
-    }
+    EXPECT_EQ(ContentErrorOf([&] { list[1].AsInt(); }), "inline.json: list[1]: expected an integer, got string \"two\"");
     // A present but mistyped optional field is still an error, not a silent default.
     EXPECT_THROW(reader.Int("s", 0), ContentError);
     // References need a catalogue.
@@ -381,12 +374,7 @@ TEST(JsonReaderTest, RangedReadsAcceptTheirBoundsAndRefuseBeyond) {
     EXPECT_EQ(reader.Int("high", 3, {0, 10}), 10);
     EXPECT_EQ(reader.Int("absent", 3, {5, 10}), 3);  // a fallback is the code's own value
     EXPECT_FLOAT_EQ(reader.Float("g", 1, {-1, 1}), -0.5f);
-    try {
-        reader.Int("over", {0, 10});
-        ADD_FAILURE() << "no error";
-    } catch (const ContentError& error) {
-        EXPECT_STREQ(error.what(), "inline.json: over: 11 is outside the range 0 to 10");
-    }
+    EXPECT_EQ(ContentErrorOf([&] { reader.Int("over", {0, 10}); }), "inline.json: over: 11 is outside the range 0 to 10");
     EXPECT_THROW(reader.Float("f", 1, {0, 10}), ContentError);
 }
 

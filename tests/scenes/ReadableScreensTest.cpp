@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "game/TextSize.h"
 #include "model/RunState.h"
@@ -56,12 +58,19 @@ protected:
         return camera ? engine().screenSize.y / (2 * camera->orthographicSize) : 1;
     }
 
-    void ExpectReadableAndTouchable(const std::string& scene) {
+    // Checks every label and control of the screen, and that the walk met the ones named in
+    // `expected`: a screen that built nothing would otherwise pass.
+    void ExpectReadableAndTouchable(const std::string& scene, const std::vector<std::string>& expected) {
+        std::set<std::string> checked;
         Walk([&](const GameObject& object) {
             const platform::Vec3 scale = object.LossyScale();
             // Something scaled to nothing is not shown at all (a pop-in that has not begun).
             if (std::abs(scale.x) < 0.01f || std::abs(scale.y) < 0.01f) return;
             for (const auto& component : object.Components()) {
+                if (dynamic_cast<const platform::TextLabel*>(component.get()) ||
+                    dynamic_cast<const platform::ScreenControl*>(component.get()) ||
+                    dynamic_cast<const platform::PressArea*>(component.get()))
+                    checked.insert(object.name);
                 if (const auto* label = dynamic_cast<const platform::TextLabel*>(component.get())) {
                     const float least = label->oneLine ? std::min(label->fontSize, label->minFontSize) : label->fontSize;
                     const float smallest = least * std::abs(scale.y);
@@ -77,27 +86,28 @@ protected:
                 }
             }
         });
+        for (const std::string& name : expected) EXPECT_TRUE(checked.contains(name)) << scene << ": no " << name << " walked";
     }
 };
 
 TEST_F(ReadableScreensTest, EveryTextIsLargeEnoughAndEveryControlBigEnoughOnEveryScreen) {
     engine().LoadScene("MainMenu");
     RunFor(1);
-    ExpectReadableAndTouchable("MainMenu");
+    ExpectReadableAndTouchable("MainMenu", {"PlayButton", "Caption"});
 
     engine().LoadScene("Menu");
     RunFor(3);
-    ExpectReadableAndTouchable("Menu");
+    ExpectReadableAndTouchable("Menu", {"RollButton", "BattleButton", "MenuButton", "Slot", "MenuUnit", "Name"});
 
     Storage::Run().temporaryStorage.ResetValues();
     Storage::Run().temporaryStorage.creationInfos->push_back(
         MakeCreationInfo(&test::TestWorld::UnitById("Squire"), nullptr, true, 0));
     engine().LoadScene("Battle");
     RunFor(1);
-    ExpectReadableAndTouchable("Battle");
+    ExpectReadableAndTouchable("Battle", {"PauseToggle", "SpeedToggle", "AutoplayToggle", "Nickname"});
     // The match-end pop-up and the reward panel, once the battle is over.
     RunFor(60);
-    ExpectReadableAndTouchable("Battle end");
+    ExpectReadableAndTouchable("Battle end", {"ContinueButton", "Title", "Subtitle"});
 }
 
 // The settings row switches every label to the large size at once, the choice is kept, and the
