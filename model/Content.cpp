@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "model/Limits.h"
 #include "platform/JsonReader.h"
@@ -192,20 +195,60 @@ void Content::Validate(const platform::Catalogue& catalogue, const std::filesyst
                                                  fileOf(settings[1]), fileOf(settings[0])));
 }
 
-std::vector<UnitTemplate*> Content::UnitTemplates() { return Catalogue().LoadAll<UnitTemplate>(""); }
+namespace {
 
-std::vector<BoosterTemplate*> Content::BoosterTemplates() { return Catalogue().LoadAll<BoosterTemplate>(""); }
+// The lists the rules ask for again and again (every shop roll, every battle's enemy team, every
+// summon), made once from the loaded content instead of scanning the catalogue on every call.
+struct Lists {
+    std::uint64_t generation = 0;
+    std::optional<std::vector<UnitTemplate*>> units;
+    std::optional<std::vector<BoosterTemplate*>> boosters;
+    std::map<std::int32_t, std::vector<UnitTemplate*>> unitsOfTier;
+    std::optional<const RunSettings*> settings;  // none in the content: the defaults
+};
 
-std::vector<UnitTemplate*> Content::UnitTemplatesOfTier(std::int32_t tier) {
-    return Catalogue().LoadAll<UnitTemplate>(TierFolder(tier));
+// The lists of the content as loaded now: a new load or a clear starts them again.
+Lists& ListsOf(const platform::Catalogue& catalogue) {
+    static Lists lists;
+    if (lists.generation != catalogue.Generation()) {
+        lists = {};
+        lists.generation = catalogue.Generation();
+    }
+    return lists;
+}
+
+}  // namespace
+
+const std::vector<UnitTemplate*>& Content::UnitTemplates() {
+    Lists& lists = ListsOf(Catalogue());
+    if (!lists.units) lists.units = Catalogue().LoadAll<UnitTemplate>("");
+    return *lists.units;
+}
+
+const std::vector<BoosterTemplate*>& Content::BoosterTemplates() {
+    Lists& lists = ListsOf(Catalogue());
+    if (!lists.boosters) lists.boosters = Catalogue().LoadAll<BoosterTemplate>("");
+    return *lists.boosters;
+}
+
+const std::vector<UnitTemplate*>& Content::UnitTemplatesOfTier(std::int32_t tier) {
+    Lists& lists = ListsOf(Catalogue());
+    auto found = lists.unitsOfTier.find(tier);
+    if (found == lists.unitsOfTier.end())
+        found = lists.unitsOfTier.emplace(tier, Catalogue().LoadAll<UnitTemplate>(TierFolder(tier))).first;
+    return found->second;
 }
 
 std::string Content::TierFolder(std::int32_t tier) { return "Tier " + std::to_string(tier); }
 
 const RunSettings& Content::Settings() {
     static const RunSettings defaults;
-    const auto settings = Catalogue().LoadAll<RunSettings>("");
-    return settings.empty() ? defaults : *settings.front();
+    Lists& lists = ListsOf(Catalogue());
+    if (!lists.settings) {
+        const auto settings = Catalogue().LoadAll<RunSettings>("");
+        lists.settings = settings.empty() ? nullptr : settings.front();
+    }
+    return *lists.settings ? **lists.settings : defaults;
 }
 
 std::int32_t Content::HighestShopTier() { return 1 + static_cast<std::int32_t>(Settings().tierSchedule.size()); }

@@ -34,10 +34,11 @@ public:
     // SpawnTier skill names has unit templates, and there is at most one RunSettings asset.
     static void Validate(const platform::Catalogue& catalogue, const std::filesystem::path& root);
 
-    static std::vector<UnitTemplate*> UnitTemplates();
-    static std::vector<BoosterTemplate*> BoosterTemplates();
+    // The lists below are made once per load of the content, on first use.
+    static const std::vector<UnitTemplate*>& UnitTemplates();
+    static const std::vector<BoosterTemplate*>& BoosterTemplates();
     // The unit templates of folder "Tier N" (and its subfolders).
-    static std::vector<UnitTemplate*> UnitTemplatesOfTier(std::int32_t tier);
+    static const std::vector<UnitTemplate*>& UnitTemplatesOfTier(std::int32_t tier);
     static std::string TierFolder(std::int32_t tier);
     // The content's RunSettings asset, or the defaults when it has none.
     static const RunSettings& Settings();

@@ -172,6 +172,7 @@ void Catalogue::Load(const fs::path& root) {
             sources.push_back({file.relative, shown, ReadText(file.path, shown)});
         }
         LoadFrom(sources);
+        ++generation_;
     } catch (...) {
         Clear();  // half-read content is never served
         throw;
@@ -183,6 +184,7 @@ void Catalogue::Load(std::vector<SourceFile> files) {
     try {
         std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.relative < b.relative; });
         LoadFrom(files);
+        ++generation_;
     } catch (...) {
         Clear();  // half-read content is never served
         throw;
@@ -190,6 +192,7 @@ void Catalogue::Load(std::vector<SourceFile> files) {
 }
 
 void Catalogue::Clear() {
+    ++generation_;
     byRecord_.clear();
     byId_.clear();
     assets_.clear();

@@ -3,6 +3,7 @@
 #include "platform/JsonReader.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -68,6 +69,8 @@ public:
     std::string FolderOf(const void* record) const;
 
     std::size_t Size() const { return assets_.size(); }
+    // Changes whenever the content does (a load, a clear), so that what is made from it can be kept.
+    std::uint64_t Generation() const { return generation_; }
 
 private:
     friend class JsonReader;
@@ -97,6 +100,7 @@ private:
     void* ResolveReference(const JsonReader& reference, const std::string& id, std::type_index type) const;
     std::string KindsOf(std::type_index type) const;
 
+    std::uint64_t generation_ = 0;
     std::map<std::string, Kind, std::less<>> kinds_;
     std::vector<Asset> assets_;
     std::map<std::string, std::size_t, std::less<>> byId_;
