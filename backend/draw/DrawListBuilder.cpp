@@ -383,7 +383,7 @@ std::size_t DrawListBuilder::LayoutKeyHash::operator()(const LayoutKey& key) con
     return hash;
 }
 
-const std::vector<TextLine>& DrawListBuilder::Layout(const TextSpec& spec, float fontSize, float maxWidth) {
+const std::vector<TextLine>& DrawListBuilder::Layout(const LabelText& spec, float fontSize, float maxWidth) {
     const auto steps = [](float value, float per) { return std::isfinite(value) ? std::lround(value * per) : 0L; };
     const LayoutKey key{spec.text,   spec.shortText, steps(fontSize, 100), steps(maxWidth, 10), steps(spec.minFontSize, 100),
                         pixelScale_, spec.color,     spec.rich,            spec.oneLine};
@@ -410,7 +410,7 @@ const std::vector<TextLine>& DrawListBuilder::Layout(const TextSpec& spec, float
     return it->second.lines;
 }
 
-void DrawListBuilder::AddText(const TextSpec& spec, float fontSize, Vec2 box, Vec2 centre, float rotation, Color base) {
+void DrawListBuilder::AddText(const LabelText& spec, float fontSize, Vec2 box, Vec2 centre, float rotation, Color base) {
     if (spec.text.empty() || fontSize * pixelScale_ < 2) return;
     const auto& lines = Layout(spec, fontSize, box.x);
 

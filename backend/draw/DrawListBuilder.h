@@ -110,7 +110,8 @@ private:
     void AddImage(const Item& item);
     void AddParticles(const Item& item);
     void AddPressAreas(const platform::Engine& engine);
-    struct TextSpec {
+    // A label's text and how it is set: what AddText and Layout need of a TextLabel.
+    struct LabelText {
         const std::string& text;
         bool rich;
         platform::Color color;
@@ -122,7 +123,7 @@ private:
         std::string shortText = {};
     };
     // Lays out and adds a text in a box around `centre`; `base` tints every run.
-    void AddText(const TextSpec& text, float fontSize, platform::Vec2 box, platform::Vec2 centre, float rotation,
+    void AddText(const LabelText& text, float fontSize, platform::Vec2 box, platform::Vec2 centre, float rotation,
                  platform::Color base);
 
     const PictureInfo& Picture(const std::string& name);
@@ -132,7 +133,7 @@ private:
     void AddOutline(const std::string& picture, platform::Vec2 centre, platform::Vec2 size, float rotation, bool flipX,
                     float thickness, float alpha);
     void AddShape(DrawShape shape, platform::Vec2 centre, platform::Vec2 size, platform::Color color, float rotation = 0);
-    const std::vector<TextLine>& Layout(const TextSpec& text, float fontSize, float maxWidth);
+    const std::vector<TextLine>& Layout(const LabelText& text, float fontSize, float maxWidth);
     bool OnScreen(platform::Vec2 centre, platform::Vec2 size) const;
 
     DrawList list_;

@@ -6,7 +6,7 @@
 
 namespace battletest {
 
-Skill MakeSkill(const SkillSpec& spec) {
+Skill MakeSkill(const SkillFields& spec) {
     Skill skill;
     skill.type = spec.type;
     skill.trigger = spec.trigger;

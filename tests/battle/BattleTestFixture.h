@@ -21,7 +21,7 @@
 namespace battletest {
 
 // A skill record with the fields battle tests vary; the rest keep the values of a fresh Skill.
-struct SkillSpec {
+struct SkillFields {
     Skill::Type type = Skill::Type::None;
     Skill::Trigger trigger = Skill::Trigger::None;
     Skill::Side side = Skill::Side::Enemy;
@@ -31,7 +31,7 @@ struct SkillSpec {
     float healthChange = 0;
     float damageChange = 0;
 };
-Skill MakeSkill(const SkillSpec& spec);
+Skill MakeSkill(const SkillFields& spec);
 
 // A battle scene with teams built from templates made in the test: the scene's own lines, blueprint
 // and controller, at time scale 1 and 60 frames a second, with the shared test content loaded.
