@@ -101,6 +101,7 @@ namespace {
 
 // What the battle's look dresses.
 struct BattleParts {
+    GameObject* camera = nullptr;
     Line* ally = nullptr;
     Line* enemy = nullptr;
 };
@@ -109,10 +110,9 @@ BattleParts BuildBattleRules(Engine& engine) {
     GameObject* cameraObject = engine.CreateObject("Main Camera");
     auto* camera = cameraObject->AddComponent<platform::Camera>();
     camera->orthographicSize = CameraSize;
-    // The shake is only seen: it draws from the looks' own source and moves nothing a rule reads.
-    if (Drawn()) cameraObject->AddComponent<Impact>(BattleSceneParts::ImpactForce);
 
     BattleParts parts;
+    parts.camera = cameraObject;
     parts.ally = MakeLine("AllyLine", -1);
     parts.enemy = MakeLine("EnemyLine", 1);
     auto* master = Make("Master", nullptr)->AddComponent<Master>();
@@ -124,6 +124,8 @@ BattleParts BuildBattleRules(Engine& engine) {
 }
 
 void BuildBattleLook(Engine&, const BattleParts& parts) {
+    // The shake is only seen: it draws from the looks' own source and moves nothing a rule reads.
+    parts.camera->AddComponent<Impact>(BattleSceneParts::ImpactForce);
     BuildRoom();
     for (Line* line : {parts.ally, parts.enemy}) line->walks = true;
     BuildBattleDetail(DetailCanvasOrder);
