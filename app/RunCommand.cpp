@@ -23,6 +23,8 @@ struct HeadlessOptions {
     std::string analytics;
     int runs = 1;
     int maxTurns = headless::RunOptions{}.maxTurns;
+    std::string save;
+    std::uint64_t dieAtTick = 0;
     std::uint64_t seed = platform::Random::DefaultSeed;
 };
 
@@ -46,6 +48,8 @@ int RunHeadless(const AppOptions& app, const HeadlessOptions& options, const CLI
     run.frameRate = app.pace.frameRate;
     run.frameJitter = app.pace.frameJitter;
     run.fastSpeed = app.pace.Fast(true);
+    run.save = options.save;
+    run.dieAtTick = options.dieAtTick;
     return PlayHeadlessRuns(app, run, options.analytics);
 }
 
@@ -91,6 +95,11 @@ CommandRegistrar registrar([](CLI::App& app, AppOptions& options) {
                    "wins never end a run: from this turn on the headless bot gives the run up")
         ->check(CLI::Range(1, FlagRange::MaxTurn))
         ->capture_default_str();
+    app.add_option("--save", headless->save,
+                   "save the headless run in this file as the game saves it, and resume the run it holds");
+    app.add_option("--die-at-tick", headless->dieAtTick,
+                   "end the process abruptly at this tick of the engine, as a kill would (for tests of resuming)")
+        ->check(CLI::PositiveNumber);
     // The desktop command may already offer --seed; both read the same option.
     CLI::Option* seed = app.get_option_no_throw("--seed");
     if (!seed) seed = app.add_option("--seed", headless->seed, "seed of the random source")->check(SeedNumber());

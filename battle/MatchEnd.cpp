@@ -8,6 +8,7 @@
 #include "game/AnalyticsManager.h"
 #include "game/InterstitialsManager.h"
 #include "game/PlayerSettings.h"
+#include "game/SavedRun.h"
 #include "game/ShiningAnimation.h"
 #include "model/RunState.h"
 #include "platform/Engine.h"
@@ -82,6 +83,9 @@ platform::Routine MatchEnd::ShowPopupRoutine(Result matchResult) {
             Storage::Run().playerInfo.lostBattle = false;
             break;
     }
+    // With the hearts gone the run has ended. Otherwise its save stays the battle's start until the
+    // next shop turn begins: played again, the battle ends as it did.
+    if (Storage::Run().playerInfo.heartsCount <= 0) Storage::SavedRun::Remove();
     HideHpText();
     co_await platform::WaitSeconds{1};
 
@@ -173,6 +177,7 @@ void MatchEnd::WatchRewardedToGetLife() {
 
 void MatchEnd::AddLife() {
     Storage::Run().playerInfo.heartsCount += 1;
+    Storage::SavedRun::Keep(Storage::Rest::Turn);
     SetActive(addLifeBtn, false);
     SetFill(lives, Storage::Run().playerInfo.heartsCount / MaxHearts);
 }

@@ -6,7 +6,8 @@
 #include "model/RunState.h"
 
 void CoinManager::Awake() {
-    Storage::Run().coinCount = count;
+    // A resumed shop keeps the coins it rested with.
+    if (!Storage::Run().resumingShop) Storage::Run().coinCount = count;
     Display();
 }
 

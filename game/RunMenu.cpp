@@ -1,5 +1,6 @@
 #include "game/RunMenu.h"
 
+#include "game/SavedRun.h"
 #include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -63,6 +64,7 @@ void RunMenu::KeepPlaying() { SetShown(confirmation, false); }
 void RunMenu::Abandon() {
     Storage::Run().playerInfo.heartsCount = 0;
     Storage::Run().playerInfo.lostBattle = true;
+    Storage::SavedRun::Remove();
     SetShown(confirmation, false);
     SetShown(panel, false);
     SetShown(button, false);

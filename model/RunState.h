@@ -33,6 +33,9 @@ public:
     // already played, which counts for nothing.
     std::int32_t dailyDay = 0;
     bool dailyPractice = false;
+    // The shop scene being loaded comes back as it was at its last rest, its opening already done.
+    // Set by resuming a saved run; never saved itself.
+    bool resumingShop = false;
 
     // The main menu's reset of a new run: the counters and the carried lists as PlayerInfo and
     // TemporaryStorage reset them, no later-offer modifiers, tier 1, not a daily run. The last

@@ -93,6 +93,7 @@ void Input::Dispatch(Engine& engine) {
     scroll_ = queuedScroll_;
     queuedScroll_ = {};
     const double now = engine.clock.UnscaledTime();
+    pointerEvents_ += events.size();
     for (const auto& event : events) {
         pointer_ = event.position;
         if (worldPress_ && (pointer_ - worldPress_->at).Length() > TapSlop) worldPress_->still = false;

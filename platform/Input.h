@@ -78,6 +78,9 @@ public:
     bool GetKeyDown(Key key) const;
     Vec2 PointerPosition() const { return pointer_; }
     bool PointerHeld() const { return held_; }
+    // Pointer events dispatched since the engine started: what changed since a moment is told by
+    // comparing two counts.
+    std::uint64_t PointerEventCount() const { return pointerEvents_; }
     bool IsPointerOverScreenControl() const;
     // The scroll of this tick (see QueueScroll).
     Vec2 ScrollDelta() const { return scroll_; }
@@ -121,6 +124,7 @@ private:
     };
     std::optional<WorldPress> worldPress_;
     bool tapped_ = false;
+    std::uint64_t pointerEvents_ = 0;
     std::optional<Vec2> longPressed_;
     Ref<ScreenControl> pressedControl_;
     Ref<GameObject> pressedObject_;

@@ -199,6 +199,23 @@ void BuildRatePrompt(GameObject* canvas, Vec2 screenSize) {
     panel->SetActive(false);
 }
 
+// Asked when Play would replace a saved run.
+void BuildReplaceQuestion(GameObject* canvas, Vec2 screenSize, Main_menu::Main& main) {
+    GameObject* panel = MakePanel("ReplaceRunPanel", canvas, {screenSize.x / 2, screenSize.y / 2}, {600, 300});
+    MakePressBlocker(panel, DimColor);
+    MakeLabel("Question", panel, "Start a new run?", {0, 70}, 30, {540, 50});
+    MakeLabel("Subtitle", panel, "The saved run will be lost.", {0, 25}, 22, {540, 34})->color = MutedTextColor;
+    const Ref<Main_menu::Main> mainRef = &main;
+    MakeColoredButton("NewRunButton", panel, "▶️ New run", {-130, -80}, {220, 84}, WarnColor)->AddListener([mainRef] {
+        if (mainRef) mainRef->StartNewRun();
+    });
+    MakeButton("KeepRunButton", panel, "↩️ Keep it", {130, -80}, {220, 84})->AddListener([mainRef] {
+        if (mainRef) mainRef->KeepSavedRun();
+    });
+    main.replaceQuestion = panel;
+    panel->SetActive(false);
+}
+
 }  // namespace
 
 void BuildMainMenuScene(Engine& engine) {
@@ -231,6 +248,18 @@ void BuildMainMenuScene(Engine& engine) {
         ->AddListener([mainRef] {
             if (mainRef) mainRef->StartDailyRun();
         });
+    // Over the subtitle, which a player who has a run to go on to has read already.
+    platform::Button* resume = MakeColoredButton("ContinueButton", menu, "", {size.x / 2, size.y - 245}, {460, 72}, CoolColor, 26);
+    resume->AddListener([mainRef] {
+        if (mainRef) mainRef->ContinueRun();
+    });
+    main->continueButton = &resume->gameObject();
+    main->continueLabel = resume->gameObject().GetComponentInChildren<platform::TextLabel>();
+    if (main->continueLabel) main->continueLabel->text = "⏩ Continue: turn {0}  ❤️ {1}  🏆 {2}";
+    platform::TextLabel* problem = MakeLabel("SaveProblem", menu, "", {size.x / 2, 60}, 20, {1100, 60});
+    problem->color = WarnColor;
+    main->saveProblem = problem;
+    problem->gameObject().SetActive(false);
     if (drawn) {
         main->dailyLine = MakeLabel("DailyLine", menu, "", {size.x / 2 + DailyOffset, size.y / 2 - 76}, 22, {420, 60});
         main->dailyLine->color = MutedTextColor;
@@ -242,6 +271,7 @@ void BuildMainMenuScene(Engine& engine) {
     // prompt over everything.
     GameObject* panels = MakeCanvas("PanelCanvas", 1);
     BuildRatePrompt(MakeCanvas("RateCanvas", 2), size);
+    BuildReplaceQuestion(panels, size, *main);
 
     const Ref<GameObject> panelsRef = panels, menuRef = menu;
     // The collection's detail card opens over everything, the rating prompt too.

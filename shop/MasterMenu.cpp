@@ -1,11 +1,14 @@
 #include "shop/MasterMenu.h"
 
+#include "game/SavedRun.h"
 #include "game/SkillPopUp.h"
 #include "game/AnalyticsManager.h"
 #include "model/Content.h"
 #include "model/RunState.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/SaveStore.h"
+#include "shop/DragAndDrop.h"
 #include "shop/Booster.h"
 #include "shop/Coach.h"
 #include "game/CoinManager.h"
@@ -38,12 +41,15 @@ void MasterMenu::Start() {
     for (const auto& row : {playerCollection, unitShopCollection, boosterShopCollection})
         if (auto* collection = row.Get()) collection->CreateUnitCells();
 
+    // A resumed shop comes back as it rested, in the middle of its turn: its one-battle modifiers
+    // are this turn's, and its opening has been played.
+    const bool resuming = std::exchange(Storage::Run().resumingShop, false);
     const Storage::TemporaryStorage& carried = Storage::Run().temporaryStorage;
     if (carried.creationInfos) {
         auto& infos = *carried.creationInfos;
         for (const auto& info : infos) {
             if (!info) continue;
-            info->RemoveOneBattleModifiers();
+            if (!resuming) info->RemoveOneBattleModifiers();
             info->belongsToPlayer = true;
         }
         // Entry i goes to cell i, so the team comes back in the cells it left.
@@ -69,10 +75,18 @@ void MasterMenu::Start() {
         if (auto* row = boosterShopCollection.Get()) row->LoadBoosters(templates, frozen);
     }
 
+    if (resuming) {
+        if (auto* purse = coinManager.Get()) purse->readyToBuy = true;
+        UpdateBattleBtnVisibility();
+        return;
+    }
+    Storage::SavedRun::Keep(Storage::Rest::Turn);
     // The purse is not ready yet, so this roll is free; it still needs a coin and still reports.
     Roll();
     if (auto* purse = coinManager.Get()) purse->readyToBuy = true;
-    StartRoutine(StartTurn());
+    // The turn's first rest is once its turn-start skills are done.
+    saveDue = platform::SaveStore::Current().Keeps();
+    TrackCast(StartRoutine(StartTurn()));
     if (auto* tiers = tierController.Get()) tiers->TryShowPopup();
     UpdateBattleBtnVisibility();
     SendEvent("LevelStart");
@@ -158,8 +172,18 @@ platform::Routine MasterMenu::ToBattleSceneRoutine() {
     }
     Selectable::OnSelected.Remove(this);
 
+    Storage::Run().temporaryStorage = RowsToCarry();
+    const int wait = Storage::Run().random.Range(2, 4);
+    // The battle has started: a run killed from here on, in the wait or in the battle, plays it
+    // again from this state.
+    Storage::SavedRun::Keep(Storage::Rest::Battle);
+    co_await platform::WaitSeconds{static_cast<double>(wait)};
+    gameObject().engine().LoadScene("Battle");
+}
+
+Storage::TemporaryStorage MasterMenu::RowsToCarry() const {
     using Storage::ShopOfferSnapshot;
-    Storage::TemporaryStorage& carried = Storage::Run().temporaryStorage;
+    Storage::TemporaryStorage carried;
     // The very records the units use, so whatever the turn-end skills added goes along.
     std::vector<std::shared_ptr<UnitCreationInfo>> infos;
     if (auto* row = playerCollection.Get())
@@ -186,7 +210,37 @@ platform::Routine MasterMenu::ToBattleSceneRoutine() {
                                        : ShopOfferSnapshot::Empty());
         }
     carried.boosterShop = std::move(boosters);
+    return carried;
+}
 
-    co_await platform::WaitSeconds{static_cast<double>(Storage::Run().random.Range(2, 4))};
-    gameObject().engine().LoadScene("Battle");
+bool MasterMenu::AtRest() const {
+    if (!coinManager || !coinManager->readyToBuy || IsGoingToBattle()) return false;
+    // A press under way is an action begun: a button acts on its release.
+    if (gameObject().engine().input.PointerHeld()) return false;
+    for (const auto& cast : casts)
+        if (cast.IsRunning()) return false;
+    for (const DragAndDrop* holder : gameObject().engine().FindObjectsOfType<DragAndDrop>())
+        if (holder->IsDragging()) return false;
+    // A booster eaten or a unit merged this tick still stands in its cell until the tick ends.
+    for (const auto& row : {playerCollection, unitShopCollection, boosterShopCollection})
+        if (const auto* collection = row.Get())
+            for (ISlotable* content : collection->Contents()) {
+                const platform::Component* thing = UnitIn(content);
+                if (!thing) thing = BoosterIn(content);
+                if (thing && thing->gameObject().IsDestroying()) return false;
+            }
+    return true;
+}
+
+void MasterMenu::Update() {
+    const std::uint64_t events = gameObject().engine().input.PointerEventCount();
+    if (events != pointerEventsSeen) {
+        pointerEventsSeen = events;
+        saveDue = platform::SaveStore::Current().Keeps();
+    }
+    if (!saveDue || !AtRest()) return;
+    saveDue = false;
+    std::erase_if(casts, [](const platform::RoutineHandle& cast) { return !cast.IsRunning(); });
+    const Storage::TemporaryStorage rows = RowsToCarry();
+    Storage::SavedRun::Keep(Storage::Rest::Shop, &rows);
 }

@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "model/TemporaryStorage.h"
 #include "game/TierController.h"
 
 class Booster;
@@ -41,6 +42,8 @@ public:
 
     void Awake() override;
     void Start() override;  // the opening sequence
+    void Update() override;   // saves the run once an action has come to rest
+    bool Resting() const override { return !saveDue; }
     void OnDestroy() override;
 
     platform::Routine StartTurn();
@@ -61,6 +64,14 @@ public:
     void BuyUnit(MenuUnit* menuUnit);
     platform::Routine UnitTradeRoutine(platform::Ref<MenuUnit> unit, Skill::Trigger friendTrigger,
                                        Skill::Trigger targetTrigger);
+    // A routine of skill casts, wherever it runs: until it ends the shop is not at rest.
+    void TrackCast(platform::RoutineHandle cast) { casts.push_back(std::move(cast)); }
+    // Nothing under way: the opening is done, no cast runs, nothing is pressed or dragged, no battle
+    // is coming.
+    bool AtRest() const;
+    // The team and both rows as the run state carries them: the very records the units use, and
+    // snapshots of the offers, which die with this scene.
+    Storage::TemporaryStorage RowsToCarry() const;
 
     // The template caches, filled on the first controller's creation in the process.
     static const std::optional<std::vector<UnitTemplate*>>& UnitTemplates() { return _unitTemplates; }
@@ -79,4 +90,8 @@ private:
     static std::optional<std::vector<BoosterTemplate*>> _boosterTemplates;
 
     platform::RoutineHandle battleRoutine;
+    std::vector<platform::RoutineHandle> casts;
+    // Input came since the last save; the run is saved at the next rest.
+    bool saveDue = false;
+    std::uint64_t pointerEventsSeen = 0;
 };

@@ -5,11 +5,11 @@
 #include "shop/SlotCollection.h"
 
 void MasterMenu::SellUnit(MenuUnit* menuUnit) {
-    StartRoutine(UnitTradeRoutine(menuUnit, Skill::Trigger::FriendSold, Skill::Trigger::Sell));
+    TrackCast(StartRoutine(UnitTradeRoutine(menuUnit, Skill::Trigger::FriendSold, Skill::Trigger::Sell)));
 }
 
 void MasterMenu::BuyUnit(MenuUnit* menuUnit) {
-    StartRoutine(UnitTradeRoutine(menuUnit, Skill::Trigger::FriendBought, Skill::Trigger::Buy));
+    TrackCast(StartRoutine(UnitTradeRoutine(menuUnit, Skill::Trigger::FriendBought, Skill::Trigger::Buy)));
 }
 
 platform::Routine MasterMenu::UnitTradeRoutine(platform::Ref<MenuUnit> unit, Skill::Trigger friendTrigger,

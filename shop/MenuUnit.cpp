@@ -43,7 +43,7 @@ void MenuUnit::Sell() {
     gameObject().Destroy();
     // Its first step runs now, while the unit still exists but no longer sits in the team row.
     if (auto* master = masterMenu.Get())
-        master->StartRoutine(master->UnitTradeRoutine(this, Skill::Trigger::FriendSold, Skill::Trigger::Sell));
+        master->TrackCast(master->StartRoutine(master->UnitTradeRoutine(this, Skill::Trigger::FriendSold, Skill::Trigger::Sell)));
 }
 
 void MenuUnit::Buy() {
@@ -53,7 +53,7 @@ void MenuUnit::Buy() {
     if (auto* selectable = GetComponent<Selectable>()) selectable->Select();
     // The unit's own Buy cast picks its targets now, while the unit still sits in its shop cell.
     if (auto* master = masterMenu.Get())
-        master->StartRoutine(master->UnitTradeRoutine(this, Skill::Trigger::FriendBought, Skill::Trigger::Buy));
+        master->TrackCast(master->StartRoutine(master->UnitTradeRoutine(this, Skill::Trigger::FriendBought, Skill::Trigger::Buy)));
 }
 
 void MenuUnit::Merge(MenuUnit& unit) {
@@ -84,7 +84,7 @@ void MenuUnit::Merge(MenuUnit& unit) {
 void MenuUnit::Merge(Booster& booster) {
     SetBoosterTemplate(booster.boosterTemplate);
     creationInfo->boosterTemplate = booster.boosterTemplate;
-    if (auto* master = masterMenu.Get()) StartRoutine(master->EatBooster(&booster, this));
+    if (auto* master = masterMenu.Get()) master->TrackCast(StartRoutine(master->EatBooster(&booster, this)));
     if (auto* selectable = GetComponent<Selectable>()) selectable->Select();
 }
 
@@ -101,7 +101,9 @@ void MenuUnit::GetDamage(std::int32_t i) { SetHealth(SaturatingSub(Health(), i))
 void MenuUnit::OnLevelReached() {
     // Nobody waits for level-up casts; several steps start several casts.
     const Skill* skill = CurrentSkill();
-    if (skill && skill->trigger == Skill::Trigger::LevelUp) StartRoutine(Cast(Skill::Trigger::LevelUp));
+    if (!skill || skill->trigger != Skill::Trigger::LevelUp) return;
+    const platform::RoutineHandle cast = StartRoutine(Cast(Skill::Trigger::LevelUp));
+    if (auto* master = masterMenu.Get()) master->TrackCast(cast);
 }
 
 platform::Routine MenuUnit::ShowAndHideAfterSec(platform::Ref<platform::GameObject> object, float time) {

@@ -168,6 +168,21 @@ void Bot::OnSceneLoaded() {
     battlePressed = false;
     reported = false;
     rolls = 0;
+    if (resumedNotes && engine.ActiveScene() != "MainMenu") {
+        const nlohmann::json& notes = *resumedNotes;
+        shopActions = notes.at("shopActions").get<int>();
+        rolls = notes.at("rolls").get<int>();
+        record.gaveUp = notes.at("gaveUp").get<bool>();
+        teamLine = notes.at("teamLine").get<std::string>();
+        teamUnits = notes.at("teamUnits").get<std::vector<std::string>>();
+        teamBoosters = notes.at("teamBoosters").get<std::vector<std::string>>();
+        resumedNotes.reset();
+    }
+}
+
+nlohmann::json Bot::Notes() const {
+    return {{"shopActions", shopActions}, {"rolls", rolls},         {"gaveUp", record.gaveUp},
+            {"teamLine", teamLine},       {"teamUnits", teamUnits}, {"teamBoosters", teamBoosters}};
 }
 
 void Bot::MainMenu() {
@@ -178,6 +193,11 @@ void Bot::MainMenu() {
                 Tap(*later);
                 return;
             }
+    if (GameObject* resume = FindButton("ContinueButton"); resume && Ready(resume)) {
+        Tap(*resume);
+        wait = 2;
+        return;
+    }
     if (GameObject* play = FindButton("PlayButton"); play && Ready(play)) {
         Tap(*play);
         wait = PressTicks;

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/bots/HeadlessRun.h"
 #include "battle/BattleButtons.h"
@@ -44,6 +47,11 @@ public:
 
     RunRecord record;
     std::FILE* out = nullptr;
+
+    // What the bot remembers of the turn under way, kept with each save of the run.
+    nlohmann::json Notes() const;
+    // Taken up again when the resumed run's first scene loads.
+    std::optional<nlohmann::json> resumedNotes;
 
 protected:
     // One move of this bot's in the shop. Returns whether it started a gesture.

@@ -1,8 +1,12 @@
 #include "app/bots/HeadlessRun.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 
 #include "app/bots/Bot.h"
 #include "app/bots/GreedyBot.h"
@@ -12,6 +16,8 @@
 #include "battle/BattleButtons.h"
 #include "battle/Master.h"
 #include "model/RunState.h"
+#include "platform/Files.h"
+#include "platform/SaveStore.h"
 #include "scenes/GameScenes.h"
 
 namespace headless {
@@ -31,6 +37,39 @@ std::unique_ptr<Bot> MakeBot(platform::Engine& engine, BotKind kind, std::uint64
 }  // namespace
 
 // [SECTION] Session.
+// The game's save file, and beside it the bot's notes, written first: each names the save it goes
+// with by the save's first line, which holds its checksum.
+class Session::SaveStore : public platform::FileSaveStore {
+public:
+    SaveStore(std::filesystem::path file, const Bot& bot) : FileSaveStore(file), notes_(file += ".bot"), bot_(bot) {}
+
+    void Write(const std::string& text) override {
+        const nlohmann::json notes = {{"save", FirstLine(text)}, {"notes", bot_.Notes()}};
+        platform::files::ReplaceAtomically(notes_, notes.dump());
+        FileSaveStore::Write(text);
+    }
+    void Remove() override {
+        FileSaveStore::Remove();
+        std::error_code ignored;
+        std::filesystem::remove(notes_, ignored);
+    }
+    // The notes that go with the save the file holds now, if any.
+    std::optional<nlohmann::json> NotesOfSave() const {
+        const auto text = Read();
+        const auto notes = platform::files::ReadWhole(notes_);
+        if (!text || !notes) return std::nullopt;
+        const auto parsed = nlohmann::json::parse(*notes, nullptr, false);
+        if (!parsed.is_object() || parsed.value("save", std::string()) != FirstLine(*text)) return std::nullopt;
+        return parsed.at("notes");
+    }
+
+private:
+    static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+    std::filesystem::path notes_;
+    const Bot& bot_;
+};
+
 Session::Session(const RunOptions& options_, const std::function<void(platform::Engine&)>& registerScenes)
     : options(options_), frameTimes(options_.frameRate, options_.frameJitter) {
     // A session is one launch of the game: process-wide state starts as a new process has it.
@@ -41,10 +80,17 @@ Session::Session(const RunOptions& options_, const std::function<void(platform::
     (registerScenes ? registerScenes : RegisterGameScenes)(*engine_);
     // The bot draws from its own source, so its choices never shift the game's draws.
     bot = MakeBot(*engine_, options.bot, options.seed ^ 0x9e3779b97f4a7c15ull, options.maxTurns);
+    if (!options.save.empty()) {
+        auto store = std::make_shared<SaveStore>(options.save, *bot);
+        bot->resumedNotes = store->NotesOfSave();
+        platform::SaveStore::SetCurrent(std::move(store));
+    }
     engine_->LoadScene("MainMenu");
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    if (!options.save.empty()) platform::SaveStore::SetCurrent(nullptr);
+}
 
 long Session::RefusedMoves() const { return bot->Refused(); }
 
@@ -59,7 +105,18 @@ bool Session::PlayRun(RunRecord& record, std::FILE* out) {
     for (;;) {
         // Ticks on which neither the game nor the bot would do anything only move the clock; the
         // stuck check still counts them.
-        if (const long quiet = std::min(bot->QuietTicks(), options.maxTicksPerScene - inScene); quiet > 0) {
+        long quietLimit = std::numeric_limits<long>::max();
+        if (options.dieAtTick) {
+            // Checked between frames: the kill lands at the end of the frame that ran tick N.
+            if (engine_->clock.Ticks() >= options.dieAtTick) {
+                if (options.dieByExit) ::_exit(DiedExitCode);
+                record = bot->record;
+                error = fmt::format("the run died at tick {}", options.dieAtTick);
+                return false;
+            }
+            quietLimit = static_cast<long>(options.dieAtTick - engine_->clock.Ticks());
+        }
+        if (const long quiet = std::min({bot->QuietTicks(), options.maxTicksPerScene - inScene, quietLimit}); quiet > 0) {
             const long skipped = engine_->SkipIdleTicks(quiet);
             bot->Skipped(skipped);
             ticks += skipped;
@@ -126,7 +183,8 @@ int PlayRuns(const RunOptions& options, std::FILE* out, const std::function<void
             stuck = true;
             break;
         }
-        std::fprintf(out, "run over: %zu turns, %d wins\n", record.turns.size(), record.wins);
+        // Counted by the turn number, so a resumed run counts the turns it played before it stopped.
+        std::fprintf(out, "run over: %d turns, %d wins\n", record.turns.empty() ? 0 : record.turns.back().turn, record.wins);
         wins.Add(record.wins, done == 0);
         turns.Add(static_cast<int>(record.turns.size()), done == 0);
     }

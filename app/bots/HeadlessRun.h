@@ -26,6 +26,9 @@ enum class BotKind { Random, Greedy, Smart, Novice };
 // "random", "greedy", "smart" or "novice"; anything else is Greedy.
 BotKind ParseBotKind(const std::string& name);
 
+// The exit status of a process ended by RunOptions::dieAtTick: that of a process killed by SIGKILL.
+inline constexpr int DiedExitCode = 137;
+
 struct RunOptions {
     std::uint64_t seed = platform::Random::DefaultSeed;
     BotKind bot = BotKind::Greedy;
@@ -40,6 +43,15 @@ struct RunOptions {
     // A scene that lasts longer, or in the battle a turn, is reported as stuck. The battle's own rules
     // end every battle within its turn limit, so this is a fault of the game, never a long battle.
     long maxTicksPerScene = 40000;  // eleven minutes of game time
+    // The run is saved in this file as the game saves it, and resumed from it when it holds one.
+    // The bot's own notes of the turn (its moves and rolls so far, the team it sent to battle) are
+    // kept beside it in "<file>.bot", as a player remembers what they did.
+    std::string save;
+    // The process ends abruptly once the engine has run this many ticks, as a kill would end it
+    // (nothing flushed or closed); 0 never.
+    std::uint64_t dieAtTick = 0;
+    // Tests drop the engine instead: the run then stops there as stuck runs do, with an error.
+    bool dieByExit = true;
 };
 
 // What one battle ended with, as printed.
@@ -83,6 +95,7 @@ public:
     platform::Engine& engine() { return *engine_; }
 
 private:
+    class SaveStore;
     RunOptions options;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<Bot> bot;
