@@ -27,6 +27,7 @@
 #include "platform/LineFile.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/SaveStore.h"
 #include "platform/Random.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
@@ -116,6 +117,7 @@ bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
 #ifdef TAVRINEL_HAS_WEB
     // The page keeps both in the browser's storage; the events are never sent anywhere.
     platform::Preferences::SetCurrent(std::make_shared<backend::BrowserPreferences>());
+    platform::SaveStore::SetCurrent(std::make_shared<backend::BrowserSaveStore>());
     AnalyticsClient::SetCurrent(std::make_shared<AnalyticsClient>(
         std::make_shared<backend::BrowserStorageSink>(), [] { return AnalyticsClient::DependencyStatus::Available; }));
 #else
@@ -125,8 +127,10 @@ bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
         platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferences>());
         Game::DailyRun::FixedToday() = Game::DailyRun::Day{2000, 1, 1};
     } else {
-        platform::Preferences::SetCurrent(
-            std::make_shared<platform::FilePreferences>(platform::FilePreferences::DefaultPreferencesPath()));
+        const auto preferences = platform::FilePreferences::DefaultPreferencesPath();
+        platform::Preferences::SetCurrent(std::make_shared<platform::FilePreferences>(preferences));
+        // The player's run, beside the settings.
+        platform::SaveStore::SetCurrent(std::make_shared<platform::FileSaveStore>(preferences.parent_path() / "run.save"));
         AnalyticsClient::SetCurrent(AnalyticsClient::ForUserDataFolder());
     }
     if (!app.pace.speed.empty()) BattleButtons::KeepFastSpeed(app.pace.Fast(false));

@@ -229,16 +229,20 @@ void BuildMainMenuScene(Engine& engine) {
     if (drawn) BuildWall(canvas, size);
 
     GameObject* menu = Make("Menu", canvas);
+    Ref<GameObject> subtitleRef;
     if (drawn) {
         MakeShape("LeftCandle", menu, "🕯️", {size.x / 2 - 430, size.y - 150}, {64, 64});
         MakeShape("RightCandle", menu, "🕯️", {size.x / 2 + 430, size.y - 150}, {64, 64});
         MakeShape("Mug", menu, "🍺", {size.x / 2, size.y - 90}, {76, 76});
         MakeLabel("TitleShadow", menu, "Tavrinel", {size.x / 2 + 3, size.y - 177}, 88, {800, 110})->color = ShadowColor;
         MakeLabel("Title", menu, "Tavrinel", {size.x / 2, size.y - 173}, 88, {800, 110})->color = TitleColor;
-        MakeLabel("Subtitle", menu, "Hire a band of heroes, merge them, and let them brawl.", {size.x / 2, size.y - 245}, 22,
-                  {800, 34})->color = MutedTextColor;
+        platform::TextLabel* subtitle = MakeLabel("Subtitle", menu, "Hire a band of heroes, merge them, and let them brawl.",
+                                                  {size.x / 2, size.y - 245}, 22, {800, 34});
+        subtitle->color = MutedTextColor;
+        subtitleRef = &subtitle->gameObject();
     }
     auto* main = menu->AddComponent<Main_menu::Main>();
+    main->subtitle = subtitleRef;
     const Ref<Main_menu::Main> mainRef = main;
     MakeColoredButton("PlayButton", menu, "▶️ Play", {size.x / 2, size.y / 2}, {300, 84}, GoodColor, 34)->AddListener([mainRef] {
         if (mainRef) mainRef->StartGame();
@@ -248,15 +252,15 @@ void BuildMainMenuScene(Engine& engine) {
         ->AddListener([mainRef] {
             if (mainRef) mainRef->StartDailyRun();
         });
-    // Over the subtitle, which a player who has a run to go on to has read already.
-    platform::Button* resume = MakeColoredButton("ContinueButton", menu, "", {size.x / 2, size.y - 245}, {460, 72}, CoolColor, 26);
+    // In the subtitle's place, which a player who has a run to go on to has read already.
+    platform::Button* resume = MakeColoredButton("ContinueButton", menu, "", {size.x / 2, size.y - 255}, {460, 84}, CoolColor, 28);
     resume->AddListener([mainRef] {
         if (mainRef) mainRef->ContinueRun();
     });
     main->continueButton = &resume->gameObject();
     main->continueLabel = resume->gameObject().GetComponentInChildren<platform::TextLabel>();
     if (main->continueLabel) main->continueLabel->text = "⏩ Continue: turn {0}  ❤️ {1}  🏆 {2}";
-    platform::TextLabel* problem = MakeLabel("SaveProblem", menu, "", {size.x / 2, 60}, 20, {1100, 60});
+    platform::TextLabel* problem = MakeLabel("SaveProblem", menu, "", {size.x / 2, 60}, 22, {1200, 60});
     problem->color = WarnColor;
     main->saveProblem = problem;
     problem->gameObject().SetActive(false);

@@ -181,8 +181,10 @@ void Bot::OnSceneLoaded() {
 }
 
 nlohmann::json Bot::Notes() const {
-    return {{"shopActions", shopActions}, {"rolls", rolls},         {"gaveUp", record.gaveUp},
-            {"teamLine", teamLine},       {"teamUnits", teamUnits}, {"teamBoosters", teamBoosters}};
+    // A shop turn saved before the bot has looked at it is one the bot has done nothing in yet.
+    const bool inShop = lastScene == "Menu";
+    return {{"shopActions", inShop ? shopActions : 0}, {"rolls", inShop ? rolls : 0}, {"gaveUp", record.gaveUp},
+            {"teamLine", teamLine}, {"teamUnits", teamUnits}, {"teamBoosters", teamBoosters}};
 }
 
 void Bot::MainMenu() {

@@ -37,14 +37,17 @@ std::unique_ptr<Bot> MakeBot(platform::Engine& engine, BotKind kind, std::uint64
 }  // namespace
 
 // [SECTION] Session.
-// The game's save file, and beside it the bot's notes, written first: each names the save it goes
-// with by the save's first line, which holds its checksum.
+// The game's save file, and beside it the bot's notes. Each note names the save it goes with by the
+// save's first line, which holds its checksum; the notes of the save on disk are kept until the new
+// save has replaced it, so a kill in between finds notes for whichever save it left.
 class Session::SaveStore : public platform::FileSaveStore {
 public:
     SaveStore(std::filesystem::path file, const Bot& bot) : FileSaveStore(file), notes_(file += ".bot"), bot_(bot) {}
 
     void Write(const std::string& text) override {
-        const nlohmann::json notes = {{"save", FirstLine(text)}, {"notes", bot_.Notes()}};
+        nlohmann::json notes = nlohmann::json::object();
+        if (const auto kept = NotesOfSave()) notes[FirstLine(*Read())] = *kept;
+        notes[FirstLine(text)] = bot_.Notes();
         platform::files::ReplaceAtomically(notes_, notes.dump());
         FileSaveStore::Write(text);
     }
@@ -59,8 +62,8 @@ public:
         const auto notes = platform::files::ReadWhole(notes_);
         if (!text || !notes) return std::nullopt;
         const auto parsed = nlohmann::json::parse(*notes, nullptr, false);
-        if (!parsed.is_object() || parsed.value("save", std::string()) != FirstLine(*text)) return std::nullopt;
-        return parsed.at("notes");
+        if (!parsed.is_object() || !parsed.contains(FirstLine(*text))) return std::nullopt;
+        return parsed.at(FirstLine(*text));
     }
 
 private:

@@ -53,6 +53,10 @@ EM_JS(char*, page_storage_get, (const char* key), {
 EM_JS(void, page_storage_set, (const char* key, const char* value), {
     Module.page.storageSet(UTF8ToString(key), UTF8ToString(value));
 });
+EM_JS(void, page_save_run, (const char* key, const char* text), {
+    Module.page.saveRun(UTF8ToString(key), UTF8ToString(text));
+});
+EM_JS(void, page_storage_remove, (const char* key), { Module.page.removeItem(UTF8ToString(key)); });
 EM_JS(void, page_keep_line, (const char* key, const char* line, int maxLines), {
     Module.page.keepLine(UTF8ToString(key), UTF8ToString(line), maxLines);
 });
@@ -251,6 +255,19 @@ BrowserPreferences::BrowserPreferences() {
 void BrowserPreferences::SetInt(const std::string& key, int value) {
     MemoryPreferences::SetInt(key, value);
     page_storage_set(key.c_str(), std::to_string(value).c_str());
+}
+
+std::optional<std::string> BrowserSaveStore::Read() const { return StorageGet(Key); }
+
+void BrowserSaveStore::Write(const std::string& text) { page_save_run(Key, text.c_str()); }
+
+void BrowserSaveStore::Remove() { page_storage_remove(Key); }
+
+std::string BrowserSaveStore::KeepAside() {
+    const std::string aside = std::string(Key) + ".unreadable";
+    if (const auto text = StorageGet(Key)) page_storage_set(aside.c_str(), text->c_str());
+    page_storage_remove(Key);
+    return aside;
 }
 
 void BrowserStorageSink::Write(const platform::LogEntry& entry) { page_keep_line(key_.c_str(), entry.text.c_str(), maxLines_); }

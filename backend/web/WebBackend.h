@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/SaveStore.h"
 
 namespace backend {
 
@@ -62,6 +63,16 @@ class BrowserPreferences : public platform::MemoryPreferences {
 public:
     BrowserPreferences();
     void SetInt(const std::string& key, int value) override;
+};
+
+// The saved run in the browser's local storage under "tavrinel.run", written synchronously.
+class BrowserSaveStore : public platform::SaveStore {
+public:
+    static constexpr const char* Key = "tavrinel.run";
+    std::optional<std::string> Read() const override;
+    void Write(const std::string& text) override;
+    void Remove() override;
+    std::string KeepAside() override;
 };
 
 // Keeps log lines (the analytics events) in the browser's local storage under `key`, the newest

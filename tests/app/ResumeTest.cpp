@@ -87,6 +87,10 @@ TEST_P(ResumeTest, ARunDroppedAtAnyTickEndsAsTheUnbrokenRun) {
 
 INSTANTIATE_TEST_SUITE_P(SmartAndGreedy, ResumeTest,
                          ::testing::Combine(::testing::Values(headless::BotKind::Smart, headless::BotKind::Greedy),
-                                            ::testing::Values(0, 1)));
+                                            ::testing::Values(0, 1)),
+                         [](const auto& info) {
+                             const bool smart = std::get<0>(info.param) == headless::BotKind::Smart;
+                             return fmt::format("{}{}", smart ? "Smart" : "Greedy", std::get<1>(info.param));
+                         });
 
 }  // namespace

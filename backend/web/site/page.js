@@ -199,6 +199,22 @@
   function storage() {
     try { return window.localStorage; } catch (e) { return null; }  // blocked by the browser's settings
   }
+  // The saved run, written at once and again when the page is hidden (a phone may discard a hidden
+  // tab); the browser is asked once to keep the site's storage through its clean-ups.
+  let savedRun = null;
+  let persistAsked = false;
+  function saveRun(key, text) {
+    savedRun = { key, text };
+    try { const s = storage(); if (s) s.setItem(key, text); } catch (e) { /* full: kept for the next try */ }
+    if (!persistAsked && navigator.storage && navigator.storage.persist) {
+      persistAsked = true;
+      navigator.storage.persist().catch(() => {});
+    }
+  }
+  function removeItem(key) {
+    if (savedRun && savedRun.key === key) savedRun = null;
+    try { const s = storage(); if (s) s.removeItem(key); } catch (e) { /* nothing to remove */ }
+  }
   const kept = new Map();
   function keepLine(key, line, maxLines) {
     const store = storage();
@@ -322,7 +338,10 @@
   }
   document.addEventListener("visibilitychange", () => {
     if (!started) return;
-    if (document.visibilityState === "hidden") Module._tavrinel_hidden();
+    if (document.visibilityState === "hidden") {
+      Module._tavrinel_hidden();
+      if (savedRun) saveRun(savedRun.key, savedRun.text);
+    }
     last = null;  // the time away is not game time
     budget = { frames: 0, late: 0, badWindows: 0, goodWindows: 0 };
   });
@@ -409,6 +428,8 @@
       },
       storageSet(key, value) { try { const s = storage(); if (s) s.setItem(key, value); } catch (e) { /* full: kept in memory */ } },
       keepLine,
+      saveRun,
+      removeItem,
     },
     preRun: [],
     postRun: [() => { if (!started) showErrors(); }],
