@@ -202,7 +202,7 @@ void BuildRatePrompt(GameObject* canvas, Vec2 screenSize) {
 // Asked when Play would replace a saved run.
 void BuildReplaceQuestion(GameObject* canvas, Vec2 screenSize, Main_menu::Main& main) {
     GameObject* panel = MakePanel("ReplaceRunPanel", canvas, {screenSize.x / 2, screenSize.y / 2}, {600, 300});
-    MakePressBlocker(panel, DimColor);
+    MakePressBlocker(panel, Veil);
     MakeLabel("Question", panel, "Start a new run?", {0, 70}, 30, {540, 50});
     MakeLabel("Subtitle", panel, "The saved run will be lost.", {0, 25}, 22, {540, 34})->color = MutedTextColor;
     const Ref<Main_menu::Main> mainRef = &main;

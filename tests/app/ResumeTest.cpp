@@ -65,7 +65,7 @@ TEST_P(ResumeTest, ARunDroppedAtAnyTickEndsAsTheUnbrokenRun) {
         headless::Session measure(options);
         headless::RunRecord record;
         ASSERT_TRUE(measure.PlayRun(record, nullptr));
-        const long length = measure.Frames();
+        const long length = measure.Ticks();
 
         options.save = save.string();
         options.dieByExit = false;
@@ -73,8 +73,11 @@ TEST_P(ResumeTest, ARunDroppedAtAnyTickEndsAsTheUnbrokenRun) {
             std::filesystem::remove(save);
             options.dieAtTick = static_cast<std::uint64_t>(ticks.Range(1, static_cast<int>(length)));
             int code = 0;
-            Played(options, &code);
-            ASSERT_NE(code, 0) << "the run did not stop at tick " << options.dieAtTick;
+            const std::string before = Played(options, &code);
+            if (code == 0) {  // the run was over by that tick (the clock ran on past the last battle)
+                ASSERT_EQ(Ending(before), Ending(unbroken));
+                continue;
+            }
             headless::RunOptions resumed = options;
             resumed.dieAtTick = 0;
             const std::string output = Played(resumed);
