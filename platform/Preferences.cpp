@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include "platform/CurrentService.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 #include <fmt/format.h>
@@ -30,17 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 using CurrentPreferences = CurrentService<Preferences, MemoryPreferences>;
-
-std::optional<std::string> ReadWholeFile(const fs::path& file) {
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
 
 // What a preferences file holds: either a reason it cannot be read as a whole, or its integer values
 // and one note per value that is not an integer.
@@ -113,64 +103,6 @@ Parsed ParseValues(const std::string& text) {
     return parsed;
 }
 
-// "x.corrupt", then "x.corrupt.2", "x.corrupt.3", ... so an older kept-aside copy survives.
-fs::path FreeCorruptName(const fs::path& file) {
-    const std::string base = file.string() + ".corrupt";
-    fs::path candidate = base;
-    std::error_code error;
-    for (int number = 2; number < 1000 && fs::exists(candidate, error); ++number) {
-        candidate = base + "." + std::to_string(number);
-    }
-    return candidate;
-}
-
-// An open file descriptor, closed with the object.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now and says whether the close succeeded (a delayed write error shows here).
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-std::string SystemError(std::string_view what, const fs::path& path) {
-    return fmt::format("{} \"{}\": {}", what, path.string(), std::strerror(errno));
-}
-
-// Writes the whole text into a new file and syncs it to the disk; an error message, or nothing. A file
-// it created and could not fill is removed; whatever stood in its way is left alone.
-std::optional<std::string> WriteSynced(const fs::path& path, const std::string& text) {
-    Descriptor out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (out.Get() < 0) return SystemError("cannot create", path);
-    const auto failed = [&](std::string_view what) {
-        std::string message = SystemError(what, path);
-        out.Close();
-        std::error_code ignored;
-        fs::remove(path, ignored);
-        return message;
-    };
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t written = ::write(out.Get(), text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return failed("cannot write");
-        done += static_cast<std::size_t>(written);
-    }
-    if (::fsync(out.Get()) != 0) return failed("cannot sync");
-    if (!out.Close()) return failed("cannot write");
-    return std::nullopt;
-}
 }  // namespace
 
 Preferences& Preferences::Current() { return CurrentPreferences::Get(); }
@@ -231,7 +163,7 @@ void FilePreferences::Load() {
     if (!fs::exists(file_, error)) return;  // first run
     seen_ = StampOf(file_);
     // Only a regular file can be corrupt; anything else in its place is left alone.
-    const auto text = ReadWholeFile(file_);
+    const auto text = files::ReadWhole(file_);
     if (!text) {
         Debug::LogError(fmt::format("Preferences file \"{}\" cannot be read; starting with defaults", file_.string()));
         return;
@@ -244,7 +176,7 @@ void FilePreferences::Load() {
 }
 
 void FilePreferences::KeepCorruptFileAside(const std::string& problem, bool move) {
-    const fs::path aside = FreeCorruptName(file_);
+    const fs::path aside = files::FreeAsideName(file_, ".corrupt");
     std::error_code error;
     if (move) {
         fs::rename(file_, aside, error);
@@ -272,13 +204,13 @@ void FilePreferences::Save() {
 
     // Another window may have saved since this one read the file: under a lock on the folder, its
     // keys are read back and this store's own changes are written over them.
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    files::Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() >= 0) ::flock(directory.Get(), LOCK_EX);
     // A file still as this store last read or wrote it holds nothing this store lacks.
     std::map<std::string, int> merged;
     if (seen_ && StampOf(file_) == seen_) {
         merged = values_;
-    } else if (const auto text = ReadWholeFile(file_)) {
+    } else if (const auto text = files::ReadWhole(file_)) {
         Parsed parsed = ParseValues(*text);
         if (!parsed.unreadable) merged = std::move(parsed.values);
     }
@@ -291,21 +223,10 @@ void FilePreferences::Save() {
         return fail(e.what());
     }
 
-    // Written beside the target under a name of this process and renamed over it, so a failed write
-    // never leaves a half file and two processes never write into one temporary file.
-    fs::path temporary = file_;
-    temporary += fmt::format(".{}.tmp", ::getpid());
-    if (const auto problem = WriteSynced(temporary, text)) return fail(*problem);
-    fs::rename(temporary, file_, error);
-    if (error) {
-        const std::string why = error.message();
-        fs::remove(temporary, error);
-        return fail(why);
-    }
-    // The rename itself lasts only once the folder is synced too.
+    // Written beside the target under a name of this process (NAME.PID.tmp) and renamed over it.
+    if (const auto problem = files::ReplaceAtomically(file_, text)) return fail(*problem);
     seen_ = StampOf(file_);
     values_ = std::move(merged);
-    if (directory.Get() >= 0 && ::fsync(directory.Get()) != 0) return fail(SystemError("cannot sync", folder));
 }
 
 fs::path FilePreferences::DefaultPreferencesPath() {
