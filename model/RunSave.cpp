@@ -145,6 +145,8 @@ std::string RunSave::Write() const {
         {"coinCount", run.coinCount},
         {"shopsModifiers", Modifiers(run.shopsModifiers)},
         {"coachLessons", run.coachLessons},
+        {"dailyDay", run.dailyDay},
+        {"dailyPractice", run.dailyPractice},
     };
     json storage = json::object();
     if (carried.creationInfos) {
@@ -204,6 +206,8 @@ RunSave RunSave::Read(std::string_view text) {
         save.run.coinCount = reader.Int("coinCount", Bounds<int>{0, Most});
         save.run.shopsModifiers = ReadModifiers(reader, "shopsModifiers");
         save.run.coachLessons = static_cast<std::uint32_t>(reader.Int("coachLessons", Bounds<int>{0, 0xff}));
+        save.run.dailyDay = reader.Int("dailyDay", Bounds<int>{0, 99991231});
+        save.run.dailyPractice = reader.Bool("dailyPractice");
 
         const JsonReader storage = reader.Object("temporaryStorage");
         TemporaryStorage& carried = save.run.temporaryStorage;
