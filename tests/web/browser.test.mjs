@@ -404,8 +404,9 @@ describe("the site in a phone's browser", { skip: !site && "SITE not set" }, () 
       assert.equal(await storedSpeed(), "1");
       await phone.reload();
       assert.equal(await storedSpeed(), "1");
-      // The game took the stored state: the same tap now switches fast play off.
-      await phone.play(toBattle + "\n" + fast, "touch");
+      // The game took the stored state: the same tap now switches fast play off. The run was saved
+      // at the battle's start, so Continue takes it back there.
+      await phone.play("wait 0.5\ntap 640 465        # Continue\nwait 3\n" + fast, "touch");
       assert.equal(await storedSpeed(), "0");
     } finally {
       await phone.close();
