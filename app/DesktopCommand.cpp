@@ -120,6 +120,8 @@ bool PrepareGame(const AppOptions& app, DesktopOptions& desktop) {
     platform::SaveStore::SetCurrent(std::make_shared<backend::BrowserSaveStore>());
     AnalyticsClient::SetCurrent(std::make_shared<AnalyticsClient>(
         std::make_shared<backend::BrowserStorageSink>(), [] { return AnalyticsClient::DependencyStatus::Available; }));
+    // The page's tests step its frames and compare its scenes with the desktop's replays, whose day is fixed.
+    if (desktop.manualFrames) Game::DailyRun::FixedToday() = Game::DailyRun::Day{2000, 1, 1};
 #else
     if (desktop.Unattended()) {
         // Replays and benchmarks neither read nor change the player's settings, so they show the same every time;
